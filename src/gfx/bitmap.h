@@ -1,0 +1,46 @@
+#pragma once
+// A device-independent picture: width, height and 32-bit pixels (layout in color.h), rows top
+// down without padding. It also remembers the bit depth and colour table it was loaded with, so
+// a picture decoded to 256 colours keeps its palette.
+#include <cstdint>
+#include <vector>
+
+#include "gfx/color.h"
+
+namespace gfx {
+
+class TBitmap {
+public:
+  TBitmap() = default;
+  TBitmap(int width, int height);  // white
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+  // Resizing keeps the pixels of the area shared with the old size; new area is white.
+  // Negative sizes count as 0.
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+
+  // Bounds-checked row access (throws std::out_of_range); inner loops walk the row pointer.
+  Pixel* Scanline(int y);
+  const Pixel* Scanline(int y) const;
+  Pixel GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Pixel p);
+
+  Pixel* Bits() { return pixels_.data(); }
+  const Pixel* Bits() const { return pixels_.data(); }
+
+  // The format the picture was loaded with: 8 (with Palette) or 24; 32 when made in memory.
+  int BitsPerPixel = 32;
+  std::vector<TColor> Palette;
+
+private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+};
+
+}  // namespace gfx

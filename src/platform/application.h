@@ -1,0 +1,54 @@
+#pragma once
+// The application object: the main loop, the title, the standard exception handler, and the
+// factory of windows. A backend installs one with SetApplication before any form exists.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/mainloop.h"
+#include "platform/window.h"
+
+namespace platform {
+
+class Application {
+public:
+  virtual ~Application() = default;
+
+  virtual MainLoop& Loop() = 0;
+
+  // The caption of message boxes: the program file's name before its first dot, the letters
+  // after the first one in lower case.
+  const std::string& Title() const { return title_; }
+  void SetTitleFromPath(const std::string& programPath);
+
+  // The standard handler: shows the message followed by "." (a message box in the real program;
+  // "<title>: <message>." on standard error in headless runs).
+  virtual void ShowException(const std::exception& e);
+
+  // The full-screen saver window (at the screen's size, or the host's window), and the
+  // preview window inside a host window given by number.
+  virtual std::unique_ptr<Window> CreateSaverWindow() = 0;
+  virtual std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) = 0;
+
+  // Ends the run: the loop stops after the handler that calls it.
+  virtual void Terminate() { Loop().Quit(); }
+
+  // The display's palette size: -1 for true colour, else the number of palette colours.
+  virtual int DisplayColors() const;
+
+private:
+  std::string title_ = "Saverengine";
+};
+
+// The installed application. Throws std::logic_error when none is installed.
+Application& App();
+void SetApplication(Application* app);
+
+// Runs a handler the way event handlers run: an exception that escapes it is shown by the
+// standard handler and the program goes on.
+void RunHandler(const std::function<void()>& handler);
+
+// "Saver.x.scr" -> "Saver"; "/usr/bin/MYSAVER" -> "Mysaver".
+std::string ApplicationTitle(const std::string& programPath);
+
+}  // namespace platform

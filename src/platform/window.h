@@ -1,0 +1,52 @@
+#pragma once
+// A platform window that shows composed frames. The saver window presents FrameBitmap in one
+// piece per frame; a child panel over it shows the video.
+#include <functional>
+
+#include "gfx/bitmap.h"
+
+namespace platform {
+
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+class Panel {
+public:
+  virtual ~Panel() = default;
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual TRect Bounds() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool Visible() const = 0;
+  // Shows a picture in the panel, drawn at the panel's top-left, clipped to it.
+  virtual void Present(const gfx::TBitmap& picture) = 0;
+  virtual void SetCursorHidden(bool hidden) = 0;
+};
+
+class Window {
+public:
+  virtual ~Window() = default;
+
+  // Device pixels.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Copies the whole frame to the screen in one piece.
+  virtual void Present(const gfx::TBitmap& frame) = 0;
+  virtual void SetCursorHidden(bool hidden) = 0;
+
+  // The child panel for the video window.
+  virtual Panel& VideoPanel() = 0;
+
+  // User input that ends a full-screen saver: a key, a mouse button, movement beyond the
+  // threshold, loss of activation. Not raised for a host daemon's window.
+  std::function<void()> OnEndInput;
+};
+
+}  // namespace platform

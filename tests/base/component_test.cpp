@@ -1,0 +1,41 @@
+#include "base/component.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Probe : base::TComponent {
+  Probe(base::TComponent* owner, std::string name, std::vector<std::string>& log)
+      : TComponent(owner), name(std::move(name)), log(log) {}
+  ~Probe() override { log.push_back(name); }
+  std::string name;
+  std::vector<std::string>& log;
+};
+
+TEST(TComponent, OwnerDestroysChildrenInReverseOrderAfterItsOwnBody) {
+  std::vector<std::string> log;
+  {
+    Probe owner(nullptr, "owner", log);
+    new Probe(&owner, "a", log);
+    auto* b = new Probe(&owner, "b", log);
+    new Probe(b, "b.child", log);
+    new Probe(&owner, "c", log);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"owner", "c", "b", "b.child", "a"}));
+}
+
+TEST(TComponent, ChildDestroyedEarlyLeavesItsOwner) {
+  std::vector<std::string> log;
+  Probe owner(nullptr, "owner", log);
+  auto* a = new Probe(&owner, "a", log);
+  new Probe(&owner, "b", log);
+  delete a;
+  EXPECT_EQ(owner.ComponentCount(), 1);
+  owner.DestroyComponents();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
