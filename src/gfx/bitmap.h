@@ -5,9 +5,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/brush.h"
 #include "gfx/color.h"
+#include "gfx/rasterop.h"
 
 namespace gfx {
+
+class TCanvas;
+
+// The drawing state of a bitmap's canvas. It lives with the bitmap, so a copy mode or brush set
+// through one TCanvas view is seen by the next.
+struct TCanvasState {
+  TRasterOp CopyMode = SRCCOPY;
+  TBrush Brush;
+  TPen Pen;
+  TPoint PenPos;
+};
 
 class TBitmap {
 public:
@@ -32,6 +45,10 @@ public:
 
   Pixel* Bits() { return pixels_.data(); }
   const Pixel* Bits() const { return pixels_.data(); }
+
+  // A drawing view on this bitmap (gfx/canvas.h); its state is CanvasState.
+  TCanvas Canvas();
+  TCanvasState CanvasState;
 
   // The format the picture was loaded with: 8 (with Palette) or 24; 32 when made in memory.
   int BitsPerPixel = 32;

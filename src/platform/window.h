@@ -4,16 +4,11 @@
 #include <functional>
 
 #include "gfx/bitmap.h"
+#include "gfx/rect.h"
 
 namespace platform {
 
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
+using TRect = gfx::TRect;
 
 class Panel {
 public:

@@ -1,0 +1,31 @@
+#pragma once
+// Ternary raster operations: a code whose bits 16 to 23 give the result bit for each combination
+// of pattern (P), source (S) and destination (D) bit, at index P*4 + S*2 + D. Any code works; the
+// ones below have fast span kernels.
+#include <cstdint>
+
+namespace gfx {
+
+using TRasterOp = std::uint32_t;
+
+inline constexpr TRasterOp SRCCOPY = 0x00CC0020;    // S
+inline constexpr TRasterOp SRCAND = 0x008800C6;     // S and D
+inline constexpr TRasterOp SRCPAINT = 0x00EE0086;   // S or D
+inline constexpr TRasterOp DSTINVERT = 0x00550009;  // not D
+inline constexpr TRasterOp MERGECOPY = 0x00C000CA;  // S and P
+inline constexpr TRasterOp DPa = 0x00A000C9;        // D and P
+inline constexpr TRasterOp PATCOPY = 0x00F00021;    // P: how fills paint with the brush
+
+constexpr std::uint8_t RopTable(TRasterOp op) { return static_cast<std::uint8_t>(op >> 16); }
+
+// Whether the result depends on the source / the pattern at all.
+constexpr bool RopUsesSource(TRasterOp op) {
+  const unsigned t = RopTable(op);
+  return ((t >> 2) & 0x33u) != (t & 0x33u);
+}
+constexpr bool RopUsesPattern(TRasterOp op) {
+  const unsigned t = RopTable(op);
+  return (t >> 4) != (t & 0x0Fu);
+}
+
+}  // namespace gfx
