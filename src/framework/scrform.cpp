@@ -1,0 +1,54 @@
+#include "framework/scrform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "gfx/bitmap.h"
+#include "platform/application.h"
+
+namespace framework {
+
+TScrForm::TScrForm(base::TComponent* owner) : base::TComponent(owner) {}
+
+TScrForm::~TScrForm() = default;
+
+void TScrForm::SetWindow(std::unique_ptr<platform::Window> window) { window_ = std::move(window); }
+
+platform::Window& TScrForm::Window() {
+  if (!window_) throw std::logic_error("form has no window");
+  return *window_;
+}
+
+void TScrForm::Show() {
+  if (shown_) return;
+  if (!window_) window_ = platform::App().CreateSaverWindow();
+  screenWidth_ = window_->Width();
+  screenHeight_ = window_->Height();
+  shown_ = true;
+  PaintColor();
+  window_->Show();
+  platform::RunHandler([this] { FormShow(this); });
+}
+
+void TScrForm::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  platform::RunHandler([this] { FormDestroy(this); });
+}
+
+void TScrForm::SetColor(gfx::TColor color) {
+  color_ = color;
+  if (shown_) PaintColor();
+}
+
+void TScrForm::PaintColor() {
+  gfx::TBitmap fill(screenWidth_, screenHeight_);
+  std::fill_n(fill.Bits(), std::size_t(screenWidth_) * std::size_t(screenHeight_),
+              gfx::PixelFromColor(color_));
+  window_->Present(fill);
+}
+
+void TScrForm::FormShow(base::TObject*) {}
+void TScrForm::FormDestroy(base::TObject*) {}
+
+}  // namespace framework
