@@ -1,0 +1,61 @@
+#pragma once
+// Off-screen windows of deterministic runs: a window keeps the last frame presented to it, its
+// video panel the last picture presented to that, and Screen() composes what a monitor would
+// show.
+#include "gfx/bitmap.h"
+#include "platform/window.h"
+
+namespace platform::sim {
+
+class SimPanel : public Panel {
+public:
+  void SetBounds(const TRect& bounds) override { bounds_ = bounds; }
+  TRect Bounds() const override { return bounds_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  bool Visible() const override { return visible_; }
+  void Present(const gfx::TBitmap& picture) override { picture_ = picture; }
+  void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
+
+  const gfx::TBitmap& Picture() const { return picture_; }
+  bool CursorHidden() const { return cursorHidden_; }
+
+private:
+  TRect bounds_;
+  bool visible_ = false;
+  bool cursorHidden_ = false;
+  gfx::TBitmap picture_;
+};
+
+class SimWindow : public Window {
+public:
+  // A window of at least 1 x 1 pixels, black until something is presented.
+  SimWindow(int width, int height);
+
+  int Width() const override { return frame_.Width(); }
+  int Height() const override { return frame_.Height(); }
+  void Show() override { visible_ = true; }
+  void Hide() override { visible_ = false; }
+  // A frame of another size is drawn at the top-left, clipped; the rest keeps what it showed.
+  void Present(const gfx::TBitmap& frame) override;
+  void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
+  Panel& VideoPanel() override { return panel_; }
+
+  bool Visible() const { return visible_; }
+  bool CursorHidden() const { return cursorHidden_; }
+  int PresentCount() const { return presentCount_; }
+  const gfx::TBitmap& Frame() const { return frame_; }
+  const SimPanel& SimVideoPanel() const { return panel_; }
+
+  // The last frame with the visible video panel over it: the panel black, its picture at the
+  // panel's top-left, both clipped to the panel and the window.
+  gfx::TBitmap Screen() const;
+
+private:
+  gfx::TBitmap frame_;
+  SimPanel panel_;
+  bool visible_ = false;
+  bool cursorHidden_ = false;
+  int presentCount_ = 0;
+};
+
+}  // namespace platform::sim

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/sim/json_trace.h"
+#include "platform/trace.h"
+
+namespace {
+
+using platform::Trace;
+using platform::sim::JsonTraceSink;
+
+TEST(SimTrace, WritesOneJsonObjectALineAtTheClocksTime) {
+  std::ostringstream out;
+  platform::Millis now = 0;
+  JsonTraceSink sink(out, [&] { return now; });
+  Trace("startup-composed");  // no sink yet: nothing is written anywhere
+  platform::SetTraceSink(&sink);
+  Trace("startup-composed");
+  now = 1000;
+  Trace("bg-transition-start", {{"slot", 3}, {"type", 17}});
+  Trace("track-start", {{"track", 0}, {"file", "temp.mid"}});
+  platform::SetTraceSink(nullptr);
+  Trace("handover");
+  EXPECT_EQ(out.str(),
+            "{\"t\": 0, \"event\": \"startup-composed\"}\n"
+            "{\"t\": 1000, \"event\": \"bg-transition-start\", \"slot\": 3, \"type\": 17}\n"
+            "{\"t\": 1000, \"event\": \"track-start\", \"track\": 0, \"file\": \"temp.mid\"}\n");
+}
+
+TEST(SimTrace, EscapesTextsFromOutside) {
+  struct Case {
+    const char* text;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"plain", "\"plain\""},
+      {"'x\" is \\ bad", "\"'x\\\" is \\\\ bad\""},
+      {"two\nlines\r\t", "\"two\\nlines\\r\\t\""},
+      {"\x01\x1f", "\"\\u0001\\u001f\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::sim::JsonString(c.text), c.json) << c.text;
+}
+
+}  // namespace
