@@ -39,9 +39,12 @@ public:
   // The child panel for the video window.
   virtual Panel& VideoPanel() = 0;
 
-  // User input that ends a full-screen saver: a key, a mouse button, movement beyond the
-  // threshold, loss of activation. Not raised for a host daemon's window.
+  // User input that ends a full-screen saver: a key, a mouse button, loss of activation. Not
+  // raised for a host daemon's window.
   std::function<void()> OnEndInput;
+  // Mouse positions over a full-screen saver, in device pixels: the framework ends the saver
+  // once the mouse has moved beyond its threshold. Not raised for a host daemon's window.
+  std::function<void(int x, int y)> OnMouseMove;
 };
 
 }  // namespace platform
