@@ -1,0 +1,185 @@
+#include "effects/bgeffect/bgeffect.h"
+
+#include <cstdint>
+
+#include "effects/bgeffect/patterns.h"
+#include "effects/bgeffect/transitions.h"
+
+namespace effects {
+
+namespace {
+
+constexpr TTransitionInfo kTransitions[] = {
+    {1, "Cut", Cut},
+    {2, "Wipe from left", WipeFromLeft},
+    {3, "Wipe from right", WipeFromRight},
+    {4, "Wipe from top", WipeFromTop},
+    {5, "Wipe from bottom", WipeFromBottom},
+    {6, "Diagonal wipe from top-left", DiagonalFromTopLeft},
+    {7, "Diagonal wipe from bottom-right", DiagonalFromBottomRight},
+    {8, "Diagonal wipe from bottom-left", DiagonalFromBottomLeft},
+    {9, "Diagonal wipe from top-right", DiagonalFromTopRight},
+    {10, "Pattern dissolve", PatternDissolve},
+    {11, "Split out vertically", SplitOutVertically},
+    {12, "Split in vertically", SplitInVertically},
+    {13, "Split out horizontally", SplitOutHorizontally},
+    {14, "Split in horizontally", SplitInHorizontally},
+    {15, "Box in", BoxIn},
+    {16, "Box out", BoxOut},
+    {17, "Slide in from left", SlideFromLeft},
+    {18, "Slide in from right", SlideFromRight},
+    {19, "Slide in from top", SlideFromTop},
+    {20, "Slide in from bottom", SlideFromBottom},
+    {21, "Stretch from left", StretchFromLeft},
+    {22, "Stretch from right", StretchFromRight},
+    {23, "Stretch from top", StretchFromTop},
+    {24, "Stretch from bottom", StretchFromBottom},
+    {25, "Push right", PushRight},
+    {26, "Push left", PushLeft},
+    {27, "Push down", PushDown},
+    {28, "Push up", PushUp},
+    {29, "Blocks across, left to right", BlocksLeftToRight},
+    {30, "Blocks across, right to left", BlocksRightToLeft},
+    {31, "Blocks down, top to bottom", BlocksTopToBottom},
+    {32, "Blocks up, bottom to top", BlocksBottomToTop},
+    {33, "Zoom from centre", ZoomFromCentre},
+    {34, "Iris", Iris},
+    {35, "Fan from left", FanFromLeft},
+    {36, "Fan from top", FanFromTop},
+    {37, "Fan from right", FanFromRight},
+    {38, "Fan from bottom", FanFromBottom},
+    {39, "Clock", Clock},
+};
+
+constexpr bool InTypeOrder() {
+  int expected = 1;
+  for (const TTransitionInfo& t : kTransitions)
+    if (t.Type != expected++) return false;
+  return expected == 40;
+}
+static_assert(InTypeOrder(), "the table is indexed by type - 1");
+
+void FillWith(gfx::TBitmap& bitmap, gfx::TColor color) {
+  gfx::TCanvas canvas = bitmap.Canvas();
+  canvas.Brush = gfx::TBrush{color, nullptr};
+  canvas.FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void DrawCopy(gfx::TBitmap& dest, int x, int y, const gfx::TBitmap& source) {
+  CanvasWith(dest, gfx::SRCCOPY).Draw(x, y, source);
+}
+
+// The first tile position of a row or column: at or before the screen origin, as repeated
+// subtraction of the tile size finds it. A start far before the origin skips whole pairs of
+// tiles that cannot show, so the alternation of offset tiles stays as it was.
+int FirstTile(std::int64_t p, int size) {
+  if (p > 0) return static_cast<int>(p - (p + size - 1) / size * size);
+  const std::int64_t pair = 2 * std::int64_t{size};
+  return static_cast<int>(p + (-p) / pair * pair);
+}
+
+}  // namespace
+
+std::span<const TTransitionInfo> TransitionTable() { return kTransitions; }
+
+const TTransitionInfo* FindTransition(int type) {
+  if (type < 1 || type > static_cast<int>(std::size(kTransitions))) return nullptr;
+  return &kTransitions[type - 1];
+}
+
+TEffectState::TEffectState() { LoadPatternBrushes(Patterns, InversePatterns); }
+
+TBgEffect::TBgEffect(base::TComponent* owner) : base::TComponent(owner) {}
+
+TBgEffect::~TBgEffect() = default;
+
+void TBgEffect::SetWidth(int value) {
+  s_.Width = value;
+  s_.SavedBitmap.SetWidth(value);
+  s_.ScreenBitmap.SetWidth(value);
+  s_.NewScreenBitmap.SetWidth(value);
+}
+
+void TBgEffect::SetHeight(int value) {
+  s_.Height = value;
+  s_.SavedBitmap.SetHeight(value);
+  s_.ScreenBitmap.SetHeight(value);
+  s_.NewScreenBitmap.SetHeight(value);
+}
+
+bool TBgEffect::Step() {
+  if (!s_.Running) Prepare();
+  s_.Running = true;
+  if (s_.RestoreFirst) DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  s_.RestoreFirst = true;
+  if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
+  if (!s_.Running) {
+    DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+    s_.ProgressY = 0;
+    s_.ProgressX = 0;
+  }
+  return s_.Running;
+}
+
+void TBgEffect::Prepare() {
+  s_.AreaHeight = s_.SourceBitmap.Height();
+  s_.AreaWidth = s_.SourceBitmap.Width();
+  if (s_.Tiled) {
+    BuildTiles();
+  } else {
+    FillWith(s_.NewScreenBitmap, s_.BgColor);
+    DrawCopy(s_.NewScreenBitmap, s_.PosX, s_.PosY, s_.SourceBitmap);
+    if (s_.FullScreen) {
+      s_.ImageBitmap.SetSize(s_.Width, s_.Height);
+      s_.AreaWidth = s_.Width;
+      s_.AreaHeight = s_.Height;
+      FillWith(s_.ImageBitmap, s_.BgColor);
+      DrawCopy(s_.ImageBitmap, s_.PosX, s_.PosY, s_.SourceBitmap);
+      s_.PosX = 0;
+      s_.PosY = 0;
+    } else {
+      s_.ImageBitmap.SetSize(s_.AreaWidth, s_.AreaHeight);
+      DrawCopy(s_.ImageBitmap, 0, 0, s_.SourceBitmap);
+    }
+  }
+  s_.WorkBitmap.SetSize(s_.AreaWidth, s_.AreaHeight);
+  s_.MaskBitmap.SetSize(s_.AreaWidth, s_.AreaHeight);
+}
+
+void TBgEffect::BuildTiles() {
+  const int tw = s_.AreaWidth;
+  const int th = s_.AreaHeight;
+  const bool shiftRows = s_.Moved && s_.MovedHV;
+  const bool liftColumns = s_.Moved && !s_.MovedHV;
+  if (tw <= 0 || th <= 0) {
+    // An empty picture has no tile size to step by: the screen is plain background.
+    FillWith(s_.NewScreenBitmap, s_.BgColor);
+  } else {
+    const int px = FirstTile(std::int64_t{s_.PosX} + (shiftRows ? tw / 2 : 0), tw);
+    const int py = FirstTile(std::int64_t{s_.PosY} + (liftColumns ? th / 2 : 0), th);
+    bool shiftThisRow = false;
+    for (int y = py; y - th / 2 < s_.Height; y += th) {
+      const int shift = shiftRows && shiftThisRow ? tw / 2 : 0;
+      shiftThisRow = !shiftThisRow;
+      bool liftThisColumn = false;
+      for (int x = px; x - shift < s_.Width; x += tw) {
+        const int lift = liftColumns && liftThisColumn ? th / 2 : 0;
+        liftThisColumn = !liftThisColumn;
+        DrawCopy(s_.NewScreenBitmap, x - shift, y - lift, s_.SourceBitmap);
+      }
+    }
+  }
+  s_.ImageBitmap.SetSize(s_.Width, s_.Height);
+  s_.AreaWidth = s_.Width;
+  s_.AreaHeight = s_.Height;
+  DrawCopy(s_.ImageBitmap, 0, 0, s_.NewScreenBitmap);
+  s_.PosX = 0;
+  s_.PosY = 0;
+}
+
+void Cut(TEffectState& s) {
+  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+  s.Running = false;
+}
+
+}  // namespace effects

@@ -1,0 +1,63 @@
+#pragma once
+// Everything a background transition reads and writes: the component's properties, its running
+// state and counters, its bitmaps and its pattern brushes. The transition routines work on this
+// struct; TBgEffect publishes the properties and drives the routines.
+#include <array>
+
+#include "gfx/bitmap.h"
+#include "gfx/brush.h"
+#include "gfx/color.h"
+
+namespace effects {
+
+// Eight 8 x 8 pattern brushes, each painting with its own bitmap. The brushes point into the
+// bitmaps, so the set stays where it was made.
+struct TPatternBrushes {
+  TPatternBrushes() = default;
+  TPatternBrushes(const TPatternBrushes&) = delete;
+  TPatternBrushes& operator=(const TPatternBrushes&) = delete;
+
+  std::array<gfx::TBitmap, 8> Bitmaps;
+  std::array<gfx::TBrush, 8> Brushes;
+};
+
+struct TEffectState {
+  TEffectState();
+  TEffectState(const TEffectState&) = delete;
+  TEffectState& operator=(const TEffectState&) = delete;
+
+  // Published properties.
+  int EffectType = 0;
+  int StepX = 1;
+  int StepY = 1;
+  int Width = 0;
+  int Height = 0;
+  bool Tiled = false;
+  bool Moved = false;
+  bool MovedHV = false;
+  int PosX = 0;
+  int PosY = 0;
+  gfx::TColor BgColor = gfx::clBlack;
+  bool FullScreen = false;
+
+  // The running transition.
+  bool Running = false;
+  bool RestoreFirst = true;
+  int ProgressX = 0;
+  int ProgressY = 0;
+  int AreaWidth = 0;
+  int AreaHeight = 0;
+
+  gfx::TBitmap SourceBitmap;     // the new picture, filled by the owner
+  gfx::TBitmap ScreenBitmap;     // Width x Height: what the screen area shows
+  gfx::TBitmap SavedBitmap;      // Width x Height: the screen when the transition started
+  gfx::TBitmap NewScreenBitmap;  // Width x Height: the whole screen as the new picture leaves it
+  gfx::TBitmap ImageBitmap;      // AreaWidth x AreaHeight: what the transition reveals
+  gfx::TBitmap WorkBitmap;       // AreaWidth x AreaHeight: scratch for pattern and mask steps
+  gfx::TBitmap MaskBitmap;       // AreaWidth x AreaHeight: white where revealed
+
+  TPatternBrushes Patterns;         // black cells grow from 4 to 60 of 64
+  TPatternBrushes InversePatterns;  // the same with black and white exchanged
+};
+
+}  // namespace effects
