@@ -1,5 +1,9 @@
 #include "gfx/canvas.h"
 
+#include "gfx/blit.h"
+#include "gfx/paint.h"
+#include "gfx/pattern.h"
+
 namespace gfx {
 
 TCanvas TBitmap::Canvas() { return TCanvas(*this); }
@@ -11,14 +15,28 @@ TCanvas::TCanvas(TBitmap& target)
       PenPos(target.CanvasState.PenPos),
       target_(target) {}
 
-void TCanvas::FillRect(const TRect&) {}
-void TCanvas::InvertRect(const TRect&) {}
-void TCanvas::Draw(int, int, const TBitmap&) {}
-void TCanvas::CopyRect(const TRect&, const TBitmap&, const TRect&) {}
-void TCanvas::StretchDraw(const TRect&, const TBitmap&) {}
-void TCanvas::Ellipse(const TRect&) {}
+void TCanvas::FillRect(const TRect& rect) { PaintRect(target_, rect, PATCOPY, TPattern(Brush)); }
+
+void TCanvas::InvertRect(const TRect& rect) { PaintRect(target_, rect, DSTINVERT, TPattern(Brush)); }
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+  Blit(target_, x, y, source, 0, 0, source.Width(), source.Height(), CopyMode, TPattern(Brush));
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sourceRect) {
+  const TRect to = Normalized(dest), from = Normalized(sourceRect);
+  const long long width = static_cast<long long>(to.Right) - to.Left;
+  const long long height = static_cast<long long>(to.Bottom) - to.Top;
+  if (width == static_cast<long long>(from.Right) - from.Left && height == static_cast<long long>(from.Bottom) - from.Top)
+    Blit(target_, to.Left, to.Top, source, from.Left, from.Top, width, height, CopyMode, TPattern(Brush));
+  else
+    Stretch(target_, to, source, from, CopyMode, TPattern(Brush));
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
+  Stretch(target_, Normalized(dest), source, BoundsOf(source), CopyMode, TPattern(Brush));
+}
+
 void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
-void TCanvas::LineTo(int x, int y) { PenPos = {x, y}; }
-void TCanvas::FloodFill(int, int, TColor) {}
 
 }  // namespace gfx

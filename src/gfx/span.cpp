@@ -1,0 +1,108 @@
+#include "gfx/span.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+namespace {
+
+bool fastPaths = true;
+
+// Four pixels as one vector, so AND / OR / NOT spans run at memory speed without relying on
+// the optimiser's choice to vectorise a scalar loop. Loads and stores go through memcpy, so
+// rows need no particular alignment.
+using Vec = Pixel __attribute__((vector_size(16)));
+
+Vec Load(const Pixel* p) {
+  Vec v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store(Pixel* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+
+// Runs rule over the span eight pixels (one pattern period) at a time, then the tail pixel by
+// pixel. rule works on Pixel and on Vec alike.
+template <bool UsesSource, class Rule>
+void RunKernel(Pixel* dest, const Pixel* source, const TPatternRow& pattern, int count) {
+  const Rule rule;
+  const Vec p0 = Load(pattern.data()), p1 = Load(pattern.data() + 4);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const Vec s0 = UsesSource ? Load(source + i) : Vec{}, s1 = UsesSource ? Load(source + i + 4) : Vec{};
+    Store(dest + i, rule(p0, s0, Load(dest + i)));
+    Store(dest + i + 4, rule(p1, s1, Load(dest + i + 4)));
+  }
+  for (; i < count; ++i) dest[i] = rule(pattern[i % 8], UsesSource ? source[i] : 0, dest[i]);
+}
+
+struct SrcAnd {
+  auto operator()(auto, auto s, auto d) const { return s & d; }
+};
+struct SrcPaint {
+  auto operator()(auto, auto s, auto d) const { return s | d; }
+};
+struct DstInvert {
+  auto operator()(auto, auto, auto d) const { return ~d & kPixelMask; }
+};
+struct MergeCopy {
+  auto operator()(auto p, auto s, auto) const { return s & p; }
+};
+struct DestAndPattern {
+  auto operator()(auto p, auto, auto d) const { return d & p; }
+};
+struct PatCopy {
+  auto operator()(auto p, auto, auto) const { return p; }
+};
+
+void CopySpan(Pixel* dest, const Pixel* source, const TPatternRow&, int count) {
+  std::memcpy(dest, source, static_cast<std::size_t>(count) * sizeof(Pixel));
+}
+
+using SpanKernel = void (*)(Pixel*, const Pixel*, const TPatternRow&, int);
+
+struct FastKernel {
+  TRasterOp op;
+  SpanKernel kernel;
+};
+
+constexpr FastKernel kFastKernels[] = {
+    {SRCCOPY, CopySpan},
+    {SRCAND, RunKernel<true, SrcAnd>},
+    {SRCPAINT, RunKernel<true, SrcPaint>},
+    {DSTINVERT, RunKernel<false, DstInvert>},
+    {MERGECOPY, RunKernel<true, MergeCopy>},
+    {DPa, RunKernel<false, DestAndPattern>},
+    {PATCOPY, RunKernel<false, PatCopy>},
+};
+
+}  // namespace
+
+Pixel ApplyRop(TRasterOp op, Pixel pattern, Pixel source, Pixel dest) {
+  const unsigned table = RopTable(op);
+  Pixel result = 0;
+  for (unsigned index = 0; index < 8; ++index) {
+    if (!(table & (1u << index))) continue;
+    const Pixel p = (index & 4) ? pattern : ~pattern;
+    const Pixel s = (index & 2) ? source : ~source;
+    const Pixel d = (index & 1) ? dest : ~dest;
+    result |= p & s & d;
+  }
+  return result & kPixelMask;
+}
+
+void ApplySpan(TRasterOp op, Pixel* dest, const Pixel* source, const TPatternRow& pattern, int count) {
+  if (count <= 0) return;
+  if (fastPaths) {
+    const auto* fast = std::find_if(std::begin(kFastKernels), std::end(kFastKernels),
+                                    [op](const FastKernel& k) { return k.op == op; });
+    if (fast != std::end(kFastKernels)) return fast->kernel(dest, source, pattern, count);
+  }
+  const bool usesSource = RopUsesSource(op);
+  for (int i = 0; i < count; ++i) dest[i] = ApplyRop(op, pattern[i % 8], usesSource ? source[i] : 0, dest[i]);
+}
+
+void SetFastPaths(bool enabled) { fastPaths = enabled; }
+bool FastPaths() { return fastPaths; }
+
+}  // namespace gfx

@@ -1,0 +1,77 @@
+#include "gfx/span.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using gfx::Pixel;
+using gfx::TRasterOp;
+
+struct RopCase {
+  const char* name;
+  TRasterOp op;
+  std::function<Pixel(Pixel p, Pixel s, Pixel d)> formula;
+};
+
+const std::vector<RopCase>& Rops() {
+  static const std::vector<RopCase> rops = {
+      {"SRCCOPY", gfx::SRCCOPY, [](Pixel, Pixel s, Pixel) { return s; }},
+      {"SRCAND", gfx::SRCAND, [](Pixel, Pixel s, Pixel d) { return s & d; }},
+      {"SRCPAINT", gfx::SRCPAINT, [](Pixel, Pixel s, Pixel d) { return s | d; }},
+      {"DSTINVERT", gfx::DSTINVERT, [](Pixel, Pixel, Pixel d) { return ~d & 0xFFFFFFu; }},
+      {"MERGECOPY", gfx::MERGECOPY, [](Pixel p, Pixel s, Pixel) { return s & p; }},
+      {"DPa", gfx::DPa, [](Pixel p, Pixel, Pixel d) { return d & p; }},
+      {"PATCOPY", gfx::PATCOPY, [](Pixel p, Pixel, Pixel) { return p; }},
+      // No fast kernel: source XOR destination.
+      {"SRCINVERT", 0x00660046, [](Pixel, Pixel s, Pixel d) { return s ^ d; }},
+  };
+  return rops;
+}
+
+TEST(ApplyRop, TruthTableGivesEachNamedOperation) {
+  const Pixel samples[] = {0x000000, 0xFFFFFF, 0x123456, 0xA5C30F, 0x00FF00};
+  for (const auto& rop : Rops())
+    for (Pixel p : samples)
+      for (Pixel s : samples)
+        for (Pixel d : samples)
+          EXPECT_EQ(gfx::ApplyRop(rop.op, p, s, d), rop.formula(p, s, d))
+              << rop.name << " p=" << std::hex << p << " s=" << s << " d=" << d;
+}
+
+TEST(ApplyRop, SourceAndPatternUse) {
+  EXPECT_TRUE(gfx::RopUsesSource(gfx::SRCAND));
+  EXPECT_TRUE(gfx::RopUsesSource(gfx::MERGECOPY));
+  EXPECT_FALSE(gfx::RopUsesSource(gfx::DSTINVERT));
+  EXPECT_FALSE(gfx::RopUsesSource(gfx::DPa));
+  EXPECT_TRUE(gfx::RopUsesPattern(gfx::DPa));
+  EXPECT_FALSE(gfx::RopUsesPattern(gfx::SRCPAINT));
+}
+
+// Every kernel, on every length around the eight-pixel blocks, equals the truth table pixel by
+// pixel and leaves the pixels after the span alone.
+TEST(ApplySpan, KernelsMatchTheTruthTableOnEveryLength) {
+  std::mt19937 random(7);
+  const auto pixel = [&] { return static_cast<Pixel>(random()) & 0xFFFFFFu; };
+  gfx::TPatternRow pattern;
+  for (auto& cell : pattern) cell = pixel();
+  for (const bool fast : {true, false}) {
+    gfx::SetFastPaths(fast);
+    for (const auto& rop : Rops())
+      for (int count = 0; count <= 21; ++count) {
+        std::vector<Pixel> source(count + 1), dest(count + 1);
+        for (auto& p : source) p = pixel();
+        for (auto& p : dest) p = pixel();
+        std::vector<Pixel> expected = dest;
+        for (int i = 0; i < count; ++i) expected[i] = rop.formula(pattern[i % 8], source[i], dest[i]);
+        gfx::ApplySpan(rop.op, dest.data(), source.data(), pattern, count);
+        EXPECT_EQ(dest, expected) << rop.name << " count=" << count << " fast=" << fast;
+      }
+  }
+  gfx::SetFastPaths(true);
+}
+
+}  // namespace
