@@ -37,17 +37,24 @@ struct Compressor {
   Compressor& operator=(const Compressor&) = delete;
 };
 
-void FillRow(const gfx::Pixel* pixels, int width, bool grey, std::vector<JSAMPLE>& row) {
+int Components(const JpegOptions& options) { return options.grey ? 1 : options.cmyk ? 4 : 3; }
+
+void FillRow(const gfx::Pixel* pixels, int width, const JpegOptions& options, std::vector<JSAMPLE>& row) {
+  const int components = Components(options);
   for (int x = 0; x < width; ++x) {
     const gfx::Pixel p = pixels[x];
-    if (grey) {
-      row[static_cast<std::size_t>(x)] =
-          static_cast<JSAMPLE>((299 * gfx::Red(p) + 587 * gfx::Green(p) + 114 * gfx::Blue(p) + 500) / 1000);
+    JSAMPLE* out = &row[static_cast<std::size_t>(x * components)];
+    if (options.grey) {
+      out[0] = static_cast<JSAMPLE>((299 * gfx::Red(p) + 587 * gfx::Green(p) + 114 * gfx::Blue(p) + 500) / 1000);
+    } else if (options.cmyk) {
+      out[0] = static_cast<JSAMPLE>(255 - gfx::Red(p));
+      out[1] = static_cast<JSAMPLE>(255 - gfx::Green(p));
+      out[2] = static_cast<JSAMPLE>(255 - gfx::Blue(p));
+      out[3] = 0;
     } else {
-      JSAMPLE* rgb = &row[static_cast<std::size_t>(x) * 3];
-      rgb[0] = gfx::Red(p);
-      rgb[1] = gfx::Green(p);
-      rgb[2] = gfx::Blue(p);
+      out[0] = gfx::Red(p);
+      out[1] = gfx::Green(p);
+      out[2] = gfx::Blue(p);
     }
   }
 }
@@ -67,8 +74,8 @@ Bytes EncodeJpeg(const gfx::TBitmap& picture, const JpegOptions& options) {
   Compressor c;
   c.cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
   c.cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
-  c.cinfo.input_components = options.grey ? 1 : 3;
-  c.cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+  c.cinfo.input_components = Components(options);
+  c.cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c.cinfo);
   jpeg_set_quality(&c.cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&c.cinfo);
@@ -80,9 +87,9 @@ Bytes EncodeJpeg(const gfx::TBitmap& picture, const JpegOptions& options) {
   for (const std::string& comment : options.comments)
     jpeg_write_marker(&c.cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
                       static_cast<unsigned int>(comment.size()));
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.Width()) * (options.grey ? 1 : 3));
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.Width() * Components(options)));
   while (c.cinfo.next_scanline < c.cinfo.image_height) {
-    FillRow(picture.Scanline(static_cast<int>(c.cinfo.next_scanline)), picture.Width(), options.grey, row);
+    FillRow(picture.Scanline(static_cast<int>(c.cinfo.next_scanline)), picture.Width(), options, row);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&c.cinfo, rows, 1);
   }
@@ -148,6 +155,16 @@ std::size_t FindMarker(const Bytes& bytes, std::uint8_t code) {
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
     if (bytes[i] == 0xFF && bytes[i + 1] == code) return i;
   return std::string::npos;
+}
+
+void SetFrameSize(Bytes& bytes, int width, int height) {
+  std::size_t at = FindMarker(bytes, 0xC0);
+  if (at == std::string::npos) at = FindMarker(bytes, 0xC2);
+  if (at == std::string::npos || at + 9 > bytes.size()) throw std::runtime_error("no frame header");
+  bytes[at + 5] = static_cast<std::uint8_t>(height >> 8);
+  bytes[at + 6] = static_cast<std::uint8_t>(height);
+  bytes[at + 7] = static_cast<std::uint8_t>(width >> 8);
+  bytes[at + 8] = static_cast<std::uint8_t>(width);
 }
 
 }  // namespace testhelpers

@@ -17,6 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct JpegOptions {
   int quality = 90;
   bool grey = false;                  // one grey component instead of YCbCr
+  bool cmyk = false;                  // four print components (inverted red, green, blue; no black)
   bool progressive = false;
   std::vector<std::string> comments;  // a comment marker each, after the JFIF header
   // JFIF density: unit 0 = aspect ratio only, 1 = dots per inch, 2 = dots per centimetre.
@@ -42,5 +43,8 @@ base::TMemoryStream MemoryStreamOf(const Bytes& bytes);
 
 // Where the first marker 0xFF <code> is, or npos.
 std::size_t FindMarker(const Bytes& bytes, std::uint8_t code);
+
+// Rewrites the dimensions in the frame header, so small bytes can claim a huge picture.
+void SetFrameSize(Bytes& bytes, int width, int height);
 
 }  // namespace testhelpers

@@ -1,0 +1,58 @@
+#include "support/JpgImg/decoder.h"
+
+#include <string>
+
+#include "base/exceptions.h"
+#include "support/JpgImg/bmpimage.h"
+#include "support/JpgImg/decompressor.h"
+#include "support/JpgImg/options.h"
+#include "support/JpgImg/source.h"
+
+namespace support {
+namespace {
+
+// Pictures come from content packages: their dimensions are untrusted.
+void CheckPictureSize(const jpeg_decompress_struct& cinfo) {
+  const long long width = cinfo.image_width, height = cinfo.image_height;
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+    throw base::EJPEGException("Picture too large to decode: " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels (the limit is " +
+                               std::to_string(kMaxPictureSide) + " pixels on a side and " +
+                               std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels)");
+}
+
+// The BMP image holds grey or colour pixels only; a four-colour (print) picture has no
+// conversion in the decoder.
+void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB)
+    throw base::EJPEGException("Unsupported JPEG color space: only grey and colour pictures can be decoded");
+}
+
+}  // namespace
+
+base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress) {
+  Decompressor decompressor;
+  jpeg_decompress_struct& cinfo = decompressor.Info();
+  InstallCommentHandler(cinfo);
+  StreamSource source(cinfo, jpeg);
+  decompressor.Run([](j_decompress_ptr c) { jpeg_read_header(c, TRUE); });
+  ApplyOptions(cinfo, options);
+  CheckPictureSize(cinfo);
+  CheckOutputColorSpace(cinfo);
+
+  decompressor.Run(jpeg_start_decompress);
+  BmpImage image(cinfo);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION first = cinfo.output_scanline;
+    decompressor.Run([&](j_decompress_ptr c) {
+      return jpeg_read_scanlines(c, image.Rows(first), c->output_height - first);
+    });
+    image.RowsDone(first, cinfo.output_scanline);
+    if (progress) progress(static_cast<int>(cinfo.output_scanline * 100LL / cinfo.output_height));
+  }
+  decompressor.Run(jpeg_finish_decompress);
+  if (decompressor.Warnings() > 0) throw base::EJPEGException(std::string(base::msg::JpegWarnings));
+  return std::move(image.Stream());
+}
+
+}  // namespace support

@@ -1,0 +1,45 @@
+#pragma once
+// A libjpeg decompressor with the library's standard error manager: trace level 0, warnings
+// counted without being printed, and fatal errors turned into EJPEGException carrying the
+// library's message. Destruction frees everything the library allocated.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace support {
+
+class Decompressor {
+public:
+  Decompressor();
+  ~Decompressor();
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  jpeg_decompress_struct& Info() { return cinfo_; }
+  long Warnings() const { return errors_.pub.num_warnings; }
+
+  // Runs one libjpeg call. A fatal error inside it jumps back here and leaves as
+  // EJPEGException; the call must hold nothing that needs destroying.
+  template <class Call>
+  auto Run(Call call) {
+    if (setjmp(errors_.jump)) Fail();
+    return call(&cinfo_);
+  }
+
+private:
+  struct ErrorManager {
+    jpeg_error_mgr pub;  // first member: libjpeg hands back a pointer to it
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+  };
+  static void ErrorExit(j_common_ptr cinfo);
+  static void OutputMessage(j_common_ptr) {}
+  [[noreturn]] void Fail();
+
+  ErrorManager errors_{};
+  jpeg_decompress_struct cinfo_{};
+  bool created_ = false;
+};
+
+}  // namespace support
