@@ -1,0 +1,124 @@
+#include "app/render.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "platform/files.h"
+#include "platform/sim/json_trace.h"
+#include "platform/sim/png.h"
+#include "platform/sim/sim_application.h"
+#include "saver/saver_factory.h"
+
+namespace app {
+namespace {
+
+std::runtime_error Failure(const std::string& what, const std::string& path) {
+  return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+// A package that exists and can be read at all; what is inside is the saver's business.
+void CheckPackage(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw Failure("cannot read the package", path);
+  struct stat info {};
+  const bool regular = ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+  std::fclose(file);
+  if (!regular) throw std::runtime_error("cannot read the package " + path + ": not a file");
+}
+
+void MakeOutputDir(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+    errno = ENOTDIR;
+  }
+  throw Failure("cannot make the frame folder", dir);
+}
+
+// Installs the trace sink for the run and removes it however the run ends.
+class TraceScope {
+public:
+  TraceScope(const std::string& path, platform::sim::VirtualLoop& clock) {
+    if (path.empty()) return;
+    file_.open(path, std::ios::out | std::ios::trunc);
+    if (!file_) throw Failure("cannot write the trace", path);
+    sink_ = std::make_unique<platform::sim::JsonTraceSink>(file_, [&clock] { return clock.Now(); });
+    platform::SetTraceSink(sink_.get());
+  }
+  ~TraceScope() { platform::SetTraceSink(nullptr); }
+  TraceScope(const TraceScope&) = delete;
+  TraceScope& operator=(const TraceScope&) = delete;
+
+private:
+  std::ofstream file_;
+  std::unique_ptr<platform::sim::JsonTraceSink> sink_;
+};
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
+}  // namespace
+
+bool IsRenderCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--render") == 0) return true;
+  return false;
+}
+
+std::string FramePath(const std::string& dir, platform::Millis time) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%07lld.png", static_cast<long long>(time));
+  return dir + name;
+}
+
+void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+  CheckPackage(options.PackagePath);
+  MakeOutputDir(options.OutputDir);
+
+  platform::sim::SimApplication application(options.Size);
+  application.SetTitleFromPath(options.PackagePath);
+  platform::SetModuleFileName(options.PackagePath);
+  TraceScope trace(options.TracePath, application.Clock());
+
+  // The form's clean-up runs however the run ends, before the application goes.
+  const auto destroy = [](framework::TScrForm* form) {
+    form->Destroy();
+    delete form;
+  };
+  std::unique_ptr<framework::TScrForm, decltype(destroy)> form(createForm(nullptr).release(), destroy);
+  form->Show();
+  auto& window = dynamic_cast<platform::sim::SimWindow&>(form->Window());
+  for (platform::Millis time : options.Times) {
+    // The saver ended itself: there is nothing more to show.
+    if (!application.Clock().AdvanceTo(time)) break;
+    platform::sim::WritePng(window.Screen(), FramePath(options.OutputDir, time));
+  }
+}
+
+int RunRender(int argc, char** argv) {
+  try {
+    const TRenderOptions options = ParseRenderOptions(Arguments(argc, argv));
+    if (options.Help) {
+      std::cout << kRenderUsage;
+      return 0;
+    }
+    RenderFrames(options, CreateSaverForm);
+    return 0;
+  } catch (const ERenderUsage& e) {
+    std::cerr << "saverengine: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "saverengine: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace app
