@@ -1,0 +1,138 @@
+#include "framework/scrcontrol.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/exceptions.h"
+#include "framework/scrdialog.h"
+#include "framework/scrform.h"
+#include "framework/scrinput.h"
+#include "framework/scrsettings.h"
+#include "platform/application.h"
+
+namespace framework {
+namespace {
+
+std::string commandLine;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t SkipProgramPath(std::string_view line) {
+  if (!line.empty() && line[0] == '"') {
+    std::size_t close = line.find('"', 1);
+    return close == std::string_view::npos ? line.size() : close + 1;
+  }
+  std::size_t blank = line.find_first_of(" \t");
+  return blank == std::string_view::npos ? line.size() : blank;
+}
+
+std::optional<std::int64_t> WindowNumberAt(std::string_view line, std::size_t i) {
+  while (i < line.size() && (IsBlank(line[i]) || line[i] == ':')) ++i;
+  std::string rest(line.substr(i));
+  if (rest.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  long long number = std::strtoll(rest.c_str(), &end, 0);
+  if (end == rest.c_str() || errno == ERANGE) return std::nullopt;
+  return number;
+}
+
+void Terminate() { platform::App().Terminate(); }
+
+}  // namespace
+
+TScrCommand ParseScrCommand(std::string_view line) {
+  std::size_t i = SkipProgramPath(line);
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i < line.size() && line[i] == '-') ++i;
+  if (i < line.size() && line[i] == '/') ++i;
+  TScrCommand command;
+  if (i >= line.size()) return command;
+  command.Letter = char(std::tolower(static_cast<unsigned char>(line[i])));
+  command.WindowNumber = WindowNumberAt(line, i + 1);
+  return command;
+}
+
+void SetCommandLine(std::string line) { commandLine = std::move(line); }
+const std::string& CommandLine() { return commandLine; }
+
+TScrControl::TScrControl(base::TComponent* owner) : base::TComponent(owner) {
+  platform::App().Loop().Post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock() && AutoExecute) Execute();
+  });
+}
+
+TScrControl::~TScrControl() = default;
+
+void TScrControl::Execute() {
+  TScrCommand command = ParseScrCommand(CommandLine());
+  try {
+    switch (command.Letter) {
+      case 's': RunSaver(); break;
+      case 'p':
+      case 'l': RunPreview(command.WindowNumber); break;
+      case 'c':
+      case 0: RunConfig(); break;
+      case 'a': RunPasswordChange(); break;
+      default: Terminate(); break;  // an unknown mode shows nothing
+    }
+  } catch (const base::Exception& e) {
+    // A mode whose window cannot be made has nothing left to run.
+    platform::App().ShowException(e);
+    Terminate();
+  }
+}
+
+TScrForm* TScrControl::FindForm(TScrMode purpose) const {
+  const base::TComponent* root = this;
+  while (root->Owner()) root = root->Owner();
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TScrForm*>(root->Components(i));
+    if (form && form->Purpose == purpose) return form;
+  }
+  return nullptr;
+}
+
+void TScrControl::RunSaver() {
+  TScrForm* form = FindForm(TScrMode::smSFull);
+  if (!form) form = FindForm(TScrMode::smSaver);
+  if (!form) {
+    Terminate();
+    return;
+  }
+  std::unique_ptr<platform::Window> window = platform::App().CreateSaverWindow();
+  TScrSettings settings(nullptr);
+  auto watch = std::make_shared<TMouseMoveWatch>(settings.MovementThreshold());
+  window->OnEndInput = Terminate;
+  window->OnMouseMove = [watch](int x, int y) {
+    if (watch->Moved(x, y)) Terminate();
+  };
+  window->SetCursorHidden(true);
+  form->SetWindow(std::move(window));
+  form->Show();
+}
+
+void TScrControl::RunPreview(std::optional<std::int64_t> windowNumber) {
+  TScrForm* form = FindForm(TScrMode::smSPreview);
+  if (!form || !windowNumber || *windowNumber <= 0) {
+    Terminate();
+    return;
+  }
+  form->SetWindow(platform::App().CreatePreviewWindow(std::uint64_t(*windowNumber)));
+  form->Show();
+}
+
+void TScrControl::RunConfig() {
+  if (auto* dialog = dynamic_cast<TScrDialog*>(FindForm(TScrMode::smConfig))) dialog->ShowModal();
+  Terminate();
+}
+
+void TScrControl::RunPasswordChange() {
+  platform::App().ShowException(
+      base::Exception("Screen-saver passwords are not available on this system; the screen "
+                      "locker of the desktop protects the session"));
+  Terminate();
+}
+
+}  // namespace framework

@@ -1,0 +1,24 @@
+#pragma once
+// The framework's general settings: how sensitive a full-screen saver is to mouse movement,
+// and the password delay (kept for the dialog; passwords do not exist on this platform).
+#include "base/component.h"
+
+namespace framework {
+
+// The mouse-sensitivity choices, in the order the general-settings page lists them.
+enum class TMouseSensitivity { High, Normal, Low, IgnoreMouseMovement };
+
+class TScrSettings : public base::TComponent {
+public:
+  explicit TScrSettings(base::TComponent* owner) : base::TComponent(owner) {}
+
+  int MouseThresholdIndex = static_cast<int>(TMouseSensitivity::Normal);
+  int PasswordDelay = 100;
+  bool DisableActiveConfig = true;
+
+  // The distance in device pixels, from the first mouse position, beyond which movement ends
+  // the saver; negative when movement never does. An index out of range counts as Normal.
+  int MovementThreshold() const;
+};
+
+}  // namespace framework

@@ -1,0 +1,68 @@
+#include "platform/qt/qt_application.h"
+
+#include <QMessageBox>
+
+#include <cstdlib>
+
+#include "base/exceptions.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_x11.h"
+
+namespace platform::qt {
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The toolkit aborts the process when it finds no display; say so plainly instead.
+void RequireDisplay() {
+  if (HasEnv("QT_QPA_PLATFORM") || HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return;
+  throw base::Exception("No display to show the saver on (DISPLAY is not set)");
+}
+
+int& CheckedArgc(int& argc) {
+  RequireDisplay();
+  return argc;
+}
+
+}  // namespace
+
+QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
+    : app_(CheckedArgc(argc), argv), signals_([this] { Terminate(); }), placement_(placement) {
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void QtApplication::ShowException(const std::exception& e) {
+  if (placement_.kind != SaverPlacement::Kind::Screen ||
+      QGuiApplication::platformName() == "offscreen") {
+    Application::ShowException(e);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+                  QString::fromStdString(std::string(e.what()) + "."), QMessageBox::Ok);
+  box.exec();
+}
+
+std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
+  switch (placement_.kind) {
+    case SaverPlacement::Kind::Screen:
+      return std::make_unique<QtSaverWindow>(std::nullopt);
+    case SaverPlacement::Kind::HostWindow:
+      return std::make_unique<QtSaverWindow>(placement_.window);
+    case SaverPlacement::Kind::RootWindow:
+      return std::make_unique<QtSaverWindow>(X11RootWindow());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Window> QtApplication::CreatePreviewWindow(std::uint64_t hostWindow) {
+  return std::make_unique<QtSaverWindow>(hostWindow);
+}
+
+std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement) {
+  return std::make_unique<QtApplication>(argc, argv, placement);
+}
+
+}  // namespace platform::qt

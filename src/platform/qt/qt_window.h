@@ -1,0 +1,79 @@
+#pragma once
+// The saver window: a native window whose backing store receives each frame in one piece and is
+// flushed to the screen at once. The video panel is composed into the same store over the frame,
+// so the two never flicker against each other.
+#include <QBackingStore>
+#include <QImage>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+
+#include "platform/window.h"
+
+namespace platform::qt {
+
+class QtSaverWindow;
+
+class QtPanel : public Panel {
+public:
+  explicit QtPanel(QtSaverWindow& owner) : owner_(owner) {}
+
+  void SetBounds(const TRect& bounds) override;
+  TRect Bounds() const override { return bounds_; }
+  void SetVisible(bool visible) override;
+  bool Visible() const override { return visible_; }
+  void Present(const gfx::TBitmap& picture) override;
+  void SetCursorHidden(bool) override {}  // the panel shares its window's cursor
+
+  // Draws the panel (black where no picture covers it) in device pixels.
+  void PaintOn(class QPainter& painter) const;
+
+private:
+  QtSaverWindow& owner_;
+  TRect bounds_;
+  bool visible_ = false;
+  QImage picture_;  // a copy: the panel is redrawn with every frame
+};
+
+class QtSaverWindow : public Window, private QWindow {
+public:
+  // Ends on input when shown over the screen; inside a host's window (hostWindow set) it never
+  // does, and takes the host window's size.
+  explicit QtSaverWindow(std::optional<std::uint64_t> hostWindow);
+  ~QtSaverWindow() override;
+
+  int Width() const override { return deviceSize_.width(); }
+  int Height() const override { return deviceSize_.height(); }
+  void Show() override;
+  void Hide() override { QWindow::hide(); }
+  void Present(const gfx::TBitmap& frame) override;
+  void SetCursorHidden(bool hidden) override;
+  Panel& VideoPanel() override { return panel_; }
+
+  // Redraws the given device-pixel rectangle of the panel over the store's current content.
+  void PresentPanel(const TRect& area);
+
+private:
+  void exposeEvent(QExposeEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  void EndInput();
+  QRect ToLogical(const TRect& area) const;
+  void Paint(const QRect& logical, const gfx::TBitmap* frame);
+
+  std::unique_ptr<QWindow> host_;
+  const bool endsOnInput_;
+  QSize deviceSize_;
+  QBackingStore store_;
+  QtPanel panel_;
+  bool painted_ = false;
+  bool wasActive_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,19 @@
+#pragma once
+// What the backend asks of the X11 server directly: the host windows of screen-saver daemons.
+#include <cstdint>
+#include <optional>
+
+namespace platform::qt {
+
+struct X11Size {
+  int width = 0;
+  int height = 0;
+};
+
+// Whether the application runs on an X11 display.
+bool OnX11();
+// The size of an X11 window in device pixels; nothing when no such window exists.
+std::optional<X11Size> X11WindowSize(std::uint64_t window);
+std::uint64_t X11RootWindow();
+
+}  // namespace platform::qt

@@ -1,0 +1,184 @@
+#include "framework/scrcontrol.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/scrdialog.h"
+#include "framework/scrform.h"
+#include "framework/scrinput.h"
+#include "platform/sim/sim_application.h"
+#include "platform/sim/sim_window.h"
+
+namespace {
+
+using framework::ParseScrCommand;
+using framework::TScrMode;
+
+TEST(ParseScrCommandTest, ReadsTheModeLetterAndWindowNumber) {
+  struct Case {
+    const char* line;
+    char letter;
+    std::optional<std::int64_t> number;
+  };
+  const Case cases[] = {
+      {"\"/opt/my saver/Name.scr\" /s", 's', std::nullopt},
+      {"\"/opt/my saver/Name.scr\"", 0, std::nullopt},
+      {"/usr/bin/saver", 0, std::nullopt},
+      {"/usr/bin/saver   ", 0, std::nullopt},
+      {"saver /S", 's', std::nullopt},
+      {"saver -s", 's', std::nullopt},
+      {"saver -/s", 's', std::nullopt},
+      {"saver s", 's', std::nullopt},
+      {"saver    /p 1234", 'p', 1234},
+      {"saver /p:1234", 'p', 1234},
+      {"saver /P  :  0x1a", 'p', 26},
+      {"saver /l 017", 'l', 15},
+      {"saver /p", 'p', std::nullopt},
+      {"saver /p window", 'p', std::nullopt},
+      {"saver /c:42", 'c', 42},
+      {"saver /C", 'c', std::nullopt},
+      {"saver /a", 'a', std::nullopt},
+      {"saver /screensaver", 's', std::nullopt},
+      {"saver //s", '/', std::nullopt},
+      {"saver --s", '-', std::nullopt},
+  };
+  for (const Case& c : cases) {
+    framework::TScrCommand command = ParseScrCommand(c.line);
+    EXPECT_EQ(command.Letter, c.letter) << c.line;
+    EXPECT_EQ(command.WindowNumber, c.number) << c.line;
+  }
+}
+
+TEST(MouseMoveWatchTest, EndsOnlyBeyondTheThresholdFromTheFirstPosition) {
+  framework::TMouseMoveWatch watch(6);
+  EXPECT_FALSE(watch.Moved(100, 100)) << "the first position only sets the origin";
+  EXPECT_FALSE(watch.Moved(104, 104)) << "5.7 px away";
+  EXPECT_FALSE(watch.Moved(100, 106)) << "exactly at the threshold";
+  EXPECT_FALSE(watch.Moved(100, 100)) << "coming back does not add up";
+  EXPECT_TRUE(watch.Moved(95, 96));
+
+  framework::TMouseMoveWatch never(-1);
+  never.Moved(0, 0);
+  EXPECT_FALSE(never.Moved(5000, 5000));
+}
+
+class RecordingApp : public platform::sim::SimApplication {
+public:
+  void Terminate() override {
+    ++terminations;
+    SimApplication::Terminate();
+  }
+  int terminations = 0;
+};
+
+class Dialog : public framework::TScrDialog {
+public:
+  using TScrDialog::TScrDialog;
+  framework::TModalResult ShowModal() override {
+    ++shownModal;
+    return framework::TModalResult::mrOk;
+  }
+  int shownModal = 0;
+};
+
+struct Forms {
+  explicit Forms(const std::string& commandLine, bool withSaver = true, bool withFull = false) {
+    framework::SetCommandLine(commandLine);
+    config = new Dialog(&root);
+    config->Purpose = TScrMode::smConfig;
+    new framework::TScrControl(config);
+    preview = new framework::TScrForm(&root);
+    preview->Purpose = TScrMode::smSPreview;
+    if (withSaver) {
+      saver = new framework::TScrForm(&root);
+      saver->Purpose = TScrMode::smSaver;
+    }
+    if (withFull) {
+      full = new framework::TScrForm(&root);
+      full->Purpose = TScrMode::smSFull;
+    }
+  }
+  base::TComponent root{nullptr};
+  Dialog* config = nullptr;
+  framework::TScrForm* preview = nullptr;
+  framework::TScrForm* saver = nullptr;
+  framework::TScrForm* full = nullptr;
+};
+
+TEST(ScrControlTest, DispatchesOnceTheLoopRuns) {
+  struct Case {
+    const char* line;
+    bool withSaver;
+    const char* shown;  // "saver", "full", "preview", "config" or "" for nothing
+    bool terminated;
+  };
+  const Case cases[] = {
+      {"p /s", true, "saver", false},
+      {"p /S", false, "", true},  // the entry made no saver form for anything but "/s"
+      {"p -s", true, "saver", false},
+      {"p /p 77", true, "preview", false},
+      {"p /l:77", true, "preview", false},
+      {"p /p", true, "", true},
+      {"p /p 0", true, "", true},
+      {"p", true, "config", true},
+      {"p /c", true, "config", true},
+      {"p /c:5", true, "config", true},
+      {"p /x", true, "", true},
+      {"p /a", true, "", true},
+  };
+  for (const Case& c : cases) {
+    RecordingApp app;
+    Forms forms(c.line, c.withSaver);
+    EXPECT_FALSE(forms.preview->Showing()) << "nothing before the loop runs: " << c.line;
+    app.Clock().AdvanceTo(0);
+    std::string shown = forms.saver && forms.saver->Showing() ? "saver"
+                        : forms.preview->Showing()            ? "preview"
+                        : forms.config->shownModal            ? "config"
+                                                              : "";
+    EXPECT_EQ(shown, c.shown) << c.line;
+    EXPECT_EQ(app.terminations > 0, c.terminated) << c.line;
+  }
+}
+
+TEST(ScrControlTest, FullScreenFormIsPreferredAndHidesTheCursor) {
+  RecordingApp app;
+  Forms forms("p /s", true, true);
+  app.Clock().AdvanceTo(0);
+  EXPECT_TRUE(forms.full->Showing());
+  EXPECT_FALSE(forms.saver->Showing());
+  auto& window = dynamic_cast<platform::sim::SimWindow&>(forms.full->Window());
+  EXPECT_TRUE(window.CursorHidden());
+  EXPECT_EQ(forms.full->ScreenWidth(), app.Screen().Width);
+}
+
+TEST(ScrControlTest, InputEndsTheSaver) {
+  RecordingApp app;
+  Forms forms("p /s");
+  app.Clock().AdvanceTo(0);
+  platform::Window& window = forms.saver->Window();
+  window.OnMouseMove(10, 10);
+  window.OnMouseMove(13, 12);
+  EXPECT_EQ(app.terminations, 0) << "a few pixels do not end it";
+  window.OnMouseMove(40, 10);
+  EXPECT_EQ(app.terminations, 1);
+  window.OnEndInput();
+  EXPECT_EQ(app.terminations, 2);
+}
+
+TEST(ScrControlTest, PasswordChangeSaysItIsUnavailable) {
+  RecordingApp app;
+  Forms forms("p /a");
+  app.Clock().AdvanceTo(0);
+  ASSERT_EQ(app.ShownErrors().size(), 1u);
+  EXPECT_NE(app.ShownErrors()[0].find("not available"), std::string::npos);
+}
+
+TEST(ScrControlTest, NoDispatchWhenDestroyedBeforeTheLoopRuns) {
+  RecordingApp app;
+  {
+    Forms forms("p /s");
+  }
+  app.Clock().AdvanceTo(0);
+  EXPECT_EQ(app.terminations, 0);
+}
+
+}  // namespace
