@@ -10,10 +10,19 @@ bool SameText(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// Only the text before the first NUL counts, so reading stops there instead of taking in the
+// rest of the stream (behind the index block that is the whole media section).
 void TStringList::LoadFromStream(TStream& stream) {
-  const std::int64_t left = std::max<std::int64_t>(stream.Size() - stream.Position(), 0);
-  std::string text(static_cast<std::size_t>(left), '\0');
-  text.resize(static_cast<std::size_t>(stream.Read(text.data(), left)));
+  std::string text;
+  std::vector<char> chunk(64 * 1024);
+  for (;;) {
+    const std::int64_t n = stream.Read(chunk.data(), static_cast<std::int64_t>(chunk.size()));
+    if (n <= 0) break;
+    const std::string_view read(chunk.data(), static_cast<std::size_t>(n));
+    const std::size_t nul = read.find('\0');
+    text.append(read.substr(0, nul));
+    if (nul != std::string_view::npos) break;
+  }
   SetText(text);
 }
 

@@ -10,7 +10,7 @@ namespace base {
 
 class TStringList {
 public:
-  // Reads from the stream's position to its end; the text stops at the first NUL byte. Lines
+  // Reads from the stream's position up to the first NUL byte or the end. Lines
   // end at CR LF, a lone CR or a lone LF. Replaces the current lines.
   void LoadFromStream(TStream& stream);
   void SetText(std::string_view text);

@@ -4,23 +4,32 @@
 
 namespace platform {
 
-// The per-user private runtime directory (the Parts' system directory), without a trailing
+// The per-user private runtime directory (the system directory of a saver), without a trailing
 // separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver, else
-// ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink or a directory
-// owned by another user is refused with EFOpenError naming it.
+// ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink, a directory
+// owned by another user or one that others may write to is refused with EFOpenError naming it.
 std::string SystemDir();
 
 // The path of the running program, or the file given with --package.
 std::string ModuleFileName();
 void SetModuleFileName(const std::string& path);
 
-// Copies a file, replacing the destination unless another process holds it open (then the
-// destination is left alone). Returns whether the copy was made.
-bool CopyFile(const std::string& from, const std::string& to);
-// Deletes a file; returns false when it could not (the callers ignore that).
+enum class TCopyResult {
+  crCopied,
+  crSourceFailed,       // the source is missing, unreadable or not a regular file
+  crDestinationHeld,    // another opener holds the destination; it was left untouched
+  crDestinationFailed,  // the destination could not be written; no partial copy is left
+};
+
+// Copies a regular file, replacing the destination's contents in place unless another opener
+// holds it (then the destination is left alone). Copying a file onto itself changes nothing.
+TCopyResult CopyFile(const std::string& from, const std::string& to);
+// Deletes a file; returns false when it could not, or when another opener holds it (the
+// callers ignore that).
 bool DeleteFile(const std::string& path);
-// Makes a file writable by its owner again (the "normal" attributes).
+// Makes a file readable and writable by its owner again (the "normal" attributes).
 void SetNormalAttributes(const std::string& path);
+// Whether a regular file of that name exists.
 bool FileExists(const std::string& path);
 
 }  // namespace platform

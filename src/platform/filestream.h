@@ -1,7 +1,9 @@
 #pragma once
-// A stream on a file. Opening without sharing takes an exclusive advisory lock for as long as
-// the stream is open, and every open of this program honours it: a file held that way by
-// another process cannot be opened ("Cannot open file %s") nor replaced.
+// A stream on a file. Every open takes an advisory lock for as long as the stream is open:
+// shared for reading, exclusive for opening without sharing and for creating. A file held
+// exclusively by another opener cannot be opened ("Cannot open file %s"), created over
+// ("Cannot create file %s") nor replaced, and an exclusive open fails while others read it.
+#include <cstdint>
 #include <string>
 
 #include "base/streams.h"
@@ -9,9 +11,9 @@
 namespace platform {
 
 enum class TFileMode {
-  fmOpenRead,        // existing file, read only, others may read
+  fmOpenRead,                // existing file, read only, others may read
   fmOpenReadShareExclusive,  // existing file, read only, no other opener admitted
-  fmCreate,          // new or truncated file, read and write ("Cannot create file %s")
+  fmCreate,                  // new or emptied file, read and write, no other opener admitted
 };
 
 class TFileStream : public base::TStream {
@@ -23,6 +25,7 @@ public:
 
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Write(const void* buffer, std::int64_t count) override;
+  // A position before the start is taken as the start; one past the end is kept.
   std::int64_t Seek(std::int64_t offset, base::TSeekOrigin origin) override;
   std::int64_t Size() override;
 

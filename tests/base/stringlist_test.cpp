@@ -31,6 +31,18 @@ TEST(TStringList, SplitsAtEveryLineEndAndStopsAtTheFirstNul) {
   for (const auto& c : cases) EXPECT_EQ(Load(c.text).Lines(), c.lines) << c.text;
 }
 
+TEST(TStringList, TextLongerThanOneReadStillEndsAtItsNul) {
+  std::string text(100000, 'a');
+  text += "\nlast=1";
+  text.push_back('\0');
+  text += "after=2";
+  const auto list = Load(text);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list[0].size(), 100000u);
+  EXPECT_EQ(list.Values("last"), "1");
+  EXPECT_EQ(list.Values("after"), "");
+}
+
 TEST(TStringList, LoadsFromTheStreamPosition) {
   EXPECT_EQ(Load("skip\nx=1\n", 5).Lines(), std::vector<std::string>{"x=1"});
 }

@@ -1,0 +1,75 @@
+#pragma once
+// The content package inside the program file: a copy of the program file in the runtime
+// directory, its index block at offset 620000, the embedded items, and the settings block at
+// "DataPointer". The saver window and the configuration dialog each hold one.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/streams.h"
+#include "base/stringlist.h"
+
+namespace package {
+
+inline constexpr std::int64_t kIndexOffset = 620000;
+inline constexpr std::string_view kPackageCopyName = "temp.scr";
+
+// How the owner holds the copy once it is open.
+enum class TPackageHold {
+  phLockedFile,  // the saver window: the copy stays open read-only, no other opener admitted
+  phMemory,      // the dialog: the whole copy in memory, the file deleted at once
+};
+
+class TPackage {
+public:
+  TPackage() = default;
+  ~TPackage();
+  TPackage(const TPackage&) = delete;
+  TPackage& operator=(const TPackage&) = delete;
+
+  // Copies the program file to PackageCopyPath, opens the copy and loads both blocks. Errors
+  // propagate; whatever was set up before them stays.
+  void Open(TPackageHold hold);
+  // Frees the stream and the lists; a locked copy is closed, made normal and deleted.
+  void Close();
+
+  const std::string& SystemDir() const { return systemDir_; }
+  const std::string& SaverName() const { return saverName_; }
+  const std::string& PackageCopyPath() const { return packageCopyPath_; }
+  // Null while the package is closed.
+  base::TStream* PackageStream() const { return stream_.get(); }
+  const base::TStringList& IndexList() const { return indexList_; }
+  const base::TStringList& SettingsList() const { return settingsList_; }
+
+  // The first line's value whose name matches without case; empty when none does.
+  std::string IndexValue(std::string_view key) const { return indexList_.Values(key); }
+  std::string SettingValue(std::string_view key) const { return settingsList_.Values(key); }
+  // The value through the integer conversion ("'%s' is not a valid integer value").
+  std::int32_t IndexInt(std::string_view key) const;
+  std::int32_t SettingInt(std::string_view key) const;
+  // Exactly "true"; and, for the keys that are on unless switched off, exactly "false".
+  bool SettingIsTrue(std::string_view key) const { return SettingValue(key) == "true"; }
+  bool SettingIsFalse(std::string_view key) const { return SettingValue(key) == "false"; }
+
+  // Copies the item whose offset and size the two index keys give into the destination (a size
+  // of 0 copies the whole package). Both keys are converted before any byte moves; an offset
+  // before the start, a negative size or an item reaching past the end raises
+  // "Stream read error" before anything is allocated for it.
+  void CopyPackageItem(std::string_view pointerKey, std::string_view sizeKey, base::TStream& destination);
+
+private:
+  void CopyProgramFile(const std::string& programPath);
+  void OpenCopy(TPackageHold hold);
+  void LoadBlocks();
+
+  std::string systemDir_;
+  std::string saverName_;
+  std::string packageCopyPath_;
+  std::unique_ptr<base::TStream> stream_;
+  bool holdsCopy_ = false;
+  base::TStringList indexList_;
+  base::TStringList settingsList_;
+};
+
+}  // namespace package
