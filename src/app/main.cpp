@@ -1,11 +1,44 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+
+#include "app/entry.h"
+#include "app/options.h"
+#include "app/render.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: saverengine [--package FILE] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
+    "       saverengine [--package FILE] -window-id <id> | -root\n"
+    "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
+    "\n"
+    "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
+    "  /s               the saver over the whole screen; ends on a key, a mouse button,\n"
+    "                   mouse movement or when another window becomes active\n"
+    "  /c, none         the configuration dialog\n"
+    "  /p <id>          the preview inside the X11 window <id>\n"
+    "  /a               password change (not available on this system)\n"
+    "  -window-id <id>  the saver inside the X11 window <id> of a screen-saver daemon, which\n"
+    "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same, and -root\n"
+    "                   draws on the root window\n"
+    "  --package FILE   read FILE as the saver instead of this program file\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (app::IsRenderCommand(argc, argv)) return app::RunRender(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::puts("usage: saverengine [/s | /c | /p <id> | /a]\n"
-              "A screen-saver engine: a copy of it with a content package appended is a saver.");
+    std::fputs(kUsage, stdout);
     return 0;
   }
-  return 0;
+  app::EngineOptions options;
+  try {
+    options = app::TakeEngineOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+  } catch (const app::OptionError& e) {
+    std::cerr << "saverengine: " << e.what() << "\n";
+    return 2;
+  }
+  return app::RunEntry(argc, argv, options);
 }

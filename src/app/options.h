@@ -1,0 +1,32 @@
+#pragma once
+// The engine's own command-line options, taken out of the arguments before the toolkit and the
+// run-mode dispatcher see them: --package FILE, and the host daemon's -window-id ID and -root.
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/qt/qt_backend.h"
+
+namespace app {
+
+struct EngineOptions {
+  std::optional<std::string> PackageFile;
+  platform::qt::SaverPlacement Placement;
+  bool Hosted() const { return Placement.kind != platform::qt::SaverPlacement::Kind::Screen; }
+};
+
+// A bad option: the message is the one line to print.
+class OptionError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Removes the engine's options from argv (argc shrinks; argv[argc] stays null). A host window
+// comes from -window-id, else from hostWindowEnv ($XSCREENSAVER_WINDOW) when set, else from
+// -root. Throws OptionError.
+EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEnv);
+
+// An X11 window id: decimal, or hexadecimal after "0x".
+std::optional<std::uint64_t> ParseWindowId(const std::string& text);
+
+}  // namespace app
