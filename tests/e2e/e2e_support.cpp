@@ -1,0 +1,114 @@
+#include "e2e/e2e_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "helpers/jpeg_writer.h"
+#include "helpers/package_writer.h"
+#include "platform/mutex.h"
+
+namespace e2e {
+
+gfx::TBitmap TestPicture() {
+  gfx::TBitmap picture(96, 64);
+  const gfx::Pixel quarters[] = {0xE02020, 0x20C020, 0x2040E0, 0xF0F0F0};
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      picture.SetPixel(x, y, quarters[(y >= 32) * 2 + (x >= 48)]);
+  return picture;
+}
+
+std::string WriteTestSaver(const std::string& path) {
+  testhelpers::PackageWriter writer;
+  writer.Item("BgPointer0", "BgSize0", testhelpers::EncodeJpeg(TestPicture()));
+  const std::pair<const char*, const char*> settings[] = {
+      {"AudioNo", "0"},        {"VideoScr", "false"},    {"ImageScr", "false"},
+      {"AudioEnabled", "false"}, {"StartUpImage", "false"}, {"NumberOfLogos", "0"},
+      {"BgEnabled", "true"},   {"BgImgCount", "1"},      {"BgImgSpeed0", "25"},
+      {"BgImgTrnTime0", "600000"}, {"BgTranstype0", "0"}, {"BgPosX0", "0"},
+      {"BgPosY0", "0"},        {"BgBlockX0", "10"},      {"BgBlockY0", "10"},
+      {"BgColorR0", "0"},      {"BgColorG0", "0"},       {"BgColorB0", "0"},
+      {"UseFullScreen0", "false"}, {"BgTiled0", "false"}, {"BgMoved0", "false"},
+      {"BgHV0", "false"},
+  };
+  for (const auto& [key, value] : settings) writer.Setting(key, value);
+  return writer.WriteTo(path);
+}
+
+Process::Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  char pattern[] = "/tmp/e2e-stderr-XXXXXX";
+  int errFd = ::mkstemp(pattern);
+  stderrPath_ = pattern;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(errFd, 2);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    for (const auto& [name, value] : env) {
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(errFd);
+}
+
+Process::~Process() {
+  if (Running()) {
+    Signal(SIGKILL);
+    Wait(5000);
+  }
+  ::unlink(stderrPath_.c_str());
+}
+
+std::optional<int> Process::Wait(int timeoutMs) {
+  WaitFor([this] { return !Running(); }, timeoutMs);
+  return status_;
+}
+
+bool Process::Running() {
+  if (status_ || pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+void Process::Signal(int signal) {
+  if (Running()) ::kill(pid_, signal);
+}
+
+std::string Process::Stderr() const {
+  std::ifstream in(stderrPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool SaverLockHeld() { return platform::OpenMutex("Quorla") != nullptr; }
+
+}  // namespace e2e

@@ -1,0 +1,50 @@
+#pragma once
+// What the whole-program runs share: a saver package made of one plain picture, and child
+// processes of the built engine.
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+
+namespace e2e {
+
+// The one background picture of the test saver: a 96 x 64 picture of four coloured quarters,
+// shown centred on black at once, with no start-up picture, and held for ten minutes.
+gfx::TBitmap TestPicture();
+// Writes the test saver as a package file and returns its path.
+std::string WriteTestSaver(const std::string& path);
+
+// A child process of the engine with extra environment variables (an empty value unsets one).
+class Process {
+public:
+  Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+  ~Process();  // kills a child that still runs
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit status (or 128 + signal) once the child has ended within the timeout.
+  std::optional<int> Wait(int timeoutMs);
+  bool Running();
+  void Signal(int signal);
+  // What the child wrote to standard error (after it ended).
+  std::string Stderr() const;
+
+private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string stderrPath_;
+};
+
+// Polls the condition every 20 ms until it holds or the timeout has passed.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
+
+// Whether a full-screen saver holds the single-instance lock in this runtime directory.
+bool SaverLockHeld();
+
+}  // namespace e2e
