@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,58 +8,76 @@
 namespace gfx {
 namespace {
 
-// Which pixels the fill has reached; a pixel once painted may take any colour, so the colours
-// alone cannot tell.
+// Which pixels the fill has reached, one bit a pixel, rows padded to whole words.
 class Visited {
 public:
   Visited(int width, int height)
-      : width_(width), bits_((static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 63) / 64) {}
-  bool Test(int x, int y) const {
-    const std::size_t i = Index(x, y);
-    return (bits_[i / 64] >> (i % 64)) & 1;
-  }
-  void Set(int x, int y) {
-    const std::size_t i = Index(x, y);
-    bits_[i / 64] |= std::uint64_t{1} << (i % 64);
+      : words_((static_cast<std::size_t>(width) + 63) / 64),
+        bits_(words_ * static_cast<std::size_t>(height)) {}
+  bool Test(int x, int y) const { return (bits_[y * words_ + x / 64] >> (x % 64)) & 1; }
+  void Mark(int y, int left, int right) {
+    for (int x = left; x < right; ++x) bits_[y * words_ + x / 64] |= std::uint64_t{1} << (x % 64);
   }
 
 private:
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x); }
-  std::size_t width_;
+  std::size_t words_;
   std::vector<std::uint64_t> bits_;
+};
+
+// A run of row y, left..right inclusive, whose neighbours in row y + dy are still to be scanned.
+struct Segment {
+  int left, right, y, dy;
 };
 
 }  // namespace
 
-// Scanline fill with an explicit stack of seeds: each seed grows to the whole run of its row,
-// which is painted at once, and leaves one seed for every run it touches in the rows above and
-// below.
+// Span fill with an explicit stack: each popped segment is scanned once, the runs found in it are
+// painted at once, and only the parts of the neighbouring rows that can hold new pixels are
+// pushed. When the brush paints exactly the border colour, painted pixels stop the fill by
+// themselves; otherwise a visited map tells them apart from pixels that only look alike.
 void TCanvas::FloodFill(int x, int y, TColor border) {
-  TBitmap& bitmap = target_;
-  const int width = bitmap.Width(), height = bitmap.Height();
+  const int width = target_.Width(), height = target_.Height();
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const Pixel borderPixel = PixelFromColor(border);
   const TPattern brush(Brush);
-  Visited visited(width, height);
-  const auto open = [&](const Pixel* row, int px, int py) { return row[px] != borderPixel && !visited.Test(px, py); };
+  const bool paintsBorder = brush.Uniform(borderPixel);
+  Visited visited(paintsBorder ? 0 : width, paintsBorder ? 0 : height);
+  const auto inside = [&](const Pixel* row, int px, int py) {
+    return row[px] != borderPixel && (paintsBorder || !visited.Test(px, py));
+  };
+  // The first pixel from px on that stops the run (or width).
+  const auto runEnd = [&](const Pixel* row, int px, int py) {
+    if (paintsBorder) return static_cast<int>(std::find(row + px, row + width, borderPixel) - row);
+    while (px < width && inside(row, px, py)) ++px;
+    return px;
+  };
+  const auto fill = [&](int py, int left, int right) {
+    if (!paintsBorder) visited.Mark(py, left, right);
+    PaintSpan(target_, py, left, right, PATCOPY, brush);
+  };
 
-  std::vector<TPoint> seeds{{x, y}};
-  while (!seeds.empty()) {
-    const TPoint seed = seeds.back();
-    seeds.pop_back();
-    const Pixel* row = bitmap.Scanline(seed.Y);
-    if (!open(row, seed.X, seed.Y)) continue;
-    int left = seed.X, right = seed.X + 1;
-    while (left > 0 && open(row, left - 1, seed.Y)) --left;
-    while (right < width && open(row, right, seed.Y)) ++right;
-    for (int px = left; px < right; ++px) visited.Set(px, seed.Y);
-    for (const int ny : {seed.Y - 1, seed.Y + 1}) {
-      if (ny < 0 || ny >= height) continue;
-      const Pixel* next = bitmap.Scanline(ny);
-      for (int px = left; px < right; ++px)
-        if (open(next, px, ny) && (px == left || !open(next, px - 1, ny))) seeds.push_back({px, ny});
+  std::vector<Segment> stack{{x, x, y, 1}, {x, x, y - 1, -1}};
+  while (!stack.empty()) {
+    auto [x1, x2, sy, dy] = stack.back();
+    stack.pop_back();
+    if (sy < 0 || sy >= height) continue;
+    const Pixel* row = target_.Scanline(sy);
+    int start = x1;
+    if (inside(row, start, sy)) {
+      while (start > 0 && inside(row, start - 1, sy)) --start;
+      if (start < x1) stack.push_back({start, x1 - 1, sy - dy, -dy});
     }
-    PaintSpan(bitmap, seed.Y, left, right, PATCOPY, brush);
+    while (x1 <= x2) {
+      x1 = runEnd(row, x1, sy);
+      if (x1 > start) {
+        fill(sy, start, x1);
+        stack.push_back({start, x1 - 1, sy + dy, dy});
+        if (x1 - 1 > x2) stack.push_back({x2 + 1, x1 - 1, sy - dy, -dy});
+      }
+      ++x1;
+      while (x1 < x2 && !inside(row, x1, sy)) ++x1;
+      start = x1;
+    }
   }
 }
 

@@ -21,4 +21,11 @@ TPatternRow TPattern::Row(int x, int y) const {
   return row;
 }
 
+bool TPattern::Uniform(Pixel pixel) const {
+  for (const auto& row : cells_)
+    for (Pixel cell : row)
+      if (cell != pixel) return false;
+  return true;
+}
+
 }  // namespace gfx

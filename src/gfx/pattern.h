@@ -12,6 +12,8 @@ public:
 
   // The cells for the span of row y that starts at column x (x, y >= 0).
   TPatternRow Row(int x, int y) const;
+  // Whether every cell is pixel.
+  bool Uniform(Pixel pixel) const;
 
 private:
   Pixel cells_[8][8];
