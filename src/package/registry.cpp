@@ -21,7 +21,7 @@ std::string PrefsKeyPathOf(std::string_view saverName) {
 // Empty names (doubled or trailing separators) are skipped, as the registry does.
 platform::TRegKeyPath TRegistry::Resolve(std::string_view key) const {
   platform::TRegKeyPath path;
-  if (!key.starts_with('\\') && current_) path = *current_;
+  if (!key.starts_with('\\') && open_) path = current_;
   while (!key.empty()) {
     const std::size_t end = std::min(key.find('\\'), key.size());
     if (end > 0) path.emplace_back(key.substr(0, end));
@@ -35,20 +35,23 @@ bool TRegistry::KeyExists(std::string_view key) const { return platform::RegKeyE
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   platform::TRegKeyPath path = Resolve(key);
   const bool open = canCreate ? platform::RegCreateKey(path) : platform::RegKeyExists(path);
-  if (open) current_ = std::move(path);
+  if (open) {
+    current_ = std::move(path);
+    open_ = true;
+  }
   return open;
 }
 
 std::string TRegistry::CurrentPath() const {
   std::string text;
-  if (!current_) return text;
-  for (const auto& name : *current_) text += (text.empty() ? "" : "\\") + name;
+  if (!open_) return text;
+  for (const auto& name : current_) text += (text.empty() ? "" : "\\") + name;
   return text;
 }
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) const {
-  if (!current_) Raise(base::msg::RegGetData, name);
-  const auto values = platform::RegReadKey(*current_);
+  if (!open_) Raise(base::msg::RegGetData, name);
+  const auto values = platform::RegReadKey(current_);
   if (!values) Raise(base::msg::RegGetData, name);
   auto it = std::find_if(values->begin(), values->end(),
                          [&](const platform::TRegValue& v) { return base::SameText(v.name, name); });
@@ -58,8 +61,8 @@ std::int32_t TRegistry::ReadInteger(std::string_view name) const {
 }
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
-  if (!current_) Raise(base::msg::RegSetData, name);
-  auto values = platform::RegReadKey(*current_);
+  if (!open_) Raise(base::msg::RegSetData, name);
+  auto values = platform::RegReadKey(current_);
   if (!values) Raise(base::msg::RegSetData, name);
   auto it = std::find_if(values->begin(), values->end(),
                          [&](const platform::TRegValue& v) { return base::SameText(v.name, name); });
@@ -70,7 +73,7 @@ void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
   it->isDword = true;
   it->dword = static_cast<std::uint32_t>(value);
   it->raw.clear();
-  if (!platform::RegWriteKey(*current_, *values)) Raise(base::msg::RegSetData, name);
+  if (!platform::RegWriteKey(current_, *values)) Raise(base::msg::RegSetData, name);
 }
 
 }  // namespace package

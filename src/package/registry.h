@@ -3,7 +3,6 @@
 // names; one that starts with "\" goes from the root, any other from the open key. Values are
 // 32-bit integers (booleans as 1 and 0, any non-zero reading as true).
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ public:
   bool KeyExists(std::string_view key) const;
   // Whether the key is open afterwards; with canCreate a missing key is made first.
   bool OpenKey(std::string_view key, bool canCreate);
-  void CloseKey() { current_.reset(); }
+  void CloseKey() { open_ = false; }
   // The open key without the leading separator; empty while none is open.
   std::string CurrentPath() const;
 
@@ -35,7 +34,8 @@ public:
 private:
   platform::TRegKeyPath Resolve(std::string_view key) const;
 
-  std::optional<platform::TRegKeyPath> current_;
+  bool open_ = false;
+  platform::TRegKeyPath current_;
 };
 
 }  // namespace package

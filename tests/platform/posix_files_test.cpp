@@ -1,0 +1,161 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/exceptions.h"
+#include "helpers/package_writer.h"
+#include "helpers/temp_dirs.h"
+#include "platform/filestream.h"
+
+namespace {
+
+using testhelpers::BytesOf;
+using testhelpers::ReadFileBytes;
+using testhelpers::WriteFileBytes;
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(SystemDir, OverrideIsUsedWithoutTrailingSeparators) {
+  testhelpers::TempDirs dirs;
+  testhelpers::ScopedEnv env("SCREENSAVER_SYSTEM_DIR", dirs.SystemDir() + "//");
+  EXPECT_EQ(platform::SystemDir(), dirs.SystemDir());
+}
+
+TEST(SystemDir, DefaultsAreMadePrivateWhenMissing) {
+  testhelpers::TempDirs dirs;
+  testhelpers::ScopedEnv system("SCREENSAVER_SYSTEM_DIR", std::nullopt);
+  const std::string uid = std::to_string(::geteuid());
+  struct Case {
+    std::optional<std::string> runtime, tmp;
+    std::string expected;
+  } cases[] = {
+      {dirs.Root(), std::nullopt, dirs.Root() + "/screensaver"},
+      {"relative/ignored", dirs.Root(), dirs.Root() + "/screensaver-" + uid},
+      {std::nullopt, dirs.Root() + "/", dirs.Root() + "/screensaver-" + uid},
+  };
+  for (const auto& c : cases) {
+    testhelpers::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+    testhelpers::ScopedEnv tmp("TMPDIR", c.tmp);
+    fs::remove_all(c.expected);
+    EXPECT_EQ(platform::SystemDir(), c.expected);
+    EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+    EXPECT_EQ(ModeOf(c.expected), 0700u) << c.expected;
+  }
+}
+
+TEST(SystemDir, RefusesWhatIsNotAPrivateDirectoryOfThisUser) {
+  testhelpers::TempDirs dirs;
+  const std::string target = dirs.Path("elsewhere");
+  fs::create_directory(target);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  } cases[] = {
+      {"link", [&](const std::string& p) { fs::create_directory_symlink(target, p); }, "is a symbolic link"},
+      {"file", [](const std::string& p) { WriteFileBytes(p, BytesOf("x")); }, "is not a directory"},
+      {"shared",
+       [](const std::string& p) {
+         fs::create_directory(p);
+         ::chmod(p.c_str(), 0777);
+       },
+       "is writable by other users"},
+      {"foreign",
+       [](const std::string& p) {
+         fs::create_directory(p);
+         if (::geteuid() == 0) ::chown(p.c_str(), 65534, 65534);
+       },
+       "belongs to another user"},
+      {"missing-parent/run", [](const std::string&) {}, "cannot be created"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.name) == "foreign" && ::geteuid() != 0) continue;  // needs another owner
+    const std::string path = dirs.Path(c.name);
+    c.make(path);
+    testhelpers::ScopedEnv env("SCREENSAVER_SYSTEM_DIR", path);
+    try {
+      platform::SystemDir();
+      ADD_FAILURE() << c.name << " accepted";
+    } catch (const base::EFOpenError& e) {
+      EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(c.why), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(ModuleFileName, IsTheRunningProgramUntilOverridden) {
+  EXPECT_EQ(fs::path(platform::ModuleFileName()), fs::canonical("/proc/self/exe"));
+  platform::SetModuleFileName("/some/Saver.scr");
+  EXPECT_EQ(platform::ModuleFileName(), "/some/Saver.scr");
+}
+
+class CopyFileTest : public ::testing::Test {
+protected:
+  testhelpers::TempDirs dirs_;
+  std::string source_ = dirs_.Path("source.scr");
+  std::string dest_ = dirs_.Path("temp.scr");
+};
+
+TEST_F(CopyFileTest, ReplacesTheWholeDestination) {
+  WriteFileBytes(source_, BytesOf("new"));
+  WriteFileBytes(dest_, BytesOf("an older and longer copy"));
+  EXPECT_EQ(platform::CopyFile(source_, dest_), platform::TCopyResult::crCopied);
+  EXPECT_EQ(ReadFileBytes(dest_), BytesOf("new"));
+  EXPECT_EQ(platform::CopyFile(source_, dirs_.Path("fresh")), platform::TCopyResult::crCopied);
+  EXPECT_EQ(ReadFileBytes(dirs_.Path("fresh")), BytesOf("new"));
+}
+
+TEST_F(CopyFileTest, OntoItselfChangesNothing) {
+  WriteFileBytes(source_, BytesOf("self"));
+  EXPECT_EQ(platform::CopyFile(source_, source_), platform::TCopyResult::crCopied);
+  EXPECT_EQ(ReadFileBytes(source_), BytesOf("self"));
+}
+
+TEST_F(CopyFileTest, ReportsWhyItFailed) {
+  WriteFileBytes(source_, BytesOf("data"));
+  fs::create_directory(dirs_.Path("folder"));
+  struct Case {
+    std::string from, to;
+    platform::TCopyResult result;
+  } cases[] = {
+      {dirs_.Path("missing"), dest_, platform::TCopyResult::crSourceFailed},
+      {dirs_.Path("folder"), dest_, platform::TCopyResult::crSourceFailed},
+      {source_, dirs_.Path("no/such/dir/temp.scr"), platform::TCopyResult::crDestinationFailed},
+      {source_, dirs_.Path("folder"), platform::TCopyResult::crDestinationFailed},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::CopyFile(c.from, c.to), c.result) << c.from << " -> " << c.to;
+}
+
+TEST_F(CopyFileTest, LeavesAHeldDestinationAloneAndCannotDeleteIt) {
+  WriteFileBytes(source_, BytesOf("replacement"));
+  WriteFileBytes(dest_, BytesOf("held"));
+  for (auto mode : {platform::TFileMode::fmOpenRead, platform::TFileMode::fmOpenReadShareExclusive}) {
+    platform::TFileStream holder(dest_, mode);
+    EXPECT_EQ(platform::CopyFile(source_, dest_), platform::TCopyResult::crDestinationHeld);
+    EXPECT_FALSE(platform::DeleteFile(dest_));
+    EXPECT_EQ(ReadFileBytes(dest_), BytesOf("held"));
+  }
+  EXPECT_TRUE(platform::DeleteFile(dest_));
+  EXPECT_FALSE(platform::FileExists(dest_));
+  EXPECT_FALSE(platform::DeleteFile(dest_)) << "already gone";
+}
+
+TEST_F(CopyFileTest, NormalAttributesMakeAReadOnlyFileWritableAgain) {
+  WriteFileBytes(source_, BytesOf("x"));
+  ::chmod(source_.c_str(), 0400);
+  platform::SetNormalAttributes(source_);
+  EXPECT_EQ(ModeOf(source_), 0600u);
+  EXPECT_TRUE(platform::FileExists(source_));
+  EXPECT_FALSE(platform::FileExists(dirs_.Root())) << "a folder is not a file";
+}
+
+}  // namespace

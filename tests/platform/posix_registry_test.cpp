@@ -1,0 +1,133 @@
+#include "platform/regstore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "helpers/package_writer.h"
+#include "helpers/temp_dirs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TRegKeyPath;
+using platform::TRegValue;
+using platform::TRegValues;
+using testhelpers::BytesOf;
+
+std::string Text(const std::string& path) {
+  const auto bytes = testhelpers::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TRegValue Dword(std::string name, std::uint32_t value) { return {std::move(name), true, value, {}}; }
+
+const TRegKeyPath kKey = {"Software", "ScreenSaver", "Ririzave Vedez"};
+
+TEST(RegStore, KeyFileIsRegistryExportTextWithCrLf) {
+  testhelpers::TempDirs dirs;
+  EXPECT_EQ(platform::RegistryDir(), dirs.ConfigHome() + "/screensaver/registry");
+  EXPECT_FALSE(platform::RegKeyExists(kKey));
+  EXPECT_EQ(platform::RegReadKey(kKey), std::nullopt);
+
+  ASSERT_TRUE(platform::RegWriteKey(kKey, {Dword("BgFullScreen", 1), Dword("Option8Logo0", 0xFFFFFFFF)}));
+  const std::string file = platform::RegKeyFileName(kKey);
+  EXPECT_EQ(file, dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/Ririzave Vedez.reg");
+  EXPECT_EQ(Text(file),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\r\n"
+            "\"BgFullScreen\"=dword:00000001\r\n"
+            "\"Option8Logo0\"=dword:ffffffff\r\n\r\n");
+  EXPECT_TRUE(platform::RegKeyExists(kKey));
+  EXPECT_TRUE(platform::RegKeyExists({"Software", "ScreenSaver"})) << "keys on the way exist too";
+  EXPECT_EQ(fs::directory_iterator(fs::path(file).parent_path())->path(), file) << "no temporary file left";
+}
+
+TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
+  testhelpers::TempDirs dirs;
+  ASSERT_TRUE(platform::RegCreateKey(kKey));
+  testhelpers::WriteFileBytes(platform::RegKeyFileName(kKey),
+                              BytesOf("\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n"
+                                      "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\n"
+                                      "\"AudioMute\"=DWORD:7\n"
+                                      "\"Text\"=\"a \\\"quoted\\\" text\"\n"
+                                      "\"Blob\"=hex:01,02,\\\n  03,04\n"
+                                      "\"option8logo0\"=dword:00000010\n"
+                                      "\"Option8Logo0\"=dword:00000020\n"
+                                      "\"Gone\"=dword:00000001\n"
+                                      "\"Gone\"=-\n"
+                                      "\"Bad\"=dword:123456789\n"
+                                      "not a value line\n"
+                                      "[HKEY_CURRENT_USER\\Other]\n"
+                                      "\"Later\"=dword:00000001\n"));
+  const auto values = platform::RegReadKey(kKey);
+  ASSERT_TRUE(values);
+  std::map<std::string, std::string> seen;
+  for (const auto& v : *values) seen[v.name] = v.isDword ? std::to_string(v.dword) : "raw:" + v.raw;
+  EXPECT_EQ(seen, (std::map<std::string, std::string>{{"AudioMute", "7"},
+                                                      {"Text", "raw:\"a \\\"quoted\\\" text\""},
+                                                      {"Blob", "raw:hex:01,02,\\\r\n  03,04"},
+                                                      {"Option8Logo0", "32"},
+                                                      {"Bad", "raw:dword:123456789"}}));
+
+  // Values of other types survive a rewrite of the key.
+  ASSERT_TRUE(platform::RegWriteKey(kKey, *values));
+  EXPECT_EQ(platform::RegReadKey(kKey)->size(), values->size());
+  EXPECT_NE(Text(platform::RegKeyFileName(kKey)).find("\"Blob\"=hex:01,02,\\\r\n  03,04\r\n"), std::string::npos);
+}
+
+TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
+  testhelpers::TempDirs dirs;
+  const std::string names[] = {"..", ".", "", "../../escape", "a/b", "with blank.", "%2E%2E", "x.reg",
+                               "Ünïcödé", "line\r\nbreak", "100%", std::string(300, 'n'),
+                               std::string(299, 'n') + "m", std::string(199, 'n') + "/"};
+  const std::string store = fs::weakly_canonical(platform::RegistryDir()).string() + "/";
+  std::set<std::string> files;
+  for (const auto& name : names) {
+    const TRegKeyPath key = {"Software", "ScreenSaver", name};
+    ASSERT_TRUE(platform::RegWriteKey(key, {Dword("AudioMute", 1)})) << name;
+    const std::string file = platform::RegKeyFileName(key);
+    EXPECT_TRUE(fs::weakly_canonical(file).string().starts_with(store)) << name << " -> " << file;
+    EXPECT_LE(fs::path(file).filename().string().size(), 255u) << name;
+    EXPECT_TRUE(files.insert(file).second) << name << " shares " << file;
+    ASSERT_TRUE(platform::RegReadKey(key)) << name;
+    EXPECT_EQ(platform::RegReadKey(key)->at(0).dword, 1u) << name;
+  }
+  // Keys holding subkeys and keys named like key files do not collide either.
+  ASSERT_TRUE(platform::RegWriteKey({"Software", "ScreenSaver", "x", "sub"}, {Dword("A", 2)}));
+  EXPECT_EQ(platform::RegReadKey({"Software", "ScreenSaver", "x.reg"})->at(0).dword, 1u);
+  std::size_t outside = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dirs.Root()))
+    if (entry.is_regular_file() && !fs::weakly_canonical(entry.path()).string().starts_with(store)) ++outside;
+  EXPECT_EQ(outside, 0u);
+}
+
+TEST(RegStore, FailedWriteKeepsTheOldKey) {
+  testhelpers::TempDirs dirs;
+  ASSERT_TRUE(platform::RegWriteKey(kKey, {Dword("AudioMute", 1)}));
+  const std::string before = Text(platform::RegKeyFileName(kKey));
+  EXPECT_FALSE(platform::RegWriteKey(kKey, {Dword("bad\nname", 1)}));
+  EXPECT_EQ(Text(platform::RegKeyFileName(kKey)), before);
+
+  // A file where the key's folder must go: nothing can be created below it.
+  const TRegKeyPath blocked = {"Software", "Blocked", "Key"};
+  fs::create_directories(platform::RegistryDir() + "/Software");
+  testhelpers::WriteFileBytes(platform::RegistryDir() + "/Software/Blocked", BytesOf("x"));
+  EXPECT_FALSE(platform::RegCreateKey(blocked));
+  EXPECT_FALSE(platform::RegWriteKey(blocked, {Dword("AudioMute", 1)}));
+}
+
+TEST(RegStore, ConfigRootFallsBackToTheUsersConfigFolder) {
+  testhelpers::TempDirs dirs;
+  testhelpers::ScopedEnv config("SCREENSAVER_CONFIG_HOME", std::nullopt);
+  {
+    testhelpers::ScopedEnv xdg("XDG_CONFIG_HOME", dirs.Path("xdg"));
+    EXPECT_EQ(platform::RegistryDir(), dirs.Path("xdg") + "/screensaver/registry");
+  }
+  testhelpers::ScopedEnv xdg("XDG_CONFIG_HOME", "relative");
+  testhelpers::ScopedEnv home("HOME", dirs.Path("home"));
+  EXPECT_EQ(platform::RegistryDir(), dirs.Path("home") + "/.config/screensaver/registry");
+}
+
+}  // namespace
