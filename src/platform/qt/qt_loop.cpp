@@ -58,6 +58,7 @@ std::unique_ptr<Pacer> QtLoop::CreatePacer(PacerKind kind, ThreadPriority priori
 void QtLoop::Run() {
   // A Quit before the loop runs must still end it at once.
   if (!quit_) QCoreApplication::exec();
+  quit_ = false;
 }
 
 void QtLoop::Quit() {

@@ -51,6 +51,9 @@ public:
   void SetCursorHidden(bool hidden) override;
   Panel& VideoPanel() override { return panel_; }
 
+  // The native window, for the toolkit's own calls (grabbing, synthetic events).
+  QWindow* Handle() { return this; }
+
   // Redraws the given device-pixel rectangle of the panel over the store's current content.
   void PresentPanel(const TRect& area);
 
