@@ -1,0 +1,162 @@
+#include "build.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "items.h"
+#include "package/package.h"
+
+namespace saverpack {
+namespace {
+
+struct TPlacedItem {
+  TItemSlot Slot;
+  std::string Path;
+  std::int64_t Offset = 0;
+  std::int64_t Size = 0;
+};
+
+std::string ReadWholeFile(const std::string& path, const char* what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EPackError(std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::int64_t SourceSize(const TPlacedItem& item) {
+  struct stat info {};
+  if (::stat(item.Path.c_str(), &info) != 0)
+    throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is not a file");
+  // The engine's copy rule reads a size of 0 as "the whole package".
+  if (info.st_size == 0) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is empty");
+  return info.st_size;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir,
+                                    std::vector<std::string>& warnings) {
+  std::vector<TPlacedItem> items;
+  std::int64_t offset = kItemsOffset;
+  for (const TItemSlot& slot : ItemSlots(settings)) {
+    const std::string name = settings.Values(slot.SourceKey);
+    if (name.empty()) {
+      if (slot.Read)
+        warnings.push_back("no " + slot.SourceKey + " in the settings, so the package has no " + slot.PointerKey +
+                           ", which the saver reads");
+      continue;
+    }
+    TPlacedItem item{slot, SourcePath(mediaDir, slot.SourceKey, name), offset, 0};
+    item.Size = SourceSize(item);
+    offset += item.Size;
+    // Offsets and sizes are 32-bit signed numbers in the engine.
+    if (offset > std::numeric_limits<std::int32_t>::max()) throw EPackError("the items do not fit in a package below 2 GiB");
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::string IndexText(const std::vector<TPlacedItem>& items, std::int64_t dataPointer) {
+  std::string text;
+  for (const TPlacedItem& item : items)
+    text += item.Slot.PointerKey + "=" + std::to_string(item.Offset) + "\r\n" + item.Slot.SizeKey + "=" +
+            std::to_string(item.Size) + "\r\n";
+  text += "DataPointer=" + std::to_string(dataPointer) + "\r\n";
+  // At least one NUL must end the index text before the items begin.
+  if (package::kIndexOffset + std::int64_t(text.size()) >= kItemsOffset)
+    throw EPackError("the index of " + std::to_string(items.size()) + " items takes " + std::to_string(text.size()) +
+                     " bytes and does not fit below offset " + std::to_string(kItemsOffset));
+  return text;
+}
+
+void WriteZerosTo(std::ofstream& out, std::int64_t offset) {
+  const std::vector<char> zeros(std::size_t(offset - out.tellp()), 0);
+  out.write(zeros.data(), std::streamsize(zeros.size()));
+}
+
+void CopySource(std::ofstream& out, const TPlacedItem& item) {
+  const std::string bytes = ReadWholeFile(item.Path, "source file");
+  if (std::int64_t(bytes.size()) != item.Size) throw EPackError("source file " + item.Path + " changed while the package was made");
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void WritePackage(const std::string& path, const std::string& engine, const std::string& index,
+                  const std::vector<TPlacedItem>& items, const std::string& settings) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
+  out.write(engine.data(), std::streamsize(engine.size()));
+  WriteZerosTo(out, package::kIndexOffset);
+  out.write(index.data(), std::streamsize(index.size()));
+  WriteZerosTo(out, kItemsOffset);
+  for (const TPlacedItem& item : items) CopySource(out, item);
+  out.write(settings.data(), std::streamsize(settings.size()));
+  out.close();
+  if (!out) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string SourcePath(const std::string& mediaDir, const std::string& key, const std::string& name) {
+  std::string relative = name;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  const auto refuse = [&] {
+    return EPackError(key + " '" + name + "' must name a file inside the media folder " + mediaDir);
+  };
+  if (relative.empty() || relative.front() == '/' || (relative.size() >= 2 && relative[1] == ':')) throw refuse();
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    const std::size_t end = std::min(relative.find('/', start), relative.size());
+    if (relative.compare(start, end - start, "..") == 0) throw refuse();
+    start = end + 1;
+  }
+  return mediaDir + "/" + relative;
+}
+
+std::vector<std::string> BuildPackage(const TBuildOptions& options) {
+  const std::string engine = ReadWholeFile(options.EnginePath, "engine");
+  if (std::int64_t(engine.size()) >= package::kIndexOffset)
+    throw EPackError("the engine " + options.EnginePath + " is " + std::to_string(engine.size()) +
+                     " bytes; it must be below " + std::to_string(package::kIndexOffset));
+  const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings");
+  base::TStringList settings;
+  settings.SetText(settingsText);
+  const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
+
+  std::vector<std::string> warnings;
+  const std::vector<TPlacedItem> items = PlaceItems(settings, mediaDir, warnings);
+  const std::int64_t dataPointer = items.empty() ? kItemsOffset : items.back().Offset + items.back().Size;
+  const std::string index = IndexText(items, dataPointer);
+
+  const std::string temporary = options.OutputPath + ".part";
+  try {
+    WritePackage(temporary, engine, index, items, settingsText);
+  } catch (...) {
+    std::remove(temporary.c_str());
+    throw;
+  }
+  // A saver is a program: it keeps the engine's right to run.
+  ::chmod(temporary.c_str(), 0755);
+  if (std::rename(temporary.c_str(), options.OutputPath.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    std::remove(temporary.c_str());
+    throw EPackError("cannot write " + options.OutputPath + ": " + reason);
+  }
+  return warnings;
+}
+
+}  // namespace saverpack

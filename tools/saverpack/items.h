@@ -1,0 +1,42 @@
+#pragma once
+// The items of a content package, in the order saverpack lays them out: music tracks, the
+// configuration picture, the start-up picture, backgrounds, logo pictures, logo masks, video.
+// Each slot names its two index keys and the settings key holding its source file's name.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/stringlist.h"
+
+namespace saverpack {
+
+inline constexpr std::int64_t kItemsOffset = 630000;
+inline constexpr int kMaxBackgrounds = 100;
+inline constexpr int kMaxLogos = 11;
+inline constexpr int kMaxLogoPictures = 11;
+inline constexpr int kMaxTracks = 1000;
+
+// A problem with the maker's input or a package, said in one line.
+class EPackError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TItemSlot {
+  std::string PointerKey;
+  std::string SizeKey;
+  std::string SourceKey;
+  // The engine reads this item with these settings (the dialog always reads its picture).
+  bool Read = false;
+};
+
+// Every slot the settings give room for, in package order. Counts ("AudioNo", "BgImgCount",
+// "NumberOfLogos", "NumberLogo" + i) that are missing give no slots; malformed ones or ones
+// above the engine's tables raise EPackError.
+std::vector<TItemSlot> ItemSlots(const base::TStringList& settings);
+
+// The key settings of a saver, for listings.
+extern const char* const kKeySettings[];
+
+}  // namespace saverpack
