@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/exceptions.h"
+#include "platform/sim/json_trace.h"
+#include "platform/sim/sim_application.h"
+
+namespace {
+
+using platform::sim::SimApplication;
+
+TEST(SimApplication, WindowsAreOffScreenAtTheScreenSize) {
+  SimApplication app({320, 200});
+  EXPECT_EQ(&platform::App(), &app);
+  const auto saver = app.CreateSaverWindow();
+  EXPECT_EQ(saver->Width(), 320);
+  EXPECT_EQ(saver->Height(), 200);
+  const auto preview = app.CreatePreviewWindow(42);
+  EXPECT_EQ(preview->Width(), platform::sim::kPreviewSize.Width);
+  EXPECT_EQ(SimApplication().Screen().Width, 1024);
+}
+
+TEST(SimApplication, TheStandardHandlerWritesTheTitleAndMessageAndTracesIt) {
+  SimApplication app;
+  app.SetTitleFromPath("/home/u/RIRIZAVE.Vedez.scr");
+  std::ostringstream trace;
+  platform::sim::JsonTraceSink sink(trace, [&app] { return app.Clock().Now(); });
+  platform::SetTraceSink(&sink);
+  app.Clock().AdvanceTo(1500);
+  testing::internal::CaptureStderr();
+  platform::RunHandler([] { throw base::EReadError("Stream read error"); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Ririzave: Stream read error.\n");
+  platform::SetTraceSink(nullptr);
+  EXPECT_EQ(trace.str(), "{\"t\": 1500, \"event\": \"error\", \"message\": \"Stream read error\"}\n");
+  EXPECT_EQ(app.ShownErrors(), std::vector<std::string>{"Stream read error"});
+}
+
+}  // namespace
