@@ -20,6 +20,7 @@ constexpr int kCutType = 1;
 
 // Threaded-timer intervals are 16 bits wide: a longer one wraps.
 std::uint16_t Interval16(int milliseconds) { return static_cast<std::uint16_t>(milliseconds); }
+// Display-timer intervals are unsigned: a negative display time becomes a very long one.
 std::uint32_t Interval32(int milliseconds) { return static_cast<std::uint32_t>(milliseconds); }
 
 void PrepareEffect(effects::TBgEffect& effect, const gfx::TRect& place, int type) {
