@@ -84,9 +84,28 @@ void DecodeRow(const std::uint8_t* in, int width, int bits, const std::array<Pix
                Pixel* out) {
   if (bits == 8) {
     for (int x = 0; x < width; ++x) out[x] = table[in[x]];
-  } else {
-    for (int x = 0; x < width; ++x, in += 3) out[x] = MakePixel(in[2], in[1], in[0]);
+    return;
   }
+  // Blue, green, red read as one little-endian word are a pixel once its top byte is cleared;
+  // the row's last pixel is read by bytes, as the word would reach past the row.
+  for (int x = 0; x + 1 < width; ++x, in += 3) {
+    std::uint32_t word;
+    std::memcpy(&word, in, sizeof word);
+    out[x] = word & kPixelMask;
+  }
+  out[width - 1] = MakePixel(in[2], in[1], in[0]);
+}
+
+// The pixel rows as one block: a memory stream's own bytes, else a copy read from the stream.
+const std::uint8_t* PixelData(base::TStream& stream, std::int64_t size, std::vector<std::uint8_t>& copy) {
+  if (auto* memory = dynamic_cast<base::TMemoryStream*>(&stream)) {
+    const std::uint8_t* data = memory->Memory() + memory->Position();
+    memory->Seek(size, base::TSeekOrigin::soCurrent);
+    return data;
+  }
+  copy.resize(static_cast<std::size_t>(size));
+  stream.ReadBuffer(copy.data(), size);
+  return copy.data();
 }
 
 // Nearest table colour for each distinct pixel, cached: written bitmaps usually hold only table
@@ -160,7 +179,7 @@ void WriteBmpHeader(base::TStream& stream, const TBmpInfo& info) {
   stream.WriteBuffer(h.data(), static_cast<std::int64_t>(h.size()));
 }
 
-TBitmap ReadBmp(base::TStream& stream, TBmpInfo* info) {
+void ReadBmp(base::TStream& stream, TBitmap& bitmap, TBmpInfo* info) {
   const std::int64_t start = stream.Position();
   Layout layout = ReadHeaders(stream);
   const TBmpInfo& in = layout.info;
@@ -170,17 +189,16 @@ TBitmap ReadBmp(base::TStream& stream, TBmpInfo* info) {
     throw EInvalidGraphic(kInvalidBitmap);
 
   stream.SetPosition(start + layout.pixelOffset);
-  TBitmap bitmap(in.Width, in.Height);
+  std::vector<std::uint8_t> copy;
+  const std::uint8_t* rows = PixelData(stream, stride * in.Height, copy);
+  if (bitmap.Width() != in.Width || bitmap.Height() != in.Height) bitmap = TBitmap(in.Width, in.Height);
   const auto table = PixelTable(in.Palette);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
-  for (int i = 0; i < in.Height; ++i) {
-    stream.ReadBuffer(row.data(), stride);
-    DecodeRow(row.data(), in.Width, in.BitsPerPixel, table, bitmap.Scanline(layout.topDown ? i : in.Height - 1 - i));
-  }
+  for (int i = 0; i < in.Height; ++i)
+    DecodeRow(rows + stride * i, in.Width, in.BitsPerPixel, table,
+              bitmap.Scanline(layout.topDown ? i : in.Height - 1 - i));
   bitmap.BitsPerPixel = in.BitsPerPixel;
   bitmap.Palette = in.Palette;
   if (info) *info = std::move(layout.info);
-  return bitmap;
 }
 
 void WriteBmp(const TBitmap& bitmap, base::TStream& stream) {

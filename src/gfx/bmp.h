@@ -38,10 +38,11 @@ std::int64_t BmpFileSize(const TBmpInfo& info);
 // Writes both headers and the colour table; the rows follow, bottom row first.
 void WriteBmpHeader(base::TStream& stream, const TBmpInfo& info);
 
-// Reads an image from the stream's position. A header the reader cannot take, or rows the
-// stream does not hold, raise EInvalidGraphic before the pixels are allocated; a stream that
-// ends inside the headers raises "Stream read error".
-TBitmap ReadBmp(base::TStream& stream, TBmpInfo* info = nullptr);
+// Reads an image from the stream's position into the bitmap, which takes its size, bit depth
+// and colour table. A header the reader cannot take, or rows the stream does not hold, raise
+// EInvalidGraphic before anything is allocated or the bitmap is touched; a stream that ends
+// inside the headers raises "Stream read error".
+void ReadBmp(base::TStream& stream, TBitmap& bitmap, TBmpInfo* info = nullptr);
 
 // Writes the bitmap as it was loaded: 8 bits per pixel with its colour table (each pixel takes
 // the nearest table colour), else 24 bits per pixel.

@@ -17,6 +17,25 @@ std::uint32_t Le32(const Bytes& b, std::size_t at) {
 }
 std::uint32_t Le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 
+gfx::TBitmap Read(base::TStream& s, gfx::TBmpInfo* info = nullptr) {
+  gfx::TBitmap b;
+  gfx::ReadBmp(s, b, info);
+  return b;
+}
+
+// A stream that is not a memory stream, so the reader takes its copying path.
+class ForwardingStream : public base::TStream {
+public:
+  explicit ForwardingStream(base::TMemoryStream& inner) : inner_(inner) {}
+  std::int64_t Read(void* buffer, std::int64_t count) override { return inner_.Read(buffer, count); }
+  std::int64_t Write(const void* buffer, std::int64_t count) override { return inner_.Write(buffer, count); }
+  std::int64_t Seek(std::int64_t offset, base::TSeekOrigin origin) override { return inner_.Seek(offset, origin); }
+  std::int64_t Size() override { return inner_.Size(); }
+
+private:
+  base::TMemoryStream& inner_;
+};
+
 // A 3 x 2 picture; pixel (x, y) has red 10x+y, green 100+y, blue 200+x.
 gfx::TBitmap Sample3x2() {
   gfx::TBitmap b(3, 2);
@@ -77,7 +96,7 @@ TEST(Bmp, EightBitImageKeepsItsColourTableThroughWriteAndRead) {
 
   s.SetPosition(0);
   gfx::TBmpInfo info;
-  const gfx::TBitmap back = gfx::ReadBmp(s, &info);
+  const gfx::TBitmap back = Read(s, &info);
   EXPECT_EQ(back.BitsPerPixel, 8);
   EXPECT_EQ(back.Palette, b.Palette);
   EXPECT_EQ(info.Palette, b.Palette);
@@ -100,28 +119,46 @@ TEST(Bmp, PixelsOutsideTheTableAreWrittenAsTheNearestEntry) {
   EXPECT_EQ(bytes[63], 1);
 }
 
-TEST(Bmp, TwentyFourBitRoundTripKeepsEveryPixelAndTheDensity) {
-  const gfx::TBitmap b = Sample3x2();
+TEST(Bmp, TwentyFourBitRoundTripKeepsEveryPixelForEveryWidth) {
+  for (int width = 1; width <= 6; ++width) {
+    gfx::TBitmap b(width, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x)
+        b.SetPixel(x, y, gfx::MakePixel(static_cast<std::uint8_t>(40 * x + y), static_cast<std::uint8_t>(7 * y + 1),
+                                        static_cast<std::uint8_t>(255 - x)));
+    for (bool viaMemory : {true, false}) {
+      base::TMemoryStream s;
+      gfx::WriteBmp(b, s);
+      s.SetPosition(0);
+      ForwardingStream other(s);
+      gfx::TBitmap back(2, 2);
+      gfx::ReadBmp(viaMemory ? static_cast<base::TStream&>(s) : other, back);
+      EXPECT_EQ(back.BitsPerPixel, 24);
+      EXPECT_TRUE(back.Palette.empty());
+      ASSERT_EQ(back.Width(), width);
+      ASSERT_EQ(back.Height(), 3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x)
+          EXPECT_EQ(back.GetPixel(x, y), b.GetPixel(x, y)) << "width " << width << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(Bmp, HeaderCarriesThePixelsPerMetre) {
   base::TMemoryStream s;
   gfx::TBmpInfo written;
-  written.Width = 3;
-  written.Height = 2;
+  written.Width = 1;
+  written.Height = 1;
   written.XPelsPerMeter = 2834;
   written.YPelsPerMeter = 1417;
   gfx::WriteBmpHeader(s, written);
-  base::TMemoryStream rows;
-  gfx::WriteBmp(b, rows);
-  s.WriteBuffer(rows.Memory() + 54, rows.Size() - 54);
-
+  const std::uint8_t pixel[4] = {1, 2, 3, 0};
+  s.WriteBuffer(pixel, 4);
   s.SetPosition(0);
   gfx::TBmpInfo read;
-  const gfx::TBitmap back = gfx::ReadBmp(s, &read);
+  EXPECT_EQ(Read(s, &read).GetPixel(0, 0), gfx::MakePixel(3, 2, 1));
   EXPECT_EQ(read.XPelsPerMeter, 2834);
   EXPECT_EQ(read.YPelsPerMeter, 1417);
-  EXPECT_EQ(back.BitsPerPixel, 24);
-  EXPECT_TRUE(back.Palette.empty());
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.GetPixel(x, y), b.GetPixel(x, y));
 }
 
 TEST(Bmp, ReadsFromTheStreamPositionAndTopDownImages) {
@@ -134,7 +171,7 @@ TEST(Bmp, ReadsFromTheStreamPositionAndTopDownImages) {
   base::TMemoryStream topDown;
   topDown.WriteBuffer(b.data(), static_cast<std::int64_t>(b.size()));
   topDown.SetPosition(3);
-  const gfx::TBitmap back = gfx::ReadBmp(topDown);
+  const gfx::TBitmap back = Read(topDown);
   ASSERT_EQ(back.Height(), 2);
   EXPECT_EQ(back.GetPixel(1, 0), Sample3x2().GetPixel(1, 1));
   EXPECT_EQ(back.GetPixel(1, 1), Sample3x2().GetPixel(1, 0));
@@ -166,7 +203,11 @@ TEST(Bmp, RefusesImagesItCannotReadBeforeAllocating) {
     base::TMemoryStream s;
     s.WriteBuffer(b.data(), static_cast<std::int64_t>(b.size()));
     s.SetPosition(0);
-    EXPECT_THROW(gfx::ReadBmp(s), gfx::EInvalidGraphic) << c.what;
+    gfx::TBitmap kept(2, 1);
+    kept.SetPixel(0, 0, gfx::kBlackPixel);
+    EXPECT_THROW(gfx::ReadBmp(s, kept), gfx::EInvalidGraphic) << c.what;
+    EXPECT_EQ(kept.Width(), 2) << c.what;
+    EXPECT_EQ(kept.GetPixel(0, 0), gfx::kBlackPixel) << c.what;
   }
 }
 
@@ -174,7 +215,7 @@ TEST(Bmp, StreamEndingInsideTheHeadersIsAReadError) {
   base::TMemoryStream s;
   s.WriteBuffer("BM\0\0", 4);
   s.SetPosition(0);
-  EXPECT_THROW(gfx::ReadBmp(s), base::EReadError);
+  EXPECT_THROW(Read(s), base::EReadError);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ std::uint32_t Le32(const base::TMemoryStream& s, std::int64_t at) {
   return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
 }
 
+gfx::TBitmap Read(base::TMemoryStream& bmp, gfx::TBmpInfo* info = nullptr) {
+  gfx::TBitmap picture;
+  gfx::ReadBmp(bmp, picture, info);
+  return picture;
+}
+
 base::TMemoryStream Decode(const Bytes& jpeg, const TJpegOptions& options = {}) {
   base::TMemoryStream in = testhelpers::MemoryStreamOf(jpeg);
   return support::DecodeToBmp(in, options, nullptr);
@@ -103,7 +109,7 @@ TEST(DecodeToBmp, RowsAreStoredBottomUpAndPaddedToFourBytes) {
     EXPECT_EQ(bmp.Memory()[28], c.bits);
     EXPECT_EQ(Le32(bmp, 46), c.bits == 8 ? 256u : 0u);
 
-    const gfx::TBitmap picture = gfx::ReadBmp(bmp);
+    const gfx::TBitmap picture = Read(bmp);
     const std::int64_t pixelBytes = c.bits / 8 * 5;
     for (int stored = 0; stored < 16; ++stored) {
       const std::uint8_t* row = bmp.Memory() + c.offset + stored * c.stride;
@@ -125,7 +131,7 @@ TEST(DecodeToBmp, ColourReductionFillsTheTableWithBlackAfterThePalette) {
   options.NumOfColors = TNumOfColors::_16;
   base::TMemoryStream bmp = Decode(EncodeJpeg(testhelpers::PhotoLikeBitmap(48, 32)), options);
   gfx::TBmpInfo info;
-  const gfx::TBitmap picture = gfx::ReadBmp(bmp, &info);
+  const gfx::TBitmap picture = Read(bmp, &info);
   ASSERT_EQ(info.Palette.size(), 256u);
   for (std::size_t i = 16; i < 256; ++i) EXPECT_EQ(info.Palette[i], gfx::clBlack) << i;
   const std::uint8_t* indices = bmp.Memory() + 54 + 1024;
@@ -150,7 +156,7 @@ TEST(DecodeToBmp, GreyOutputWithoutReductionGetsAGreyRamp) {
     options.GrayScale = c.grayScale;
     base::TMemoryStream bmp = Decode(c.jpeg, options);
     gfx::TBmpInfo info;
-    gfx::ReadBmp(bmp, &info);
+    Read(bmp, &info);
     EXPECT_EQ(info.BitsPerPixel, 8) << c.what;
     ASSERT_EQ(info.Palette.size(), 256u) << c.what;
     for (std::uint32_t i = 0; i < 256; ++i) EXPECT_EQ(info.Palette[i], i * 0x010101u) << c.what << " " << i;

@@ -1,7 +1,5 @@
 #include "support/JpgImg/bmpimage.h"
 
-#include <utility>
-
 namespace support {
 namespace {
 
@@ -47,6 +45,10 @@ gfx::TBmpInfo BmpInfoFor(const jpeg_decompress_struct& cinfo) {
   return info;
 }
 
+void UseBmpByteOrder(jpeg_decompress_struct& cinfo) {
+  if (!cinfo.quantize_colors && cinfo.out_color_space == JCS_RGB) cinfo.out_color_space = JCS_EXT_BGR;
+}
+
 BmpImage::BmpImage(const jpeg_decompress_struct& cinfo) : info_(BmpInfoFor(cinfo)) {
   stream_.SetSize(gfx::BmpFileSize(info_));
   gfx::WriteBmpHeader(stream_, info_);
@@ -56,14 +58,6 @@ BmpImage::BmpImage(const jpeg_decompress_struct& cinfo) : info_(BmpInfoFor(cinfo
   rows_.resize(static_cast<std::size_t>(info_.Height));
   for (int y = 0; y < info_.Height; ++y)
     rows_[static_cast<std::size_t>(y)] = bottom + stride * (info_.Height - 1 - y);
-}
-
-void BmpImage::RowsDone(JDIMENSION first, JDIMENSION end) {
-  if (info_.BitsPerPixel != 24) return;
-  for (JDIMENSION y = first; y < end; ++y) {
-    JSAMPLE* p = rows_[y];
-    for (int x = 0; x < info_.Width; ++x, p += 3) std::swap(p[0], p[2]);
-  }
 }
 
 }  // namespace support

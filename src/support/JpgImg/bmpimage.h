@@ -15,14 +15,15 @@ namespace support {
 // pixel with a 256-entry table when the output is colour-reduced or grey, else 24.
 gfx::TBmpInfo BmpInfoFor(const jpeg_decompress_struct& cinfo);
 
+// Has the library write unreduced colour output in the BMP's blue, green, red order.
+void UseBmpByteOrder(jpeg_decompress_struct& cinfo);
+
 class BmpImage {
 public:
   explicit BmpImage(const jpeg_decompress_struct& cinfo);
 
   // Where output rows first, first + 1, ... go.
   JSAMPARRAY Rows(JDIMENSION first) { return &rows_[first]; }
-  // libjpeg gives red, green, blue; a BMP holds blue, green, red.
-  void RowsDone(JDIMENSION first, JDIMENSION end);
 
   base::TMemoryStream& Stream() { return stream_; }
 

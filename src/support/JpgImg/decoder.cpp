@@ -39,6 +39,7 @@ base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options
   ApplyOptions(cinfo, options);
   CheckPictureSize(cinfo);
   CheckOutputColorSpace(cinfo);
+  UseBmpByteOrder(cinfo);
 
   decompressor.Run(jpeg_start_decompress);
   BmpImage image(cinfo);
@@ -47,7 +48,6 @@ base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options
     decompressor.Run([&](j_decompress_ptr c) {
       return jpeg_read_scanlines(c, image.Rows(first), c->output_height - first);
     });
-    image.RowsDone(first, cinfo.output_scanline);
     if (progress) progress(static_cast<int>(cinfo.output_scanline * 100LL / cinfo.output_height));
   }
   decompressor.Run(jpeg_finish_decompress);

@@ -36,7 +36,7 @@ void TJPEGImage::DecodeImage() {
   if (jpegData_.Size() == 0) return;
   lastProgress_ = 0;
   base::TMemoryStream bmp = DecodeToBmp(jpegData_, options_, [this](int percent) { ReportProgress(percent); });
-  Picture.Bitmap = gfx::ReadBmp(bmp);
+  gfx::ReadBmp(bmp, Picture.Bitmap);
 }
 
 void TJPEGImage::ReportProgress(int percent) {
