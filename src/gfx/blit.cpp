@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/scratch.h"
+
 namespace gfx {
 
 void Blit(TBitmap& dest, long long destX, long long destY, const TBitmap& source, long long sourceX,
@@ -15,14 +17,10 @@ void Blit(TBitmap& dest, long long destX, long long destY, const TBitmap& source
   if (left >= right || top >= bottom) return;
 
   const bool usesSource = RopUsesSource(op);
-  // Reading from the bitmap being written: work from a copy so no pixel is read after it changed.
-  TBitmap snapshot;
-  if (usesSource && &source == &dest) snapshot = source;
-  const TBitmap& from = (usesSource && &source == &dest) ? snapshot : source;
-
+  const TSourceRows from(source, dest, usesSource);
   const int x = static_cast<int>(left), count = static_cast<int>(right - left);
   for (int y = static_cast<int>(top); y < bottom; ++y) {
-    const Pixel* sourceRow = usesSource ? from.Scanline(static_cast<int>(y + offsetY)) + x + offsetX : nullptr;
+    const Pixel* sourceRow = usesSource ? from.Row(static_cast<int>(y + offsetY)) + x + offsetX : nullptr;
     ApplySpan(op, dest.Scanline(y) + x, sourceRow, pattern.Row(x, y), count);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "gfx/canvas.h"
 #include "gfx/paint.h"
+#include "gfx/scratch.h"
 
 namespace gfx {
 namespace {
@@ -11,9 +12,10 @@ namespace {
 // Which pixels the fill has reached, one bit a pixel, rows padded to whole words.
 class Visited {
 public:
-  Visited(int width, int height)
-      : words_((static_cast<std::size_t>(width) + 63) / 64),
-        bits_(words_ * static_cast<std::size_t>(height)) {}
+  Visited(std::vector<std::uint64_t>& bits, int width, int height)
+      : words_((static_cast<std::size_t>(width) + 63) / 64), bits_(bits) {
+    bits_.assign(words_ * static_cast<std::size_t>(height), 0);
+  }
   bool Test(int x, int y) const { return (bits_[y * words_ + x / 64] >> (x % 64)) & 1; }
   void Mark(int y, int left, int right) {
     for (int x = left; x < right; ++x) bits_[y * words_ + x / 64] |= std::uint64_t{1} << (x % 64);
@@ -21,12 +23,7 @@ public:
 
 private:
   std::size_t words_;
-  std::vector<std::uint64_t> bits_;
-};
-
-// A run of row y, left..right inclusive, whose neighbours in row y + dy are still to be scanned.
-struct Segment {
-  int left, right, y, dy;
+  std::vector<std::uint64_t>& bits_;
 };
 
 }  // namespace
@@ -41,7 +38,8 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
   const Pixel borderPixel = PixelFromColor(border);
   const TPattern brush(Brush);
   const bool paintsBorder = brush.Uniform(borderPixel);
-  Visited visited(paintsBorder ? 0 : width, paintsBorder ? 0 : height);
+  TScratch& scratch = Scratch();
+  Visited visited(scratch.visited, paintsBorder ? 0 : width, paintsBorder ? 0 : height);
   const auto inside = [&](const Pixel* row, int px, int py) {
     return row[px] != borderPixel && (paintsBorder || !visited.Test(px, py));
   };
@@ -56,7 +54,11 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     PaintSpan(target_, py, left, right, PATCOPY, brush);
   };
 
-  std::vector<Segment> stack{{x, x, y, 1}, {x, x, y - 1, -1}};
+  std::vector<TFillSegment>& stack = scratch.segments;
+  stack.clear();
+  stack.reserve(2 * static_cast<std::size_t>(height) + 16);  // what most fills need; deeper ones grow
+  stack.push_back({x, x, y, 1});
+  stack.push_back({x, x, y - 1, -1});
   while (!stack.empty()) {
     auto [x1, x2, sy, dy] = stack.back();
     stack.pop_back();

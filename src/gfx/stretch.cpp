@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gfx/blit.h"
+#include "gfx/scratch.h"
 
 namespace gfx {
 namespace {
@@ -36,63 +37,67 @@ private:
   long long value_ = 0, remainder_ = 0;
 };
 
-// The destination indices from first on, within [0, limit), whose sampled source index lies
-// inside [0, sourceLimit), with the source index of each.
-struct Mapping {
-  long long first = 0;
-  std::vector<int> sourceIndex;
-};
-
-Mapping MapAxis(long long destStart, long long destEnd, long long sourceStart, long long sourceEnd, int limit,
-                int sourceLimit) {
-  Mapping map;
-  const long long first = std::max(destStart, 0LL), last = std::min(destEnd, static_cast<long long>(limit));
-  if (first >= last) return map;
+// Fills sourceIndex with the source index of each destination index from the returned first
+// one on that lies within [0, limit) and samples inside [0, sourceLimit).
+long long MapAxis(long long destStart, long long destEnd, long long sourceStart, long long sourceEnd, int limit,
+                  int sourceLimit, std::vector<int>& sourceIndex) {
+  sourceIndex.clear();
+  long long first = std::max(destStart, 0LL);
+  const long long last = std::min(destEnd, static_cast<long long>(limit));
+  if (first >= last) return first;
   NearestWalk walk(destEnd - destStart, sourceEnd - sourceStart, first - destStart);
   for (long long d = first; d < last; ++d, walk.Next()) {
     const long long s = sourceStart + walk.Value();
-    if (s < 0) continue;
+    if (s < 0) {
+      first = d + 1;
+      continue;
+    }
     if (s >= sourceLimit) break;  // sampling only moves forward
-    if (map.sourceIndex.empty()) map.first = d;
-    map.sourceIndex.push_back(static_cast<int>(s));
+    sourceIndex.push_back(static_cast<int>(s));
   }
-  return map;
+  return first;
 }
 
 }  // namespace
 
 void Stretch(TBitmap& dest, const TRect& to, const TBitmap& source, const TRect& from, TRasterOp op,
              const TPattern& pattern) {
+  // Buffers for the largest band this destination can take, reserved even for an empty band, so
+  // that a band growing step by step never allocates.
+  TScratch& scratch = Scratch();
+  std::vector<int>& columns = scratch.columns;
+  std::vector<int>& rows = scratch.rows;
+  std::vector<Pixel>& gathered = scratch.gathered;
+  columns.reserve(dest.Width());
+  rows.reserve(dest.Height());
+  gathered.reserve(dest.Width());
   if (to.IsEmpty() || from.IsEmpty()) return;
-  const Mapping columns = MapAxis(to.Left, to.Right, from.Left, from.Right, dest.Width(), source.Width());
-  const Mapping rows = MapAxis(to.Top, to.Bottom, from.Top, from.Bottom, dest.Height(), source.Height());
-  if (columns.sourceIndex.empty() || rows.sourceIndex.empty()) return;
+  const long long firstColumn = MapAxis(to.Left, to.Right, from.Left, from.Right, dest.Width(), source.Width(), columns);
+  const long long firstRow = MapAxis(to.Top, to.Bottom, from.Top, from.Bottom, dest.Height(), source.Height(), rows);
+  if (columns.empty() || rows.empty()) return;
 
   const bool usesSource = RopUsesSource(op);
-  TBitmap snapshot;
-  if (usesSource && &source == &dest) snapshot = source;
-  const TBitmap& image = (usesSource && &source == &dest) ? snapshot : source;
-
-  const int x = static_cast<int>(columns.first), count = static_cast<int>(columns.sourceIndex.size());
+  const TSourceRows image(source, dest, usesSource);
+  const int x = static_cast<int>(firstColumn), count = static_cast<int>(columns.size());
   const bool sameWidth = static_cast<long long>(to.Right) - to.Left == static_cast<long long>(from.Right) - from.Left;
   const bool directCopy = op == SRCCOPY && FastPaths();
-  std::vector<Pixel> gathered(usesSource && !sameWidth ? count : 0);
+  gathered.resize(count);
   int gatheredRow = -1;
-  for (std::size_t r = 0; r < rows.sourceIndex.size(); ++r) {
-    const int y = static_cast<int>(rows.first) + static_cast<int>(r), sourceY = rows.sourceIndex[r];
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int y = static_cast<int>(firstRow) + static_cast<int>(r), sourceY = rows[r];
     Pixel* out = dest.Scanline(y) + x;
-    if (directCopy && r > 0 && sourceY == rows.sourceIndex[r - 1]) {
-      std::memcpy(out, dest.Scanline(y - 1) + x, static_cast<std::size_t>(count) * sizeof(Pixel));
+    if (directCopy && r > 0 && sourceY == rows[r - 1]) {
+      std::memcpy(out, out - dest.Width(), static_cast<std::size_t>(count) * sizeof(Pixel));
       continue;
     }
     const Pixel* in = nullptr;
     if (usesSource && sameWidth) {
-      in = image.Scanline(sourceY) + columns.sourceIndex.front();
+      in = image.Row(sourceY) + columns.front();
     } else if (usesSource) {
       if (sourceY != gatheredRow) {
-        const Pixel* sourceRow = image.Scanline(sourceY);
+        const Pixel* sourceRow = image.Row(sourceY);
         Pixel* target = directCopy ? out : gathered.data();
-        for (int i = 0; i < count; ++i) target[i] = sourceRow[columns.sourceIndex[i]];
+        for (int i = 0; i < count; ++i) target[i] = sourceRow[columns[i]];
         gatheredRow = directCopy ? -1 : sourceY;
         if (directCopy) continue;
       }
