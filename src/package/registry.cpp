@@ -61,19 +61,10 @@ std::int32_t TRegistry::ReadInteger(std::string_view name) const {
 }
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
-  if (!open_) Raise(base::msg::RegSetData, name);
-  auto values = platform::RegReadKey(current_);
-  if (!values) Raise(base::msg::RegSetData, name);
-  auto it = std::find_if(values->begin(), values->end(),
-                         [&](const platform::TRegValue& v) { return base::SameText(v.name, name); });
-  if (it == values->end()) {
-    it = values->insert(values->end(), platform::TRegValue{});
-    it->name = name;
-  }
-  it->isDword = true;
-  it->dword = static_cast<std::uint32_t>(value);
-  it->raw.clear();
-  if (!platform::RegWriteKey(current_, *values)) Raise(base::msg::RegSetData, name);
+  platform::TRegValue data;
+  data.name = name;
+  data.dword = static_cast<std::uint32_t>(value);
+  if (!open_ || !platform::RegSetValue(current_, data)) Raise(base::msg::RegSetData, name);
 }
 
 }  // namespace package

@@ -32,7 +32,9 @@ bool RegKeyExists(const TRegKeyPath& key);
 bool RegCreateKey(const TRegKeyPath& key);
 // The key's values; nullopt when the key does not exist.
 std::optional<TRegValues> RegReadKey(const TRegKeyPath& key);
-// Replaces the key's values; false when that fails (the key then stays as it was).
-bool RegWriteKey(const TRegKeyPath& key, const TRegValues& values);
+// Sets one value of an existing key (replacing the value of that name, compared without case),
+// keeping the others; false when that fails (the key then stays as it was). Writers of one key
+// take turns, so two writing at once lose no value.
+bool RegSetValue(const TRegKeyPath& key, const TRegValue& value);
 
 }  // namespace platform

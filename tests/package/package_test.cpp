@@ -118,15 +118,17 @@ TEST_F(PackageTest, DataPointerRules) {
   };
   for (const auto& c : cases) {
     UseProgram(Sample().RawIndex("BgPointer0=630010\r\nDataPointer=" + c.dataPointer + "\r\n"));
-    TPackage package;
-    try {
-      package.Open(TPackageHold::phMemory);
-      EXPECT_EQ(c.error, nullptr) << c.dataPointer;
-      EXPECT_EQ(package.SettingsList().Count() == 0, c.emptySettings) << c.dataPointer;
-    } catch (const base::Exception& e) {
-      ASSERT_NE(c.error, nullptr) << c.dataPointer << ": " << e.Message();
-      EXPECT_EQ(e.Message(), c.error);
-      EXPECT_EQ(package.IndexInt("BgPointer0"), 630010) << "what was loaded stays";
+    for (auto hold : {TPackageHold::phMemory, TPackageHold::phLockedFile}) {
+      TPackage package;
+      try {
+        package.Open(hold);
+        EXPECT_EQ(c.error, nullptr) << c.dataPointer;
+        EXPECT_EQ(package.SettingsList().Count() == 0, c.emptySettings) << c.dataPointer;
+      } catch (const base::Exception& e) {
+        ASSERT_NE(c.error, nullptr) << c.dataPointer << ": " << e.Message();
+        EXPECT_EQ(e.Message(), c.error);
+        EXPECT_EQ(package.IndexInt("BgPointer0"), 630010) << "what was loaded stays";
+      }
     }
   }
 }

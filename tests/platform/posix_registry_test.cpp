@@ -1,8 +1,11 @@
 #include "platform/regstore.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "helpers/package_writer.h"
@@ -25,13 +28,20 @@ TRegValue Dword(std::string name, std::uint32_t value) { return {std::move(name)
 
 const TRegKeyPath kKey = {"Software", "ScreenSaver", "Ririzave Vedez"};
 
+// Creates the key and sets the values one after the other.
+bool Write(const TRegKeyPath& key, const TRegValues& values) {
+  bool ok = platform::RegCreateKey(key);
+  for (const auto& value : values) ok = ok && platform::RegSetValue(key, value);
+  return ok;
+}
+
 TEST(RegStore, KeyFileIsRegistryExportTextWithCrLf) {
   testhelpers::TempDirs dirs;
   EXPECT_EQ(platform::RegistryDir(), dirs.ConfigHome() + "/screensaver/registry");
   EXPECT_FALSE(platform::RegKeyExists(kKey));
   EXPECT_EQ(platform::RegReadKey(kKey), std::nullopt);
 
-  ASSERT_TRUE(platform::RegWriteKey(kKey, {Dword("BgFullScreen", 1), Dword("Option8Logo0", 0xFFFFFFFF)}));
+  ASSERT_TRUE(Write(kKey, {Dword("BgFullScreen", 1), Dword("Option8Logo0", 0xFFFFFFFF)}));
   const std::string file = platform::RegKeyFileName(kKey);
   EXPECT_EQ(file, dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/Ririzave Vedez.reg");
   EXPECT_EQ(Text(file),
@@ -71,10 +81,30 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
                                                       {"Option8Logo0", "32"},
                                                       {"Bad", "raw:dword:123456789"}}));
 
-  // Values of other types survive a rewrite of the key.
-  ASSERT_TRUE(platform::RegWriteKey(kKey, *values));
+  // Setting one value keeps the others, whatever their type.
+  ASSERT_TRUE(platform::RegSetValue(kKey, Dword("audiomute", 0)));
   EXPECT_EQ(platform::RegReadKey(kKey)->size(), values->size());
-  EXPECT_NE(Text(platform::RegKeyFileName(kKey)).find("\"Blob\"=hex:01,02,\\\r\n  03,04\r\n"), std::string::npos);
+  const std::string text = Text(platform::RegKeyFileName(kKey));
+  EXPECT_NE(text.find("\"AudioMute\"=dword:00000000\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Text\"=\"a \\\"quoted\\\" text\"\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Blob\"=hex:01,02,\\\r\n  03,04\r\n"), std::string::npos) << text;
+}
+
+TEST(RegStore, TwoProcessesWritingOneKeyLoseNoValue) {
+  testhelpers::TempDirs dirs;
+  ASSERT_TRUE(platform::RegCreateKey(kKey));
+  constexpr int kEach = 40;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const std::string writer = child == 0 ? "Child" : "Parent";
+  bool ok = true;
+  for (int i = 0; i < kEach; ++i) ok = platform::RegSetValue(kKey, Dword(writer + std::to_string(i), 1)) && ok;
+  if (child == 0) ::_exit(ok ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(platform::RegReadKey(kKey)->size(), 2u * kEach);
 }
 
 TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
@@ -86,7 +116,7 @@ TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
   std::set<std::string> files;
   for (const auto& name : names) {
     const TRegKeyPath key = {"Software", "ScreenSaver", name};
-    ASSERT_TRUE(platform::RegWriteKey(key, {Dword("AudioMute", 1)})) << name;
+    ASSERT_TRUE(Write(key, {Dword("AudioMute", 1)})) << name;
     const std::string file = platform::RegKeyFileName(key);
     EXPECT_TRUE(fs::weakly_canonical(file).string().starts_with(store)) << name << " -> " << file;
     EXPECT_LE(fs::path(file).filename().string().size(), 255u) << name;
@@ -95,7 +125,7 @@ TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
     EXPECT_EQ(platform::RegReadKey(key)->at(0).dword, 1u) << name;
   }
   // Keys holding subkeys and keys named like key files do not collide either.
-  ASSERT_TRUE(platform::RegWriteKey({"Software", "ScreenSaver", "x", "sub"}, {Dword("A", 2)}));
+  ASSERT_TRUE(Write({"Software", "ScreenSaver", "x", "sub"}, {Dword("A", 2)}));
   EXPECT_EQ(platform::RegReadKey({"Software", "ScreenSaver", "x.reg"})->at(0).dword, 1u);
   std::size_t outside = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dirs.Root()))
@@ -105,9 +135,9 @@ TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
 
 TEST(RegStore, FailedWriteKeepsTheOldKey) {
   testhelpers::TempDirs dirs;
-  ASSERT_TRUE(platform::RegWriteKey(kKey, {Dword("AudioMute", 1)}));
+  ASSERT_TRUE(Write(kKey, {Dword("AudioMute", 1)}));
   const std::string before = Text(platform::RegKeyFileName(kKey));
-  EXPECT_FALSE(platform::RegWriteKey(kKey, {Dword("bad\nname", 1)}));
+  EXPECT_FALSE(platform::RegSetValue(kKey, Dword("bad\nname", 1)));
   EXPECT_EQ(Text(platform::RegKeyFileName(kKey)), before);
 
   // A file where the key's folder must go: nothing can be created below it.
@@ -115,7 +145,7 @@ TEST(RegStore, FailedWriteKeepsTheOldKey) {
   fs::create_directories(platform::RegistryDir() + "/Software");
   testhelpers::WriteFileBytes(platform::RegistryDir() + "/Software/Blocked", BytesOf("x"));
   EXPECT_FALSE(platform::RegCreateKey(blocked));
-  EXPECT_FALSE(platform::RegWriteKey(blocked, {Dword("AudioMute", 1)}));
+  EXPECT_FALSE(platform::RegSetValue(blocked, Dword("AudioMute", 1)));
 }
 
 TEST(RegStore, ConfigRootFallsBackToTheUsersConfigFolder) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/stringlist.h"
 #include "platform/posix/fd.h"
 #include "platform/posix/regfile.h"
 
@@ -113,6 +114,19 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
   return true;
 }
 
+// Writers of the keys in one folder take turns: the lock spans read, change and rename.
+class FolderLock {
+public:
+  explicit FolderLock(const std::string& dir) : fd_(posix::OpenFile(dir, O_RDONLY | O_DIRECTORY)) {
+    held_ = fd_.Valid() && ::flock(fd_.Get(), LOCK_EX) == 0;
+  }
+  bool Held() const { return held_; }
+
+private:
+  posix::UniqueFd fd_;
+  bool held_ = false;
+};
+
 std::optional<std::string> ReadText(const std::string& path) {
   posix::UniqueFd fd = posix::OpenFile(path, O_RDONLY | O_NONBLOCK);
   struct stat st {};
@@ -138,8 +152,13 @@ bool RegKeyExists(const TRegKeyPath& key) {
 
 bool RegCreateKey(const TRegKeyPath& key) {
   if (RegKeyExists(key)) return true;
+  const std::string file = RegKeyFileName(key);
+  if (!MakeDirs(Parent(file))) return false;
+  FolderLock lock(Parent(file));
+  if (!lock.Held()) return false;
+  if (RegKeyExists(key)) return true;
   const auto text = posix::FormatRegFile(key, {});
-  return text && WriteAtomically(RegKeyFileName(key), *text);
+  return text && WriteAtomically(file, *text);
 }
 
 std::optional<TRegValues> RegReadKey(const TRegKeyPath& key) {
@@ -153,9 +172,19 @@ std::optional<TRegValues> RegReadKey(const TRegKeyPath& key) {
   return text ? posix::ParseRegFile(*text) : TRegValues{};
 }
 
-bool RegWriteKey(const TRegKeyPath& key, const TRegValues& values) {
+bool RegSetValue(const TRegKeyPath& key, const TRegValue& value) {
+  if (!RegKeyExists(key)) return false;
+  const std::string file = RegKeyFileName(key);
+  FolderLock lock(Parent(file));
+  if (!lock.Held()) return false;
+  TRegValues values = RegReadKey(key).value_or(TRegValues{});
+  auto same = [&](const TRegValue& v) { return base::SameText(v.name, value.name); };
+  if (auto it = std::find_if(values.begin(), values.end(), same); it != values.end())
+    *it = TRegValue{it->name, value.isDword, value.dword, value.raw};
+  else
+    values.push_back(value);
   const auto text = posix::FormatRegFile(key, values);
-  return text && WriteAtomically(RegKeyFileName(key), *text);
+  return text && WriteAtomically(file, *text);
 }
 
 }  // namespace platform
