@@ -20,9 +20,11 @@ enum class PacerKind { Worker, Message };
 // +2 highest, +3 time critical. Applied once, when the worker thread first runs.
 using ThreadPriority = int;
 
-// Calls its handler on the main thread once the loop's clock has reached the armed deadline.
-// Arming replaces an earlier arming; after Disarm (or destruction) no call reaches the handler,
-// not even one that a worker had already handed over.
+// Calls its handler on the main thread once the loop's clock has reached the armed deadline
+// (at once for a deadline already passed). Arming replaces an earlier arming; after Disarm (or
+// destruction) no call reaches the handler, not even one that a worker had already handed over.
+// Arm, Disarm and destruction happen on the main thread, also inside the handler; a pacer is
+// destroyed before its loop.
 class Pacer {
 public:
   virtual ~Pacer() = default;
