@@ -12,6 +12,8 @@ std::string SystemDir();
 
 // The path of the running program, or the file given with --package.
 std::string ModuleFileName();
+// Reads the given file as the program file from now on; the empty text goes back to the
+// running program.
 void SetModuleFileName(const std::string& path);
 
 enum class TCopyResult {

@@ -25,6 +25,8 @@ std::string Contents(base::TMemoryStream& stream) {
 
 class PackageTest : public ::testing::Test {
 protected:
+  void TearDown() override { platform::SetModuleFileName(""); }
+
   // Writes the package as the running program file and returns its path.
   std::string UseProgram(const PackageWriter& writer, const std::string& name = "Ririzave Vedez.scr") {
     const std::string path = writer.WriteTo(dirs_.Path(name));

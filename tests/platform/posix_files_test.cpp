@@ -96,6 +96,8 @@ TEST(ModuleFileName, IsTheRunningProgramUntilOverridden) {
   EXPECT_EQ(fs::path(platform::ModuleFileName()), fs::canonical("/proc/self/exe"));
   platform::SetModuleFileName("/some/Saver.scr");
   EXPECT_EQ(platform::ModuleFileName(), "/some/Saver.scr");
+  platform::SetModuleFileName("");
+  EXPECT_EQ(fs::path(platform::ModuleFileName()), fs::canonical("/proc/self/exe"));
 }
 
 class CopyFileTest : public ::testing::Test {

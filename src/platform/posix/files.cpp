@@ -90,7 +90,12 @@ std::string ModuleFileName() {
   return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
-void SetModuleFileName(const std::string& path) { moduleOverride = path; }
+void SetModuleFileName(const std::string& path) {
+  if (path.empty())
+    moduleOverride.reset();
+  else
+    moduleOverride = path;
+}
 
 TCopyResult CopyFile(const std::string& from, const std::string& to) {
   posix::UniqueFd source = posix::OpenFile(from, O_RDONLY | O_NONBLOCK);
