@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/exceptions.h"
 #include "gfx/bmp.h"
 #include "helpers/jpeg_writer.h"
 #include "support/JpgImg/decompressor.h"
@@ -176,6 +177,16 @@ TEST(DecodeToBmp, PixelsPerMetreComeFromADensityInDotsPerCentimetre) {
     base::TMemoryStream bmp = Decode(EncodeJpeg(testhelpers::PatternBitmap(8, 8), density));
     EXPECT_EQ(Le32(bmp, 38), c.xPels) << "unit " << c.unit;
     EXPECT_EQ(Le32(bmp, 42), c.yPels) << "unit " << c.unit;
+  }
+}
+
+TEST(DecodeToBmp, NoBytesAtAllIsTheFatalEmptyInput) {
+  base::TMemoryStream empty;
+  try {
+    support::DecodeToBmp(empty, {}, nullptr);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const base::EJPEGException& e) {
+    EXPECT_EQ(e.Message(), "Empty input file");
   }
 }
 
