@@ -16,13 +16,13 @@ namespace {
 
 std::optional<std::string> moduleOverride;
 
-// An environment value that names an absolute path; relative ones are ignored, as the XDG
-// rules ask.
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
 
+// An environment value that names an absolute path; relative ones are ignored, as the XDG
+// rules ask.
 std::optional<std::string> AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
   if (!value || value[0] != '/') return std::nullopt;
