@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -30,7 +31,13 @@ void Application::ShowException(const std::exception& e) {
   std::cerr << Title() << ": " << e.what() << ".\n";
 }
 
-int Application::DisplayColors() const { return -1; }
+// SCREENSAVER_DISPLAY_COLORS=256 (or fewer) stands for a palette display; anything else is
+// true colour.
+int Application::DisplayColors() const {
+  const char* text = std::getenv("SCREENSAVER_DISPLAY_COLORS");
+  const int colors = text ? std::atoi(text) : 0;
+  return colors >= 2 && colors <= 256 ? colors : -1;
+}
 
 void RunHandler(const std::function<void()>& handler) {
   try {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "base/exceptions.h"
+#include "helpers/temp_dirs.h"
 #include "platform/sim/json_trace.h"
 #include "platform/sim/sim_application.h"
 
@@ -34,6 +35,18 @@ TEST(SimApplication, TheStandardHandlerWritesTheTitleAndMessageAndTracesIt) {
   platform::SetTraceSink(nullptr);
   EXPECT_EQ(trace.str(), "{\"t\": 1500, \"event\": \"error\", \"message\": \"Stream read error\"}\n");
   EXPECT_EQ(app.ShownErrors(), std::vector<std::string>{"Stream read error"});
+}
+
+TEST(SimApplication, TheEnvironmentCanAskForAPaletteDisplay) {
+  struct Case {
+    std::optional<std::string> value;
+    int colors;
+  };
+  const Case cases[] = {{std::nullopt, -1}, {"256", 256}, {"16", 16}, {"65536", -1}, {"many", -1}, {"", -1}};
+  for (const Case& c : cases) {
+    testhelpers::ScopedEnv env("SCREENSAVER_DISPLAY_COLORS", c.value);
+    EXPECT_EQ(SimApplication().DisplayColors(), c.colors) << c.value.value_or("(unset)");
+  }
 }
 
 }  // namespace
