@@ -14,12 +14,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lowering a thread's priority works unprivileged; raising it usually does not, and the worker
-// then simply runs at normal priority.
+// Each level is two nice steps from the process's own; idle and time critical are the ends of
+// the nice range. Lowering works unprivileged; raising usually does not, and the worker then
+// simply runs at normal priority.
 void ApplyThreadPriority(ThreadPriority priority) {
-  constexpr int kNiceOffset[] = {0, 4, 2, 0, -2, -4, -20};  // idle .. time critical
-  if (priority < -3 || priority > 3 || priority == 0) return;
-  int nice = priority == -3 ? 19 : getpriority(PRIO_PROCESS, 0) + kNiceOffset[priority + 3];
+  if (priority == 0) return;
+  int nice = priority <= -3  ? 19
+             : priority >= 3 ? -20
+                             : getpriority(PRIO_PROCESS, 0) - 2 * priority;
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
