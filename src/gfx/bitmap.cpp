@@ -11,7 +11,7 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  std::vector<Pixel> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhitePixel);
+  decltype(pixels_) resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kWhitePixel);
   const int keepW = std::min(width, width_);
   const int keepH = std::min(height, height_);
   for (int y = 0; y < keepH; ++y)

@@ -2,7 +2,9 @@
 // A device-independent picture: width, height and 32-bit pixels (layout in color.h), rows top
 // down without padding. It also remembers the bit depth and colour table it was loaded with, so
 // a picture decoded to 256 colours keeps its palette.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "gfx/brush.h"
@@ -12,6 +14,21 @@
 namespace gfx {
 
 class TCanvas;
+
+// Pixel storage starts on a 64-byte boundary, so bitmaps of the same width are aligned alike
+// whatever the heap hands out: block copies between buffers that are misaligned to each other
+// run several times slower on some processors.
+template <class T>
+struct TCacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  TCacheLineAllocator() = default;
+  template <class U>
+  TCacheLineAllocator(const TCacheLineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+  friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
+};
 
 // The drawing state of a bitmap's canvas. It lives with the bitmap, so a copy mode or brush set
 // through one TCanvas view is seen by the next.
@@ -57,7 +74,7 @@ public:
 private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::vector<Pixel, TCacheLineAllocator<Pixel>> pixels_;
 };
 
 }  // namespace gfx
