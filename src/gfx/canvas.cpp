@@ -17,7 +17,7 @@ TCanvas::TCanvas(TBitmap& target)
 
 void TCanvas::FillRect(const TRect& rect) { PaintRect(target_, rect, PATCOPY, TPattern(Brush)); }
 
-void TCanvas::InvertRect(const TRect& rect) { PaintRect(target_, rect, DSTINVERT, TPattern(Brush)); }
+void TCanvas::InvertRect(const TRect& rect) { PaintRect(target_, rect, DSTINVERT, TPattern::Solid(clBlack)); }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
   Blit(target_, x, y, source, 0, 0, source.Width(), source.Height(), CopyMode, TPattern(Brush));

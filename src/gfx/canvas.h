@@ -20,8 +20,6 @@ public:
   TPen& Pen;            // paints lines and the outline of Ellipse
   TPoint& PenPos;       // the current point of MoveTo / LineTo
 
-  TBitmap& Target() { return target_; }
-
   // Paints rect with the brush.
   void FillRect(const TRect& rect);
   // Inverts every pixel of rect (black and white exchange).
@@ -32,7 +30,9 @@ public:
   // Combines source rectangle sourceRect with dest using CopyMode; source may be this canvas's
   // own bitmap. Rectangles of different sizes scale as StretchDraw does.
   void CopyRect(const TRect& dest, const TBitmap& source, const TRect& sourceRect);
-  // Scales all of source into dest by dropping or repeating pixels, combined using CopyMode.
+  // Scales all of source into dest by dropping or repeating pixels, combined using CopyMode:
+  // destination pixel k of a row (or column) takes the source pixel under its centre,
+  // floor((2k + 1) * source length / (2 * destination length)).
   void StretchDraw(const TRect& dest, const TBitmap& source);
 
   // Inside in the brush, a one-pixel outline in the pen, within the bounding rectangle.

@@ -18,14 +18,11 @@ inline constexpr TRasterOp PATCOPY = 0x00F00021;    // P: how fills paint with t
 
 constexpr std::uint8_t RopTable(TRasterOp op) { return static_cast<std::uint8_t>(op >> 16); }
 
-// Whether the result depends on the source / the pattern at all.
+// Whether the result depends on the source at all: whether the source bits' half of the table
+// differs from the other half.
 constexpr bool RopUsesSource(TRasterOp op) {
   const unsigned t = RopTable(op);
   return ((t >> 2) & 0x33u) != (t & 0x33u);
-}
-constexpr bool RopUsesPattern(TRasterOp op) {
-  const unsigned t = RopTable(op);
-  return (t >> 4) != (t & 0x0Fu);
 }
 
 }  // namespace gfx

@@ -42,13 +42,12 @@ TEST(ApplyRop, TruthTableGivesEachNamedOperation) {
               << rop.name << " p=" << std::hex << p << " s=" << s << " d=" << d;
 }
 
-TEST(ApplyRop, SourceAndPatternUse) {
-  EXPECT_TRUE(gfx::RopUsesSource(gfx::SRCAND));
-  EXPECT_TRUE(gfx::RopUsesSource(gfx::MERGECOPY));
-  EXPECT_FALSE(gfx::RopUsesSource(gfx::DSTINVERT));
-  EXPECT_FALSE(gfx::RopUsesSource(gfx::DPa));
-  EXPECT_TRUE(gfx::RopUsesPattern(gfx::DPa));
-  EXPECT_FALSE(gfx::RopUsesPattern(gfx::SRCPAINT));
+TEST(ApplyRop, KnowsWhichOperationsReadTheSource) {
+  for (const auto& rop : Rops()) {
+    const bool reads = rop.formula(0, 0, 0x123456) != rop.formula(0, 0xFFFFFF, 0x123456) ||
+                       rop.formula(0xFFFFFF, 0, 0x123456) != rop.formula(0xFFFFFF, 0xFFFFFF, 0x123456);
+    EXPECT_EQ(gfx::RopUsesSource(rop.op), reads) << rop.name;
+  }
 }
 
 // Every kernel, on every length around the eight-pixel blocks, equals the truth table pixel by
