@@ -28,6 +28,7 @@ bool WriteRows(std::FILE* file, const gfx::TBitmap& bitmap, png_bytep* rows) {
   png_init_io(png, file);
   // Frames are written many to a run: fast compression matters more than size.
   png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
