@@ -126,8 +126,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ours/" + std::string(s.name)).c_str(), Ours, s)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("plain/" + std::string(s.name)).c_str(), Plain, s)->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repetitions interleaved at random, so that a change in the machine's load falls on both
+  // sides of a ratio; flags given on the command line come later and win.
+  std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_repetitions=8"),
+                             const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -33,7 +33,7 @@ void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
 base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress) {
   Decompressor decompressor;
   jpeg_decompress_struct& cinfo = decompressor.Info();
-  InstallCommentHandler(cinfo);
+  decompressor.Run([](j_decompress_ptr c) { InstallCommentHandler(*c); });
   StreamSource source(cinfo, jpeg);
   decompressor.Run([](j_decompress_ptr c) { jpeg_read_header(c, TRUE); });
   ApplyOptions(cinfo, options);

@@ -19,8 +19,9 @@ public:
   jpeg_decompress_struct& Info() { return cinfo_; }
   long Warnings() const { return errors_.pub.num_warnings; }
 
-  // Runs one libjpeg call. A fatal error inside it jumps back here and leaves as
-  // EJPEGException; the call must hold nothing that needs destroying.
+  // Runs libjpeg calls; every call that can fail goes through here. A fatal error inside one
+  // jumps back here and leaves as EJPEGException; the call must hold nothing that needs
+  // destroying.
   template <class Call>
   auto Run(Call call) {
     if (setjmp(errors_.jump)) Fail();
