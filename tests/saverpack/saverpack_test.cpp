@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "helpers/temp_dirs.h"
 #include "package/package.h"
 #include "platform/files.h"
+#include "saverpack/programs.h"
 
 namespace {
 
@@ -21,14 +20,6 @@ using testhelpers::Bytes;
 using testhelpers::BytesOf;
 using testhelpers::ReadFileBytes;
 using testhelpers::WriteFileBytes;
-
-// The tool lies in bin/ beside the tests/ folder of this program.
-std::string ToolPath() {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path(self, n > 0 ? std::size_t(n) : 0);
-  return path.substr(0, path.find_last_of('/')) + "/../bin/saverpack";
-}
 
 struct Result {
   int status = -1;
@@ -44,9 +35,9 @@ struct Saverpack : testing::Test {
   testhelpers::TempDirs dirs;
 
   Result Run(const std::string& args) {
-    const std::string command = ToolPath() + " " + args + " >" + dirs.Path("out.txt") + " 2>" + dirs.Path("err.txt");
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dirs.Path("out.txt")), Slurp(dirs.Path("err.txt"))};
+    const std::string command = saverpack_tests::ProgramPath("saverpack") + " " + args + " >" + dirs.Path("out.txt") + " 2>" + dirs.Path("err.txt");
+    const int status = saverpack_tests::RunCommand(command);
+    return {status, Slurp(dirs.Path("out.txt")), Slurp(dirs.Path("err.txt"))};
   }
   std::string Media(const std::string& name, const std::string& content) {
     WriteFileBytes(dirs.Path(name), BytesOf(content));
