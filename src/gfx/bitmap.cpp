@@ -36,7 +36,7 @@ Pixel TBitmap::GetPixel(int x, int y) const {
 
 void TBitmap::SetPixel(int x, int y, Pixel p) {
   if (x < 0 || x >= width_) throw std::out_of_range("TBitmap::SetPixel");
-  Scanline(y)[x] = p;
+  Scanline(y)[x] = p & kPixelMask;  // the top byte stays zero, so every raster operation sees 24 bits
 }
 
 }  // namespace gfx

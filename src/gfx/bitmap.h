@@ -58,7 +58,7 @@ public:
   Pixel* Scanline(int y);
   const Pixel* Scanline(int y) const;
   Pixel GetPixel(int x, int y) const;
-  void SetPixel(int x, int y, Pixel p);
+  void SetPixel(int x, int y, Pixel p);  // stores p without its top byte
 
   Pixel* Bits() { return pixels_.data(); }
   const Pixel* Bits() const { return pixels_.data(); }

@@ -36,6 +36,9 @@ TEST(Bitmap, ColoursAndPixels) {
   EXPECT_EQ(gfx::PixelFromColor(gfx::clWhite), gfx::kWhitePixel);
   EXPECT_EQ(gfx::TBitmap(2, 2).GetPixel(1, 1), gfx::kWhitePixel);
   EXPECT_THROW(gfx::TBitmap(2, 2).GetPixel(2, 0), std::out_of_range);
+  gfx::TBitmap bitmap(1, 1);
+  bitmap.SetPixel(0, 0, 0xFF123456);
+  EXPECT_EQ(bitmap.GetPixel(0, 0), 0x123456u);
 }
 
 }  // namespace
