@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "build.h"
+#include "demo.h"
 #include "info.h"
 #include "items.h"
 
@@ -15,13 +16,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: saverpack build --engine ENGINE --settings SETTINGS.txt [--media-dir DIR] -o Name.scr\n"
     "       saverpack info Name.scr\n"
+    "       saverpack demo -o DIR [--engine ENGINE]\n"
     "\n"
     "build  copies the engine (below 620000 bytes), adds the index at 620000, the media files\n"
     "       named by the settings (AudioFile<n>, ConfigBitmap, StartUpFile, BgFileName<n>,\n"
     "       ImageFile<j>Logo<i>, MaskFile<j>Logo<i>, VideoFile) from offset 630000, and the\n"
     "       settings last. Names are looked up inside DIR (default: the settings' folder).\n"
     "info   lists the package's items and key settings and checks that every item the saver\n"
-    "       reads is there; exits with 1 when it finds a problem.\n";
+    "       reads is there; exits with 1 when it finds a problem.\n"
+    "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
+    "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n";
 
 using Args = std::vector<std::string>;
 
@@ -55,6 +59,13 @@ int Info(const Args& args) {
   return 1;
 }
 
+int Demo(const Args& args) {
+  auto values = Options(args, {"-o", "--engine"});
+  if (!values.count("-o")) throw saverpack::EPackError("demo needs -o DIR");
+  std::cout << saverpack::MakeDemo({values["-o"], values["--engine"]}) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +78,7 @@ int main(int argc, char** argv) {
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "build") return Build(rest);
     if (args[0] == "info") return Info(rest);
+    if (args[0] == "demo") return Demo(rest);
     throw saverpack::EPackError("unknown command '" + args[0] + "' (see saverpack --help)");
   } catch (const std::exception& e) {
     std::cerr << "saverpack: " << e.what() << "\n";

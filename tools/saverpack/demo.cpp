@@ -1,0 +1,268 @@
+#include "demo.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "build.h"
+#include "items.h"
+
+namespace saverpack {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  unsigned char r, g, b;
+};
+using Shader = std::function<Rgb(int x, int y, int width, int height)>;
+
+struct DemoPicture {
+  const char* file;
+  int width, height;
+  Shader shade;
+};
+
+unsigned char Clamp(double v) { return static_cast<unsigned char>(std::clamp(v, 0.0, 255.0)); }
+
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {Clamp(a.r + (b.r - a.r) * t), Clamp(a.g + (b.g - a.g) * t), Clamp(a.b + (b.b - a.b) * t)};
+}
+
+double Distance(int x, int y, double cx, double cy) { return std::hypot(x - cx, y - cy); }
+
+Rgb Rings(int x, int y, int w, int h) {
+  Rgb base = Mix({20, 40, 140}, {140, 30, 120}, double(x + y) / (w + h));
+  double d = Distance(x, y, w * 0.35, h * 0.45);
+  return std::fmod(d, 60.0) < 8.0 ? Mix(base, {255, 255, 255}, 0.6) : base;
+}
+
+Rgb Checks(int x, int y, int, int) {
+  return ((x / 40) + (y / 40)) % 2 ? Rgb{230, 140, 40} : Rgb{120, 40, 20};
+}
+
+Rgb Sunset(int x, int y, int w, int h) {
+  if (Distance(x, y, w * 0.7, h * 0.55) < h * 0.15) return {255, 230, 120};
+  if (y > h * 0.7) return Mix({10, 30, 60}, {0, 10, 20}, double(y) / h);
+  return Mix({250, 120, 60}, {60, 20, 90}, 1.0 - double(y) / (h * 0.7));
+}
+
+Rgb Tile(int x, int y, int w, int h) {
+  bool diamond = std::abs(x - w / 2) + std::abs(y - h / 2) < w / 3;
+  return diamond ? Rgb{40, 170, 150} : Rgb{230, 230, 210};
+}
+
+Rgb StartUp(int x, int y, int w, int h) {
+  double d = Distance(x, y, w / 2.0, h / 2.0);
+  if (d > h * 0.3 && d < h * 0.42) return Mix({255, 200, 40}, {255, 90, 20}, double(x) / w);
+  return {16, 16, 24};
+}
+
+Rgb Information(int, int y, int, int h) { return Mix({30, 90, 160}, {200, 220, 240}, double(y) / h); }
+
+Rgb SunLogo(int x, int y, int w, int h) {
+  return Distance(x, y, w / 2.0, h / 2.0) < w * 0.4 ? Rgb{250, 210, 30} : Rgb{0, 0, 0};
+}
+
+Rgb SquareLogo(int x, int y, int w, int h) {
+  bool inside = x > w / 6 && x < w * 5 / 6 && y > h / 6 && y < h * 5 / 6;
+  return inside ? Rgb{40, 200, 90} : Rgb{0, 0, 0};
+}
+
+bool InStar(int x, int y, int w, int h) {
+  double angle = std::atan2(y - h / 2.0, x - w / 2.0);
+  double radius = w * (0.28 + 0.17 * std::cos(5 * angle));
+  return Distance(x, y, w / 2.0, h / 2.0) < radius;
+}
+
+// A masked logo: the picture is black outside the star, the mask white there.
+Rgb StarLogo(int x, int y, int w, int h) {
+  return InStar(x, y, w, h) ? Mix({255, 255, 255}, {120, 200, 255}, double(y) / h) : Rgb{0, 0, 0};
+}
+Rgb StarMask(int x, int y, int w, int h) {
+  return InStar(x, y, w, h) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+}
+
+const DemoPicture kPictures[] = {
+    {"bg0.jpg", 1280, 720, Rings},    {"bg1.jpg", 640, 480, Checks},
+    {"bg2.jpg", 1024, 768, Sunset},   {"bg3.jpg", 160, 120, Tile},
+    {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 200, 150, Information},
+    {"sun.jpg", 96, 96, SunLogo},     {"square.jpg", 96, 96, SquareLogo},
+    {"star.jpg", 128, 128, StarLogo}, {"starmask.jpg", 128, 128, StarMask},
+};
+
+void WriteJpeg(const DemoPicture& picture, const fs::path& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!file) throw EPackError("cannot write " + path.string());
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr error{};
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file.get());
+  cinfo.image_width = JDIMENSION(picture.width);
+  cinfo.image_height = JDIMENSION(picture.height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 92, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(std::size_t(picture.width) * 3);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      Rgb c = picture.shade(x, y, picture.width, picture.height);
+      row[std::size_t(x) * 3] = c.r;
+      row[std::size_t(x) * 3 + 1] = c.g;
+      row[std::size_t(x) * 3 + 2] = c.b;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+}
+
+// A background: its file, the stored transition (0 to 38; the engine adds 1), step interval,
+// display time, and whether it is tiled or stretched over the screen.
+struct DemoBackground {
+  const char* file;
+  int transition, speed, displayTime;
+  bool tiled, fullScreen;
+};
+
+const DemoBackground kBackgrounds[] = {
+    {"bg0.jpg", 1, 20, 4000, false, true},    // a reveal that wipes in from the left
+    {"bg1.jpg", 16, 20, 4000, false, false},  // slides in
+    {"bg2.jpg", 33, 25, 4000, false, true},   // a pattern transition
+    {"bg3.jpg", 28, 20, 4000, true, false},   // blocks, tiled
+};
+
+void Write(std::ofstream& out, const std::string& key, const std::string& value) {
+  out << key << "=" << value << "\r\n";
+}
+void Write(std::ofstream& out, const std::string& key, int value) { Write(out, key, std::to_string(value)); }
+std::string Bool(bool b) { return b ? "true" : "false"; }
+
+void WriteGlobals(std::ofstream& out) {
+  Write(out, "TextUnderBitmap", "A demonstration saver drawn by saverpack");
+  Write(out, "Text1", "Demo saver");
+  Write(out, "Text2", "Backgrounds, a start-up picture and two logos");
+  Write(out, "Text3", "Made with saverpack demo");
+  Write(out, "Text4", "");
+  Write(out, "ConfigBitmap", "info.jpg");
+  Write(out, "AudioEnabled", "false");
+  Write(out, "AudioNo", 0);
+  Write(out, "VideoScr", "false");
+  Write(out, "Quality", "true");
+  Write(out, "StartUpImage", "true");
+  Write(out, "StartUpFile", "startup.jpg");
+  Write(out, "StartUpTransitionSpeed", 25);
+  Write(out, "StartUpDisplayTime", 2000);
+  Write(out, "StartUpTransitionType", 0);
+}
+
+void WriteBackgrounds(std::ofstream& out) {
+  Write(out, "BgEnabled", "true");
+  Write(out, "BgImgCount", int(std::size(kBackgrounds)));
+  for (std::size_t n = 0; n < std::size(kBackgrounds); ++n) {
+    const DemoBackground& bg = kBackgrounds[n];
+    std::string N = std::to_string(n);
+    Write(out, "BgFileName" + N, bg.file);
+    Write(out, "BgImgSpeed" + N, bg.speed);
+    Write(out, "BgImgTrnTime" + N, bg.displayTime);
+    Write(out, "BgTranstype" + N, bg.transition);
+    Write(out, "BgPosX" + N, 0);
+    Write(out, "BgPosY" + N, 0);
+    Write(out, "BgBlockX" + N, 40);
+    Write(out, "BgBlockY" + N, 30);
+    Write(out, "BgColorR" + N, 10);
+    Write(out, "BgColorG" + N, 10);
+    Write(out, "BgColorB" + N, 30);
+    Write(out, "UseFullScreen" + N, Bool(bg.fullScreen));
+    Write(out, "BgTiled" + N, Bool(bg.tiled));
+    Write(out, "BgMoved" + N, Bool(bg.tiled));
+    Write(out, "BgHV" + N, "true");
+  }
+}
+
+// A logo: its pictures (and masks), box size, motion kind and motion values.
+struct DemoLogo {
+  std::vector<const char*> pictures;
+  const char* mask;  // for every picture, or null
+  int size, effect, option1, option2, option3, option4, option5, interval;
+  bool option10;
+};
+
+const DemoLogo kLogos[] = {
+    {{"sun.jpg", "square.jpg"}, nullptr, 96, 1, 0, 0, 3, 2, 0, 20, false},  // bounces
+    {{"star.jpg"}, "starmask.jpg", 128, 2, 90, 60, 3, 2, 0, 25, true},      // spirals, masked
+};
+
+void WriteLogos(std::ofstream& out) {
+  Write(out, "ImageScr", "true");
+  Write(out, "NumberOfLogos", int(std::size(kLogos)));
+  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
+    const DemoLogo& logo = kLogos[i];
+    auto key = [&](const std::string& name) { return name + "Logo" + std::to_string(i); };
+    Write(out, key("BigWidth"), logo.size);
+    Write(out, key("BigHeight"), logo.size);
+    Write(out, key("Number"), int(logo.pictures.size()));
+    const int options[] = {logo.option1, logo.option2, logo.option3, logo.option4, logo.option5, 0, 0, logo.interval};
+    for (int k = 0; k < 8; ++k) Write(out, key("Option" + std::to_string(k + 1)), options[k]);
+    Write(out, key("Effect"), logo.effect);
+    Write(out, key("Option10"), Bool(logo.option10));
+    for (const char* flag : {"Option11", "Option12", "Option13"}) Write(out, key(flag), "false");
+    Write(out, key("MaskEnabled"), Bool(logo.mask != nullptr));
+    for (std::size_t j = 0; j < logo.pictures.size(); ++j) {
+      auto pic = [&](const std::string& name) { return name + std::to_string(j) + "Logo" + std::to_string(i); };
+      Write(out, pic("ImageFile"), logo.pictures[j]);
+      Write(out, pic("MaskEnabled"), Bool(logo.mask != nullptr));
+      if (logo.mask) Write(out, pic("MaskFile"), logo.mask);
+      Write(out, pic("ImageVid"), "false");
+      Write(out, pic("TransitionType"), j == 0 ? 0 : 7);
+      Write(out, pic("TransitionSpeed"), 30);
+      Write(out, pic("DisplayTime"), 3000);
+      Write(out, pic("LogoWidth"), logo.size);
+      Write(out, pic("LogoHeight"), logo.size);
+    }
+  }
+}
+
+std::string DefaultEngine() {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw EPackError("cannot find the engine; give --engine");
+  return (self.parent_path() / "saverengine").string();
+}
+
+}  // namespace
+
+std::string MakeDemo(const TDemoOptions& options) {
+  fs::path dir = options.OutputDir, media = dir / "media";
+  std::error_code error;
+  fs::create_directories(media, error);
+  if (error) throw EPackError("cannot create " + media.string() + ": " + error.message());
+  for (const DemoPicture& picture : kPictures) WriteJpeg(picture, media / picture.file);
+
+  fs::path settings = dir / "Demo.txt";
+  {
+    std::ofstream out(settings, std::ios::binary);
+    if (!out) throw EPackError("cannot write " + settings.string());
+    WriteGlobals(out);
+    WriteBackgrounds(out);
+    WriteLogos(out);
+    if (!out.flush()) throw EPackError("cannot write " + settings.string());
+  }
+  fs::path saver = dir / "Demo.scr";
+  std::string engine = options.EnginePath.empty() ? DefaultEngine() : options.EnginePath;
+  BuildPackage({engine, settings.string(), media.string(), saver.string()});
+  return saver.string();
+}
+
+}  // namespace saverpack
