@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the engine and runs it.
+# Installs what the build needs, builds the engine and the saver maker, makes the demo saver and
+# shows it: full-screen when a display is available, else as frames rendered in virtual time.
+# BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSAVER_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target saverengine saverpack
-build/bin/saverengine --help
+
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSAVER_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target saverengine saverpack
+
+# A saver is the engine with its package appended; the engine must stay below the package's
+# index block, so the stripped program goes in.
+demo="$build/demo"
+mkdir -p "$demo"
+strip -o "$demo/engine" "$build/bin/saverengine"
+"$build/bin/saverpack" demo -o "$demo" --engine "$demo/engine" >/dev/null
+chmod +x "$demo/Demo.scr"
+echo "Demo saver: $demo/Demo.scr"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Showing it full-screen: press a key, click or move the mouse to end it."
+  exec "$demo/Demo.scr" /s
+fi
+
+frames="$demo/frames"
+rm -rf "$frames"
+"$build/bin/saverengine" --render "$frames" --package "$demo/Demo.scr" --size 1024x768 \
+  --duration 12000 --every 500
+echo "No display here: the demo saver's first 12 seconds, a frame every 500 ms, are in $frames/"
+ls "$frames" | sed -n '1p;$p'
