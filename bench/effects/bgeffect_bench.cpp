@@ -2,9 +2,9 @@
 // and for a 640 x 480 picture placed in the middle, as a multiple of a baseline: one memcpy of a
 // whole frame between two of the effect's own screen-sized bitmaps.
 //
-// An iteration is a whole transition. Its first call, which also prepares the transition
-// (composing the new screen and the image), is timed apart from the frames that follow. Each
-// iteration times its own baseline right before, so a busy machine slows both alike.
+// An iteration is a whole transition, after one untimed one. Its first call, which also prepares
+// the transition (composing the new screen and the image), is timed apart from the frames that
+// follow. Each iteration times its own baseline right before, so a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ std::unique_ptr<effects::TBgEffect> MakeScreenEffect(int type, const Picture& pi
 double FrameCopyNs(effects::TBgEffect& fx) {
   const std::size_t bytes = std::size_t{kScreenW} * kScreenH * sizeof(gfx::Pixel);
   double best = 1e18;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 10; ++i) {
     const auto t0 = Clock::now();
     std::memcpy(fx.ScreenBitmap().Bits(), fx.SavedBitmap().Bits(), bytes);
     benchmark::ClobberMemory();
@@ -63,6 +63,8 @@ double FrameCopyNs(effects::TBgEffect& fx) {
 
 void Transition(benchmark::State& state, int type, Picture picture) {
   auto fx = MakeScreenEffect(type, picture);
+  while (fx->Step()) {
+  }  // the first transition sizes the effect's bitmaps; later ones reuse them
   double baseNs = 0, firstNs = 0, restNs = 0;
   long transitions = 0, rest = 0;
   for (auto _ : state) {

@@ -36,7 +36,7 @@ double SweepRadius(const TEffectState& s) {
 // The end of a line of length R from centre at angle k half-degrees, clockwise on the screen
 // from the positive x axis.
 TPoint SweepEnd(TPoint centre, double R, int k) {
-  const float a = ToSingle(k * kPi / 360);
+  const double a = ToSingle(k * kPi / 360);  // the angle is held in single precision, its cosine is not
   const float x = ToSingle(centre.X + R * std::cos(a));
   const float y = ToSingle(centre.Y + R * std::sin(a));
   return {Trunc(x), Trunc(y)};
