@@ -115,16 +115,19 @@ BENCHMARK(Stretch_half_height_band)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ellipse_full_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(Line_and_FloodFill_fan)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then every benchmark's time over the baseline's.
+// Prints the usual table, then every benchmark's time (the median with repetitions) over the
+// baseline's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration ? !run.repetitions || run.repetitions == 1 : run.aggregate_name == "median")
+        times_.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (times_.empty() || times_.front().first != "Baseline_memcpy") return;
+    if (times_.empty() || times_.front().first.rfind("Baseline_memcpy", 0) != 0) return;
     std::printf("\n%-28s %8s\n", "operation", "x memcpy");
     for (const auto& [name, time] : times_) std::printf("%-28s %8.2f\n", name.c_str(), time / times_.front().second);
   }

@@ -97,7 +97,8 @@ void Stretch(TBitmap& dest, const TRect& to, const TBitmap& source, const TRect&
       if (sourceY != gatheredRow) {
         const Pixel* sourceRow = image.Row(sourceY);
         Pixel* target = directCopy ? out : gathered.data();
-        for (int i = 0; i < count; ++i) target[i] = sourceRow[columns[i]];
+        const int* sampled = columns.data();
+        for (int i = 0; i < count; ++i) target[i] = sourceRow[sampled[i]];
         gatheredRow = directCopy ? -1 : sourceY;
         if (directCopy) continue;
       }
