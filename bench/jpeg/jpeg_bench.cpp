@@ -1,11 +1,13 @@
 // Decoding a 1920 x 1080 photo-like JPEG with the decoder settings the program uses, next to a
-// plain libjpeg decode of the same bytes with the same parameters into an image buffer. After
-// the runs it prints each setting's ratio of ours to plain (the goal is at most 1.10).
+// plain libjpeg decode of the same bytes with the same parameters into an image buffer.
+// Google Benchmark reports the times of each; then each setting's ratio of ours to plain is
+// measured in alternating pairs (the median of the pair ratios), so that the machine's load
+// changing during the run falls on both sides. The goal is a ratio of at most 1.10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ struct Setting {
   bool twoPass, fancy;
 };
 
+// The saver window's design settings, the same on a display of more than 256 colours, and the
+// configuration dialog's.
 const Setting kSettings[] = {
     {"saver", TNumOfColors::_256, TDCTMethod::FastInteg, TDither::None, true, true, true,
      true, JDCT_IFAST, JDITHER_ORDERED, false, false},
@@ -48,76 +52,82 @@ const Setting kSettings[] = {
      true, JDCT_ISLOW, JDITHER_FS, true, true},
 };
 
-void Ours(benchmark::State& state, const Setting& s) {
-  TJPEGImage image(nullptr);
-  image.SetNumOfColors(s.colors);
-  image.SetDCTMethod(s.dct);
-  image.SetDither(s.dither);
-  image.SetFastProcessing(s.fast);
-  image.SetNoSmooth(s.noSmooth);
-  image.SetOnePass(s.onePass);
-  base::TMemoryStream stream = testhelpers::MemoryStreamOf(Photo());
-  for (auto _ : state) {
-    image.LoadFromStream(&stream);
-    benchmark::DoNotOptimize(image.Picture.Bitmap.Bits());
-  }
-}
-
-void Plain(benchmark::State& state, const Setting& s) {
-  for (auto _ : state) {
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, Photo().data(), static_cast<unsigned long>(Photo().size()));
-    jpeg_read_header(&cinfo, TRUE);
-    if (s.quantize) {
-      cinfo.quantize_colors = TRUE;
-      cinfo.desired_number_of_colors = 256;
-    }
-    cinfo.dct_method = s.jdct;
-    cinfo.dither_mode = s.jdither;
-    cinfo.two_pass_quantize = s.twoPass;
-    cinfo.do_fancy_upsampling = s.fancy;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components;
-    std::vector<JSAMPLE> pixels(stride * cinfo.output_height);
-    std::vector<JSAMPROW> rows(cinfo.output_height);
-    for (JDIMENSION y = 0; y < cinfo.output_height; ++y) rows[y] = pixels.data() + stride * y;
-    while (cinfo.output_scanline < cinfo.output_height)
-      jpeg_read_scanlines(&cinfo, &rows[cinfo.output_scanline], cinfo.output_height - cinfo.output_scanline);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(pixels.data());
-  }
-}
-
-// Console output as usual, plus the real time of each repetition (or the median, when only
-// aggregates are reported) kept for the ratios, which take the best time of each.
-class RatioReporter : public benchmark::ConsoleReporter {
+class OursDecoder {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+  explicit OursDecoder(const Setting& s) : image_(nullptr), stream_(testhelpers::MemoryStreamOf(Photo())) {
+    image_.SetNumOfColors(s.colors);
+    image_.SetDCTMethod(s.dct);
+    image_.SetDither(s.dither);
+    image_.SetFastProcessing(s.fast);
+    image_.SetNoSmooth(s.noSmooth);
+    image_.SetOnePass(s.onePass);
   }
-  void PrintRatios() const {
-    for (const Setting& s : kSettings) {
-      const double ours = Best("ours/" + std::string(s.name)), plain = Best("plain/" + std::string(s.name));
-      if (ours > 0 && plain > 0)
-        std::printf("%-16s ours / plain = %.3f (goal <= 1.10)\n", s.name, ours / plain);
-    }
+  void Decode() {
+    image_.LoadFromStream(&stream_);
+    benchmark::DoNotOptimize(image_.Picture.Bitmap.Bits());
   }
 
 private:
-  double Best(const std::string& name) const {
-    const auto found = times_.find(name);
-    if (found == times_.end()) return 0;
-    return *std::min_element(found->second.begin(), found->second.end());
-  }
-  std::map<std::string, std::vector<double>> times_;
+  TJPEGImage image_;
+  base::TMemoryStream stream_;
 };
+
+void PlainDecode(const Setting& s) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, Photo().data(), static_cast<unsigned long>(Photo().size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (s.quantize) {
+    cinfo.quantize_colors = TRUE;
+    cinfo.desired_number_of_colors = 256;
+  }
+  cinfo.dct_method = s.jdct;
+  cinfo.dither_mode = s.jdither;
+  cinfo.two_pass_quantize = s.twoPass;
+  cinfo.do_fancy_upsampling = s.fancy;
+  jpeg_start_decompress(&cinfo);
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * cinfo.output_components;
+  std::vector<JSAMPLE> pixels(stride * cinfo.output_height);
+  std::vector<JSAMPROW> rows(cinfo.output_height);
+  for (JDIMENSION y = 0; y < cinfo.output_height; ++y) rows[y] = pixels.data() + stride * y;
+  while (cinfo.output_scanline < cinfo.output_height)
+    jpeg_read_scanlines(&cinfo, &rows[cinfo.output_scanline], cinfo.output_height - cinfo.output_scanline);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  benchmark::DoNotOptimize(pixels.data());
+}
+
+void Ours(benchmark::State& state, const Setting& s) {
+  OursDecoder decoder(s);
+  for (auto _ : state) decoder.Decode();
+}
+
+void Plain(benchmark::State& state, const Setting& s) {
+  for (auto _ : state) PlainDecode(s);
+}
+
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PairedRatio(const Setting& s, int pairs) {
+  OursDecoder ours(s);
+  ours.Decode();
+  PlainDecode(s);
+  std::vector<double> ratios;
+  for (int i = 0; i < pairs; ++i) {
+    const double a = Seconds([&] { ours.Decode(); });
+    const double b = Seconds([&] { PlainDecode(s); });
+    ratios.push_back(a / b);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+  return ratios[static_cast<std::size_t>(pairs / 2)];
+}
 
 }  // namespace
 
@@ -126,17 +136,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ours/" + std::string(s.name)).c_str(), Ours, s)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("plain/" + std::string(s.name)).c_str(), Plain, s)->Unit(benchmark::kMillisecond);
   }
-  // Repetitions interleaved at random, so that a change in the machine's load falls on both
-  // sides of a ratio; flags given on the command line come later and win.
-  std::vector<char*> args = {argv[0], const_cast<char*>("--benchmark_repetitions=8"),
-                             const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+
+  constexpr int kPairs = 31;
+  for (const Setting& s : kSettings)
+    std::printf("%-16s ours / plain = %.3f (median of %d alternating pairs; goal <= 1.10)\n", s.name,
+                PairedRatio(s, kPairs), kPairs);
   return 0;
 }

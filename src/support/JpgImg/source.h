@@ -1,5 +1,5 @@
 #pragma once
-// Feeds libjpeg from a stream through a 4096-byte buffer, and skips comment markers.
+// Feeds libjpeg from a stream through a buffer, and skips comment markers.
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -10,7 +10,9 @@ namespace support {
 
 class StreamSource {
 public:
-  static constexpr int kBufferSize = 4096;
+  // libjpeg decodes entropy-coded data on its fast path only while several kilobytes per MCU
+  // are buffered; a 4096-byte buffer leaves it on the slow path for most of each refill.
+  static constexpr int kBufferSize = 65536;
 
   // Makes the decompressor read the stream from its position; the source must outlive it.
   StreamSource(jpeg_decompress_struct& cinfo, base::TStream& stream);
