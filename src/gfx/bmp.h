@@ -1,7 +1,7 @@
 #pragma once
-// Windows BMP images: a 14-byte file header, a 40-byte information header, an optional colour
-// table and uncompressed rows, each padded to a multiple of 4 bytes. 8-bit images with a colour
-// table and 24-bit images are read and written; a loaded bitmap keeps its bit depth and table.
+// BMP images: a 14-byte file header, a 40-byte information header, an optional colour table
+// and uncompressed rows, each padded to a multiple of 4 bytes. 8-bit images with a colour table
+// and 24-bit images are read and written; a loaded bitmap keeps its bit depth and table.
 #include <cstdint>
 #include <vector>
 
