@@ -218,7 +218,7 @@ void WriteLogos(std::ofstream& out) {
     Write(out, key("Effect"), logo.effect);
     Write(out, key("Option10"), Bool(logo.option10));
     for (const char* flag : {"Option11", "Option12", "Option13"}) Write(out, key(flag), "false");
-    Write(out, key("MaskEnabled"), Bool(logo.mask != nullptr));
+    Write(out, "LogoMaskEnabled" + std::to_string(i), Bool(logo.mask != nullptr));
     for (std::size_t j = 0; j < logo.pictures.size(); ++j) {
       auto pic = [&](const std::string& name) { return name + std::to_string(j) + "Logo" + std::to_string(i); };
       Write(out, pic("ImageFile"), logo.pictures[j]);
