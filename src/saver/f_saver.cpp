@@ -1,0 +1,88 @@
+#include "saver/f_saver.h"
+
+#include "effects/bgeffect/bgeffect.h"
+#include "overlays/logo.h"
+#include "saver/f_saver_media.h"
+#include "support/JpgImg/jpgimg.h"
+#include "support/thdtimer/thdtimer.h"
+#include "support/timer.h"
+
+namespace saver {
+namespace {
+
+// The window's colour until FormShow turns it black: a window left green shows that the
+// package could not even be opened.
+constexpr gfx::TColor kDesignedColor = 0x008000;
+
+}  // namespace
+
+TSaverForm::TSaverForm(base::TComponent* owner)
+    : framework::TScrForm(owner),
+      JPEGImage(new support::TJPEGImage(this)),
+      AudioTimer(new support::TThreadedTimer(this)),
+      VideoTimer(new support::TThreadedTimer(this)),
+      StartupTimer(new support::TThreadedTimer(this)),
+      BgStepTimer(new framework::TScrTimer(this)),
+      FrameTimer(new framework::TScrTimer(this)),
+      BgDisplayTimer(new support::TTimer(this)),
+      Media(std::make_unique<TSaverMedia>()) {
+  Purpose = framework::TScrMode::smSaver;
+  SetColor(kDesignedColor);
+
+  JPEGImage->Visible = false;
+  JPEGImage->SetNumOfColors(support::TNumOfColors::_256);
+  JPEGImage->SetDCTMethod(support::TDCTMethod::FastInteg);
+  JPEGImage->SetDither(support::TDither::None);
+  JPEGImage->SetFastProcessing(true);
+  JPEGImage->SetGrayScale(false);
+  JPEGImage->SetNoSmooth(true);
+  JPEGImage->SetOnePass(true);
+  JPEGImage->SetProgressStep(10);
+
+  AudioTimer->SetEnabled(false);
+  AudioTimer->SetOnTimer([this](base::TObject* sender) { RunAudio(sender); });
+  VideoTimer->SetEnabled(false);
+  VideoTimer->SetOnTimer([this](base::TObject* sender) { VideoTimerTimer(sender); });
+  StartupTimer->SetEnabled(false);
+  StartupTimer->SetOnTimer([this](base::TObject* sender) { StartupTimerTimer(sender); });
+  for (framework::TScrTimer* timer : {BgStepTimer, FrameTimer}) {
+    timer->SetEnabled(false);
+    timer->SetInterval(25);
+  }
+  BgStepTimer->SetOnTimer([this](base::TObject* sender) { BgStepTimerTimer(sender); });
+  FrameTimer->SetOnTimer([this](base::TObject* sender) { FrameTimerTimer(sender); });
+  BgDisplayTimer->SetEnabled(false);
+  BgDisplayTimer->SetOnTimer([this](base::TObject* sender) { BgDisplayTimerTimer(sender); });
+}
+
+TSaverForm::~TSaverForm() = default;
+
+void TSaverForm::FormShow(base::TObject*) {
+  Package.Open(package::TPackageHold::phLockedFile);
+  PrefsKeyPath = package::PrefsKeyPathOf(Package.SaverName());
+  PrefsKeyExists = Prefs.KeyExists(PrefsKeyPath);
+  SetColor(gfx::clBlack);
+  ScreenHeight = Window().Height();
+  ScreenWidth = Window().Width();
+  FrameBitmap.SetSize(ScreenWidth, ScreenHeight);
+  TrackCount = Package.SettingInt("AudioNo");
+  VideoScr = Package.SettingIsTrue("VideoScr");
+  ImageScr = Package.SettingIsTrue("ImageScr");
+  AudioActive = Package.SettingIsTrue("AudioEnabled");
+  InitializeStartup();
+}
+
+void TSaverForm::FormDestroy(base::TObject*) {
+  if (AudioActive && !AudioTimer->Enabled()) DestroyAudioPlayer();
+  Package.Close();
+  FrameBitmap = gfx::TBitmap();
+  for (auto& picture : BgPictures) picture.reset();
+  for (auto& logo : Logos) logo.reset();
+  if (VideoScr) DestroyVideoPlayer();
+}
+
+// The paint box covers the whole client area, so drawing on it at (0, 0) is presenting the
+// picture to the window in one piece.
+void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture) { Window().Present(picture); }
+
+}  // namespace saver

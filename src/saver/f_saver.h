@@ -1,0 +1,145 @@
+#pragma once
+// TSaverForm, the full-screen saver window: the start-up picture, the background slideshow, the
+// logos and the frame compositor. There is one such window per process; its run-time state,
+// shared by the handlers spread over the f_saver_*.cpp files, lives in the form.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/component.h"
+#include "base/streams.h"
+#include "framework/scrform.h"
+#include "framework/scrtimer.h"
+#include "gfx/bitmap.h"
+#include "gfx/color.h"
+#include "package/package.h"
+#include "package/registry.h"
+
+namespace effects {
+class TBgEffect;
+}
+namespace overlays {
+class TLogo;
+}
+namespace support {
+class TJPEGImage;
+class TThreadedTimer;
+class TTimer;
+}  // namespace support
+
+namespace saver {
+
+inline constexpr int kMaxBgPictures = 100;
+inline constexpr int StartUpPictureSlot = 100;
+inline constexpr int kMaxLogos = 11;
+
+// How one picture of the slideshow (or the start-up picture) is placed and brought in.
+struct BgPictureRecord {
+  std::int32_t Speed = 0;
+  std::int32_t DisplayTime = 0;
+  std::int32_t TransType = 0;
+  std::int32_t OffsetX = 0;
+  std::int32_t OffsetY = 0;
+  bool Tiled = false;
+  bool Moved = false;
+  bool MovedHV = false;
+  bool FullScreen = false;
+  gfx::TColor Color = gfx::clBlack;
+  std::int32_t BlockX = 0;
+  std::int32_t BlockY = 0;
+};
+
+// The music and video state; its fields belong to f_saver_media.h.
+struct TSaverMedia;
+
+class TSaverForm : public framework::TScrForm {
+public:
+  explicit TSaverForm(base::TComponent* owner);
+  ~TSaverForm() override;
+
+  // Designed components, owned by the window.
+  support::TJPEGImage* JPEGImage;
+  support::TThreadedTimer* AudioTimer;
+  support::TThreadedTimer* VideoTimer;
+  support::TThreadedTimer* StartupTimer;
+  framework::TScrTimer* BgStepTimer;
+  framework::TScrTimer* FrameTimer;
+  support::TTimer* BgDisplayTimer;
+
+  // The opened content package and the preferences key.
+  package::TPackage Package;
+  package::TRegistry Prefs;
+  std::string PrefsKeyPath;
+  bool PrefsKeyExists = false;
+
+  int ScreenWidth = 0;
+  int ScreenHeight = 0;
+  gfx::TBitmap FrameBitmap;
+  int TrackCount = 0;
+  bool VideoScr = false;
+  bool ImageScr = false;
+  bool AudioActive = false;
+  effects::TBgEffect* BgEffect = nullptr;
+  bool StartUpImage = true;
+  bool StartupFirstTick = true;
+
+  // Slots 0 to 99 hold the backgrounds, slot StartUpPictureSlot the start-up picture.
+  std::array<BgPictureRecord, kMaxBgPictures + 1> BgRecords{};
+  std::array<std::unique_ptr<gfx::TBitmap>, kMaxBgPictures + 1> BgPictures;
+  int BgImgCount = 0;
+  bool BgEnabled = false;
+  int CurrentBg = 0;
+  bool BgFullScreen = false;
+
+  int NumberOfLogos = 0;
+  std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
+
+  std::unique_ptr<TSaverMedia> Media;
+
+  void InitializeStartup();
+  void InitializeBg();
+  void SetBgComponent();
+  void ShowFirstBgImage();
+  void InitializeLogo();
+  void InitializeVideo();
+  void LoopVideo();
+  void StopAudio();
+
+  void StartupTimerTimer(base::TObject* sender);
+  void BgStepTimerTimer(base::TObject* sender);
+  void BgDisplayTimerTimer(base::TObject* sender);
+  void FrameTimerTimer(base::TObject* sender);
+  void RunAudio(base::TObject* sender);
+  void VideoTimerTimer(base::TObject* sender);
+
+protected:
+  void FormShow(base::TObject* sender) override;
+  void FormDestroy(base::TObject* sender) override;
+
+private:
+  void HandOver();
+  // The music track's player and the video player go when the window does.
+  void DestroyAudioPlayer();
+  void DestroyVideoPlayer();
+
+  void ChooseDecoderOptions();
+  void CreateBgEffect();
+  void ComposeBlackScreen();
+  void ComposeStartupPicture();
+  void ReadBgRecord(int n);
+  void ReadBgPicture(int n);
+  void ReadBgPreference();
+  void StartBgTransition(int slot);
+  // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.
+  gfx::TBitmap& DecodeItem(std::string_view pointerKey, std::string_view sizeKey, base::TMemoryStream& buffer);
+  void BuildLogo(int i, base::TMemoryStream& buffer);
+  void ReadLogoPreferences(overlays::TLogo& logo, int i);
+  void ShowOnScreen(const gfx::TBitmap& picture);
+
+  // The slot whose transition BgStepTimer is stepping, for the trace.
+  int EnteringBg = 0;
+};
+
+}  // namespace saver

@@ -1,0 +1,168 @@
+// The background slideshow: every picture decoded once, then each brought in by its own
+// transition at its own speed and held for its own display time, in slot order, for ever.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "effects/bgeffect/bgeffect.h"
+#include "gfx/canvas.h"
+#include "package/keys.h"
+#include "platform/trace.h"
+#include "saver/f_saver.h"
+#include "saver/setting_values.h"
+#include "support/JpgImg/jpgimg.h"
+#include "support/timer.h"
+
+namespace saver {
+namespace {
+
+using package::Key;
+
+constexpr int kFirstBlockType = 29;
+constexpr int kLastBlockType = 32;
+constexpr int kDefaultStep = 4;
+constexpr int kInstantEffect = 1;
+
+// Offsets count in units of 2 pixels from the centred position; the sum saturates rather than
+// overflow for offsets no screen could show anyway.
+int PlacedPosition(std::int32_t offset, int screen, int picture) {
+  const std::int64_t position = 2 * std::int64_t{offset} + (screen / 2 - picture / 2);
+  return static_cast<int>(std::clamp<std::int64_t>(position, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+// Only the low 8 bits of each component count.
+gfx::TColor ColorOf(std::int32_t r, std::int32_t g, std::int32_t b) {
+  return gfx::TColor(r & 255) + 256 * gfx::TColor(g & 255) + 65536 * gfx::TColor(b & 255);
+}
+
+// Negative intervals become very long ones, as the timers' unsigned intervals take them.
+std::uint32_t IntervalOf(std::int32_t milliseconds) { return static_cast<std::uint32_t>(milliseconds); }
+
+}  // namespace
+
+// A count of 0 or less with the slideshow on has no picture to show: it runs as if the slideshow
+// were off, on a black background.
+void TSaverForm::InitializeBg() {
+  BgImgCount = Package.SettingInt("BgImgCount");
+  BgEnabled = Package.SettingIsTrue("BgEnabled") && BgImgCount > 0;
+  if (!BgEnabled) return;
+  CountAtMost("BgImgCount", BgImgCount, kMaxBgPictures);
+  for (int n = 0; n < BgImgCount; ++n) {
+    ReadBgRecord(n);
+    ReadBgPicture(n);
+  }
+  if (PrefsKeyExists) ReadBgPreference();
+  CurrentBg = 0;
+  if (StartUpImage)
+    BgDisplayTimerTimer(this);
+  else
+    ShowFirstBgImage();
+}
+
+void TSaverForm::ReadBgRecord(int n) {
+  BgPictureRecord& record = BgRecords[n];
+  record.Speed = Package.SettingInt(Key("BgImgSpeed", n));
+  record.DisplayTime = Package.SettingInt(Key("BgImgTrnTime", n));
+  record.TransType = EffectTypeOf(Package.SettingInt(Key("BgTranstype", n)));
+  record.OffsetX = Package.SettingInt(Key("BgPosX", n));
+  record.OffsetY = Package.SettingInt(Key("BgPosY", n));
+  record.BlockX = Package.SettingInt(Key("BgBlockX", n));
+  record.BlockY = Package.SettingInt(Key("BgBlockY", n));
+  const std::int32_t red = Package.SettingInt(Key("BgColorR", n));
+  const std::int32_t green = Package.SettingInt(Key("BgColorG", n));
+  const std::int32_t blue = Package.SettingInt(Key("BgColorB", n));
+  record.Color = ColorOf(red, green, blue);
+  record.FullScreen = Package.SettingIsTrue(Key("UseFullScreen", n));
+  record.Tiled = Package.SettingIsTrue(Key("BgTiled", n));
+  record.Moved = Package.SettingIsTrue(Key("BgMoved", n));
+  record.MovedHV = Package.SettingIsTrue(Key("BgHV", n));
+}
+
+// A picture that does not decode stays an empty bitmap and keeps its place in the cycle.
+void TSaverForm::ReadBgPicture(int n) {
+  BgPictures[n] = std::make_unique<gfx::TBitmap>();
+  base::TMemoryStream buffer;
+  Package.CopyPackageItem(Key("BgPointer", n), Key("BgSize", n), buffer);
+  try {
+    JPEGImage->LoadFromStream(&buffer);
+    // The decoded pixels move over instead of being copied; the decoder's picture is left empty.
+    *BgPictures[n] = std::exchange(JPEGImage->Picture.Bitmap, gfx::TBitmap());
+  } catch (const std::exception&) {
+  }
+}
+
+void TSaverForm::ReadBgPreference() {
+  Prefs.OpenKey(PrefsKeyPath, false);
+  BgFullScreen = Prefs.ReadBool("BgFullScreen");
+  Prefs.CloseKey();
+}
+
+// Under the full-screen preference the steps are reset to 4 x 4 as well, so the block size
+// 0 x 0 a start-up record may have left cannot stall every later transition.
+void TSaverForm::SetBgComponent() {
+  const BgPictureRecord& record = BgRecords[CurrentBg];
+  const gfx::TBitmap& picture = *BgPictures[CurrentBg];
+  if (BgFullScreen) {
+    BgEffect->SetPosX(0);
+    BgEffect->SetPosY(0);
+    BgEffect->SourceBitmap().SetSize(ScreenWidth, ScreenHeight);
+    BgEffect->SetEffectType(record.TransType);
+    BgEffect->SetStepX(kDefaultStep);
+    BgEffect->SetStepY(kDefaultStep);
+    gfx::TCanvas source(BgEffect->SourceBitmap());
+    source.CopyMode = gfx::SRCCOPY;
+    source.StretchDraw(gfx::Rect(0, 0, ScreenWidth, ScreenHeight), picture);
+    return;
+  }
+  BgEffect->SetPosX(PlacedPosition(record.OffsetX, ScreenWidth, picture.Width()));
+  BgEffect->SetPosY(PlacedPosition(record.OffsetY, ScreenHeight, picture.Height()));
+  BgEffect->SetEffectType(record.TransType);
+  const bool blocks = record.TransType >= kFirstBlockType && record.TransType <= kLastBlockType;
+  BgEffect->SetStepX(blocks ? record.BlockX : kDefaultStep);
+  BgEffect->SetStepY(blocks ? record.BlockY : kDefaultStep);
+  BgEffect->SetTiled(record.Tiled);
+  BgEffect->SetMoved(record.Moved);
+  BgEffect->SetMovedHV(record.MovedHV);
+  BgEffect->SetFullScreen(record.FullScreen);
+  BgEffect->SetBgColor(record.Color);
+  try {
+    BgEffect->SourceBitmap() = picture;
+  } catch (const std::exception&) {
+  }
+}
+
+void TSaverForm::ShowFirstBgImage() {
+  SetBgComponent();
+  BgEffect->SetEffectType(kInstantEffect);
+  BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
+  StartBgTransition(CurrentBg);
+  if (BgImgCount != 1) ++CurrentBg;
+  BgStepTimerTimer(this);
+}
+
+void TSaverForm::BgStepTimerTimer(base::TObject*) {
+  const bool running = BgEffect->Step();
+  BgStepTimer->SetEnabled(running);
+  BgDisplayTimer->SetEnabled(!BgStepTimer->Enabled());
+  if (!running) platform::Trace("bg-transition-end", {{"slot", EnteringBg}});
+}
+
+void TSaverForm::BgDisplayTimerTimer(base::TObject*) {
+  BgDisplayTimer->SetEnabled(false);
+  SetBgComponent();
+  BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
+  BgStepTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].Speed));
+  StartBgTransition(CurrentBg);
+  ++CurrentBg;
+  if (CurrentBg == BgImgCount) CurrentBg = 0;
+  BgStepTimer->SetEnabled(true);
+}
+
+void TSaverForm::StartBgTransition(int slot) {
+  EnteringBg = slot;
+  platform::Trace("bg-transition-start", {{"slot", slot}, {"type", BgEffect->EffectType()}});
+}
+
+}  // namespace saver

@@ -1,0 +1,149 @@
+// The logo set-up: every logo built from its settings, its pictures and masks from the package,
+// three motion values replaced by the user's preferences, then started.
+#include <algorithm>
+#include <string>
+
+#include "base/exceptions.h"
+#include "effects/bgeffect/bgeffect.h"
+#include "overlays/logo.h"
+#include "package/keys.h"
+#include "platform/trace.h"
+#include "saver/f_saver.h"
+#include "saver/setting_values.h"
+#include "support/thdtimer/thdtimer.h"
+#include "support/timer.h"
+
+namespace saver {
+namespace {
+
+using overlays::TLogo;
+using package::Key;
+
+struct IntKey {
+  const char* name;
+  int TLogo::*field;
+};
+struct FlagKey {
+  const char* name;
+  bool TLogo::*field;
+};
+struct PictureIntKey {
+  const char* name;
+  TLogo::PerPicture<int> TLogo::*field;
+};
+
+// The per-logo keys in the order they are read; "NumberLogo" comes between the box size and
+// the motion values.
+constexpr IntKey kBoxKeys[] = {{"BigWidthLogo", &TLogo::BigWidthLogo}, {"BigHeightLogo", &TLogo::BigHeightLogo}};
+constexpr IntKey kMotionKeys[] = {
+    {"Option1Logo", &TLogo::Option1Logo}, {"Option2Logo", &TLogo::Option2Logo}, {"Option3Logo", &TLogo::Option3Logo},
+    {"Option4Logo", &TLogo::Option4Logo}, {"Option5Logo", &TLogo::Option5Logo}, {"Option6Logo", &TLogo::Option6Logo},
+    {"Option7Logo", &TLogo::Option7Logo}, {"Option8Logo", &TLogo::Option8Logo}, {"EffectLogo", &TLogo::EffectLogo}};
+constexpr FlagKey kFlagKeys[] = {{"Option10Logo", &TLogo::Option10Logo},
+                                 {"Option11Logo", &TLogo::Option11Logo},
+                                 {"Option12Logo", &TLogo::Option12Logo},
+                                 {"Option13Logo", &TLogo::Option13Logo},
+                                 {"LogoMaskEnabled", &TLogo::LogoMaskEnabled}};
+// After "MaskEnabled", "ImageVid" and "TransitionType".
+constexpr PictureIntKey kPictureKeys[] = {{"TransitionSpeed", &TLogo::TransitionSpeed},
+                                          {"DisplayTime", &TLogo::DisplayTime},
+                                          {"LogoWidth", &TLogo::LogoWidth},
+                                          {"LogoHeight", &TLogo::LogoHeight}};
+// The preferences that replace the content's values, in the order they are read.
+constexpr IntKey kPreferenceKeys[] = {
+    {"Option3Logo", &TLogo::Option3Logo}, {"Option4Logo", &TLogo::Option4Logo}, {"Option8Logo", &TLogo::Option8Logo}};
+
+// Every picture of a logo is composed into a box-sized bitmap, and each box needs several
+// of them: a box beyond this size would exhaust memory rather than show anything.
+constexpr long long kMaxBoxPixels = 4096LL * 4096LL;
+
+void CheckBoxSize(const TLogo& logo, int i) {
+  const long long pixels = static_cast<long long>(logo.BigWidthLogo) * logo.BigHeightLogo;
+  if (logo.BigWidthLogo > 0 && logo.BigHeightLogo > 0 && pixels > kMaxBoxPixels)
+    throw base::EConvertError("'" + std::to_string(logo.BigWidthLogo) + " x " + std::to_string(logo.BigHeightLogo) +
+                              "' is out of range for " + Key("BigWidthLogo", i) + " x " + Key("BigHeightLogo", i) +
+                              " (at most " + std::to_string(kMaxBoxPixels) + " pixels)");
+}
+
+// The picture a logo brings in next is the one after the picture entering now.
+int EnteringPicture(const TLogo& logo) { return (logo.CurrentPicture + logo.NumberLogo() - 1) % logo.NumberLogo(); }
+
+void TraceTransitionStart(const TLogo& logo, int i) {
+  platform::Trace("logo-transition-start",
+                  {{"logo", i}, {"picture", EnteringPicture(logo)}, {"type", logo.PictureEffect->EffectType()}});
+}
+
+void TraceTransitionEnd(const TLogo& logo, int i) {
+  if (!logo.TransitionTimer->Enabled())
+    platform::Trace("logo-transition-end", {{"logo", i}, {"picture", EnteringPicture(logo)}});
+}
+
+// The logo runs its picture cycle on its own timers; their handlers are wrapped so the trace
+// sees each transition begin (display time over) and end (the step that starts the display time).
+void TraceCycle(TLogo& logo, int i) {
+  logo.DisplayTimer->SetOnTimer([&logo, i](base::TObject* sender) {
+    logo.DisplayTimerTick(sender);
+    TraceTransitionStart(logo, i);
+  });
+  logo.TransitionTimer->SetOnTimer([&logo, i](base::TObject* sender) {
+    logo.TransitionTimerTick(sender);
+    TraceTransitionEnd(logo, i);
+  });
+}
+
+}  // namespace
+
+void TSaverForm::InitializeLogo() {
+  base::TMemoryStream buffer;
+  NumberOfLogos = CountAtMost("NumberOfLogos", Package.SettingInt("NumberOfLogos"), kMaxLogos);
+  for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, buffer);
+}
+
+void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
+  Logos[i] = std::make_unique<TLogo>(this);
+  TLogo& logo = *Logos[i];
+  logo.MoveWidth = float(ScreenWidth);
+  logo.MoveHeight = float(ScreenHeight);
+
+  for (const IntKey& key : kBoxKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
+  const std::string numberKey = Key("NumberLogo", i);
+  // A negative count shows no picture, as 0 does.
+  logo.SetNumberLogo(std::max(0, CountAtMost(numberKey, Package.SettingInt(numberKey), TLogo::kMaxPictures)));
+  for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
+  for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(Key(key.name, i));
+  CheckBoxSize(logo, i);
+
+  if (PrefsKeyExists) ReadLogoPreferences(logo, i);
+  if (logo.NumberLogo() <= 0) return;
+
+  const int pictures = logo.NumberLogo();
+  for (int j = 0; j < pictures; ++j) {
+    logo.MaskEnabled[j] = Package.SettingIsTrue(Key("MaskEnabled", j, "Logo", i));
+    logo.ImageVid[j] = Package.SettingIsTrue(Key("ImageVid", j, "Logo", i));
+    logo.EffectTypes[j] = EffectTypeOf(Package.SettingInt(Key("TransitionType", j, "Logo", i)));
+    for (const PictureIntKey& key : kPictureKeys) (logo.*key.field)[j] = Package.SettingInt(Key(key.name, j, "Logo", i));
+  }
+  // Composing a picture also makes its default mask, so all pictures come before any mask.
+  for (int j = 0; j < pictures; ++j)
+    logo.BuildPicture(DecodeItem(Key("Image", j, "Logo", i), Key("SizeImage", j, "Logo", i), buffer), j);
+  if (logo.LogoMaskEnabled)
+    for (int j = 0; j < pictures; ++j)
+      if (logo.MaskEnabled[j])
+        logo.BuildMask(DecodeItem(Key("Mask", j, "Logo", i), Key("SizeMask", j, "Logo", i), buffer), j);
+  for (int j = 0; j < pictures; ++j) {
+    logo.LogoWidth[j] = logo.BigWidthLogo;
+    logo.LogoHeight[j] = logo.BigHeightLogo;
+  }
+  TraceCycle(logo, i);
+  logo.Start();
+  TraceTransitionStart(logo, i);
+  TraceTransitionEnd(logo, i);
+}
+
+void TSaverForm::ReadLogoPreferences(TLogo& logo, int i) {
+  Prefs.OpenKey(PrefsKeyPath, false);
+  for (const IntKey& key : kPreferenceKeys) logo.*key.field = Prefs.ReadInteger(Key(key.name, i));
+  Prefs.CloseKey();
+}
+
+}  // namespace saver

@@ -1,0 +1,124 @@
+// The start-up sequence: the start-up picture composed at once, shown a second later, and after
+// its display time the hand-over to the slideshow, the music, the logos, the video and the frames.
+#include <cstdint>
+
+#include "effects/bgeffect/bgeffect.h"
+#include "gfx/canvas.h"
+#include "platform/application.h"
+#include "platform/trace.h"
+#include "saver/f_saver.h"
+#include "saver/setting_values.h"
+#include "support/JpgImg/jpgimg.h"
+#include "support/thdtimer/thdtimer.h"
+
+namespace saver {
+namespace {
+
+// The screen's device context reports -1 palette colours on a true-colour display.
+constexpr int kTrueColorDisplay = -1;
+// The effect that draws its picture in a single step.
+constexpr int kInstantEffect = 1;
+constexpr std::uint16_t kStartupDelay = 1000;
+
+void FillBlack(gfx::TBitmap& bitmap, int width, int height) {
+  gfx::TCanvas canvas(bitmap);
+  canvas.Brush.Color = gfx::clBlack;
+  canvas.FillRect(gfx::Rect(0, 0, width, height));
+}
+
+}  // namespace
+
+void TSaverForm::InitializeStartup() {
+  ChooseDecoderOptions();
+  CreateBgEffect();
+  if (Package.SettingIsFalse("StartUpImage")) StartUpImage = false;
+  if (!StartUpImage) {
+    ComposeBlackScreen();
+    StartupTimerTimer(nullptr);
+    return;
+  }
+  ComposeStartupPicture();
+}
+
+// Every later decode (start-up picture, backgrounds, logos) uses these settings.
+void TSaverForm::ChooseDecoderOptions() {
+  if (platform::App().DisplayColors() == kTrueColorDisplay) {
+    JPEGImage->SetNumOfColors(support::TNumOfColors::TrueColor);
+  } else if (Package.SettingIsTrue("Quality")) {
+    JPEGImage->SetDCTMethod(support::TDCTMethod::Integ);
+    JPEGImage->SetDither(support::TDither::FS);
+    JPEGImage->SetFastProcessing(false);
+    JPEGImage->SetNoSmooth(false);
+    JPEGImage->SetOnePass(true);
+  }
+}
+
+void TSaverForm::CreateBgEffect() {
+  BgEffect = new effects::TBgEffect(this);
+  BgEffect->SetHeight(ScreenHeight);
+  BgEffect->SetWidth(ScreenWidth);
+  FillBlack(BgEffect->SavedBitmap(), ScreenWidth, ScreenHeight);
+  BgEffect->SetStepX(4);
+  BgEffect->SetStepY(4);
+}
+
+void TSaverForm::ComposeBlackScreen() {
+  BgEffect->SetPosX(0);
+  BgEffect->SetPosY(0);
+  BgEffect->SourceBitmap().SetSize(10, 10);
+  FillBlack(BgEffect->SourceBitmap(), 10, 10);
+  BgEffect->SetEffectType(kInstantEffect);
+  BgEffect->Step();
+}
+
+void TSaverForm::ComposeStartupPicture() {
+  base::TMemoryStream buffer;
+  BgPictures[StartUpPictureSlot] = std::make_unique<gfx::TBitmap>(DecodeItem("StartUpPointer", "StartUpSize", buffer));
+
+  BgPictureRecord& record = BgRecords[StartUpPictureSlot];
+  record.Speed = Package.SettingInt("StartUpTransitionSpeed");
+  record.DisplayTime = Package.SettingInt("StartUpDisplayTime");
+  record.TransType = EffectTypeOf(Package.SettingInt("StartUpTransitionType"));
+
+  CurrentBg = StartUpPictureSlot;
+  SetBgComponent();
+  StartupTimer->SetInterval(kStartupDelay);
+  BgEffect->SetEffectType(kInstantEffect);
+  BgStepTimer->SetEnabled(BgEffect->Step());
+  platform::Trace("startup-composed");
+  StartupTimer->SetEnabled(true);
+}
+
+void TSaverForm::StartupTimerTimer(base::TObject*) {
+  if (StartUpImage && StartupFirstTick) {
+    ShowOnScreen(BgEffect->ScreenBitmap());
+    // The threaded timer's interval is 16 bits wide: only the low bits of the time reach it.
+    StartupTimer->SetInterval(static_cast<std::uint16_t>(BgRecords[StartUpPictureSlot].DisplayTime));
+    StartupFirstTick = false;
+    platform::Trace("startup-shown");
+    return;
+  }
+  HandOver();
+}
+
+void TSaverForm::HandOver() {
+  platform::Trace("handover");
+  StartupTimer->SetEnabled(false);
+  InitializeBg();
+  if (AudioActive) RunAudio(this);
+  if (ImageScr) InitializeLogo();
+  if (VideoScr) InitializeVideo();
+  if (!BgEnabled) FillBlack(BgEffect->ScreenBitmap(), ScreenWidth, ScreenHeight);
+  FrameTimer->SetEnabled(true);
+  platform::Trace("frames-start");
+}
+
+gfx::TBitmap& TSaverForm::DecodeItem(std::string_view pointerKey, std::string_view sizeKey,
+                                     base::TMemoryStream& buffer) {
+  buffer.Clear();
+  Package.CopyPackageItem(pointerKey, sizeKey, buffer);
+  JPEGImage->LoadFromStream(&buffer);
+  return JPEGImage->Picture.Bitmap;
+}
+
+}  // namespace saver
