@@ -128,8 +128,8 @@ public:
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (times_.empty() || times_.front().first.rfind("Baseline_memcpy", 0) != 0) return;
-    std::printf("\n%-28s %8s\n", "operation", "x memcpy");
-    for (const auto& [name, time] : times_) std::printf("%-28s %8.2f\n", name.c_str(), time / times_.front().second);
+    std::printf("\n%-34s %8s\n", "operation", "x memcpy");
+    for (const auto& [name, time] : times_) std::printf("%-34s %8.2f\n", name.c_str(), time / times_.front().second);
   }
 
 private:
