@@ -68,6 +68,17 @@ std::uint32_t NextRandom(std::uint32_t& state) {
 
 std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+std::vector<jpeg_scan_info> SingleCoefficientScans(int bits) {
+  std::vector<jpeg_scan_info> scans;
+  if (bits <= 0) return scans;
+  scans.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) {
+    scans.push_back({1, {0}, k, k, 0, bits});
+    for (int al = bits; al > 0; --al) scans.push_back({1, {0}, k, k, al, al - 1});
+  }
+  return scans;
+}
+
 }  // namespace
 
 Bytes EncodeJpeg(const gfx::TBitmap& picture, const JpegOptions& options) {
@@ -79,6 +90,11 @@ Bytes EncodeJpeg(const gfx::TBitmap& picture, const JpegOptions& options) {
   jpeg_set_defaults(&c.cinfo);
   jpeg_set_quality(&c.cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&c.cinfo);
+  std::vector<jpeg_scan_info> scans = SingleCoefficientScans(options.singleCoefficientBits);
+  if (!scans.empty()) {
+    c.cinfo.scan_info = scans.data();
+    c.cinfo.num_scans = static_cast<int>(scans.size());
+  }
   c.cinfo.density_unit = static_cast<UINT8>(options.densityUnit);
   c.cinfo.X_density = static_cast<UINT16>(options.xDensity);
   c.cinfo.Y_density = static_cast<UINT16>(options.yDensity);

@@ -19,6 +19,9 @@ struct JpegOptions {
   bool grey = false;                  // one grey component instead of YCbCr
   bool cmyk = false;                  // four print components (inverted red, green, blue; no black)
   bool progressive = false;
+  // With grey: a progressive scan script sending every AC coefficient in a band of its own,
+  // bit by bit from this bit down (63 x (bits + 1) scans after the DC scan); 0 = unused.
+  int singleCoefficientBits = 0;
   std::vector<std::string> comments;  // a comment marker each, after the JFIF header
   // JFIF density: unit 0 = aspect ratio only, 1 = dots per inch, 2 = dots per centimetre.
   int densityUnit = 0;

@@ -227,6 +227,19 @@ TEST(TJPEGImage, RefusesPicturesTooLargeToDecode) {
   }
 }
 
+TEST(TJPEGImage, RefusesProgressivePicturesWithTooManyScans) {
+  JpegOptions many;
+  many.grey = true;
+  many.singleCoefficientBits = 8;  // 1 + 63 x 9 = 568 scans
+  EXPECT_NE(FailingDecode(EncodeJpeg(Quadrants(), many)).find("too many scans"), std::string::npos);
+
+  JpegOptions fewer = many;
+  fewer.singleCoefficientBits = 6;  // 1 + 63 x 7 = 442 scans
+  TJPEGImage image(nullptr);
+  EXPECT_NO_THROW(Load(image, EncodeJpeg(Quadrants(), fewer)));
+  EXPECT_EQ(image.Picture.Bitmap.Width(), 32);
+}
+
 TEST(TJPEGImage, RefusesFourColourPrintPictures) {
   JpegOptions cmyk;
   cmyk.cmyk = true;

@@ -34,11 +34,16 @@ private:
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
   };
+  // A progressive picture may carry any number of scans, each a full pass over the picture;
+  // packages are untrusted, so a picture with more than this many is refused.
+  static constexpr int kMaxScans = 500;
   static void ErrorExit(j_common_ptr cinfo);
+  static void CountScans(j_common_ptr cinfo);
   static void OutputMessage(j_common_ptr) {}
   [[noreturn]] void Fail();
 
   ErrorManager errors_{};
+  jpeg_progress_mgr progress_{};
   jpeg_decompress_struct cinfo_{};
   bool created_ = false;
 };
