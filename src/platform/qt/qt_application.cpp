@@ -42,6 +42,8 @@ void QtApplication::ShowException(const std::exception& e) {
   }
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
                   QString::fromStdString(std::string(e.what()) + "."), QMessageBox::Ok);
+  // Over the full-screen saver, which stays on top of other windows.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }
 

@@ -1,0 +1,60 @@
+// The built engine as separate processes on the offscreen toolkit platform.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "e2e/e2e_support.h"
+#include "helpers/temp_dirs.h"
+#include "platform/files.h"
+
+namespace {
+
+struct Processes : testing::Test {
+  testhelpers::TempDirs dirs;
+  std::string package = e2e::WriteTestSaver(dirs.Path("Plain.scr"));
+  std::map<std::string, std::string> env = {{"QT_QPA_PLATFORM", "offscreen"},
+                                            {"XDG_RUNTIME_DIR", dirs.SystemDir()}};
+
+  std::vector<std::string> Args(const std::string& saverSwitch) {
+    return {SAVERENGINE_PATH, "--package", package, saverSwitch};
+  }
+  bool CopyExists() { return platform::FileExists(dirs.SystemDir() + "/temp.scr"); }
+};
+
+TEST_F(Processes, ASecondFullScreenStartEndsSilentlyAndSigtermEndsTheFirstCleanly) {
+  e2e::Process first(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << first.Stderr();
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000));
+
+  e2e::Process second(Args("/s"), env);
+  EXPECT_EQ(second.Wait(30000), 0);
+  EXPECT_EQ(second.Stderr(), "");
+  EXPECT_TRUE(first.Running()) << "the running saver goes on";
+
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(30000), 0);
+  EXPECT_FALSE(CopyExists()) << "the package copy is removed on SIGTERM";
+  EXPECT_FALSE(e2e::SaverLockHeld());
+}
+
+TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
+  for (const char* saverSwitch : {"/S", "-s", "s", "-S", "/x"}) {
+    e2e::Process run(Args(saverSwitch), env);
+    EXPECT_EQ(run.Wait(30000), 0) << saverSwitch;
+    EXPECT_EQ(run.Stderr(), "") << saverSwitch;
+    EXPECT_FALSE(CopyExists()) << saverSwitch << ": no saver window opened the package";
+    EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/Quorla")) << saverSwitch;
+  }
+}
+
+TEST_F(Processes, BadEngineOptionsFailWithOneLine) {
+  for (const char* option : {"-window-id", "--nonsense"}) {
+    e2e::Process run({SAVERENGINE_PATH, option}, env);
+    EXPECT_EQ(run.Wait(30000), 2) << option;
+    std::string text = run.Stderr();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
+}
+
+}  // namespace

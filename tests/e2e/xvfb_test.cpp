@@ -1,0 +1,163 @@
+// The real program on a virtual X display: a screenshot of the full-screen saver, and the saver
+// inside a host daemon's window, each compared with the frame that --render makes of the same
+// moment. Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "e2e/e2e_support.h"
+#include "helpers/temp_dirs.h"
+#include "platform/files.h"
+#include "platform/sim/png.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+// A private X server; its display number comes back through -displayfd once it accepts clients.
+class XvfbServer {
+public:
+  explicit XvfbServer(const std::string& screen) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char text[16] = {};
+    ssize_t n = ::read(fds[0], text, sizeof text - 1);
+    ::close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(text, std::strcspn(text, "\n"));
+    if (!display_.empty()) x_ = XOpenDisplay(display_.c_str());
+  }
+  ~XvfbServer() {
+    if (x_) XCloseDisplay(x_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return display_; }
+  Display* X() const { return x_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+  Display* x_ = nullptr;
+};
+
+// The pixels of an X window (0x00RRGGBB on a 24-bit TrueColor screen).
+gfx::TBitmap Capture(Display* x, ::Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(x, window, &attributes);
+  XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  gfx::TBitmap shot(attributes.width, attributes.height);
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x0 = 0; x0 < shot.Width(); ++x0)
+      shot.SetPixel(x0, y, gfx::Pixel(XGetPixel(image, x0, y)) & gfx::kPixelMask);
+  XDestroyImage(image);
+  return shot;
+}
+
+// The picture with a margin of the black around it: the region that must match.
+struct Region {
+  int left, top, width, height;
+};
+Region PictureRegion(int screenWidth, int screenHeight) {
+  gfx::TBitmap picture = e2e::TestPicture();
+  int left = (screenWidth - picture.Width()) / 2, top = (screenHeight - picture.Height()) / 2;
+  return {left - 8, top - 8, picture.Width() + 16, picture.Height() + 16};
+}
+
+int Mismatches(const gfx::TBitmap& a, const gfx::TBitmap& b, Region r) {
+  int count = 0;
+  for (int y = r.top; y < r.top + r.height; ++y)
+    for (int x = r.left; x < r.left + r.width; ++x) count += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return count;
+}
+
+struct OnXvfb : testing::Test {
+  void SetUp() override {
+    if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
+  }
+  std::map<std::string, std::string> Env(const std::string& display) {
+    return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""},
+            {"XDG_RUNTIME_DIR", dirs.SystemDir()}};
+  }
+  // The frame that --render makes of the moment, at the given size.
+  gfx::TBitmap Rendered(int width, int height, int at) {
+    std::string frames = dirs.Path("frames");
+    e2e::Process render({SAVERENGINE_PATH, "--render", frames, "--package", package, "--size",
+                         std::to_string(width) + "x" + std::to_string(height), "--at",
+                         std::to_string(at)},
+                        {});
+    EXPECT_EQ(render.Wait(60000), 0) << render.Stderr();
+    return platform::sim::ReadPng(frames + "/frame-" + std::string(7 - std::to_string(at).size(), '0') +
+                                  std::to_string(at) + ".png");
+  }
+  // Waits until the window's picture region equals the rendered one; returns the mismatches
+  // of the last look.
+  int CompareWhenShown(Display* x, ::Window window, const gfx::TBitmap& expected) {
+    Region region = PictureRegion(expected.Width(), expected.Height());
+    int mismatches = -1;
+    e2e::WaitFor([&] {
+      mismatches = Mismatches(Capture(x, window), expected, region);
+      return mismatches == 0;
+    }, 20000);
+    return mismatches;
+  }
+
+  testhelpers::TempDirs dirs;
+  std::string package = e2e::WriteTestSaver(dirs.Path("Plain.scr"));
+};
+
+TEST_F(OnXvfb, FullScreenSaverShowsWhatRenderShowsAtTheSameMoment) {
+  XvfbServer server("320x240x24");
+  ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
+  gfx::TBitmap expected = Rendered(320, 240, 2000);
+
+  e2e::Process saver({SAVERENGINE_PATH, "--package", package, "/s"}, Env(server.Name()));
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
+  ::usleep(2000 * 1000);  // the rendered moment: the picture is in place and held from then on
+  EXPECT_EQ(CompareWhenShown(server.X(), DefaultRootWindow(server.X()), expected), 0);
+
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.Wait(30000), 0) << saver.Stderr();
+  EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
+}
+
+TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigterm) {
+  XvfbServer server("320x240x24");
+  ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
+  Display* x = server.X();
+  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), 20, 30, 200, 150, 0, 0, 0x808080);
+  XMapWindow(x, host);
+  XSync(x, False);
+  gfx::TBitmap expected = Rendered(200, 150, 2000);
+
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", host);
+  e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id}, Env(server.Name()));
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
+  EXPECT_EQ(CompareWhenShown(x, host, expected), 0);
+
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.Wait(30000), 0);
+  EXPECT_EQ(saver.Stderr(), "");
+  EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
+}
+
+}  // namespace
