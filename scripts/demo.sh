@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSAVER_BENCH=OFF >/dev/null
+# Optimised as the tests build it (-O2); the program that goes into the saver is stripped.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVER_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target saverengine saverpack
 
 # A saver is the engine with its package appended; the engine must stay below the package's
