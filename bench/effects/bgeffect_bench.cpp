@@ -47,18 +47,19 @@ std::unique_ptr<effects::TBgEffect> MakeScreenEffect(int type, const Picture& pi
                                     (kScreenH - picture.h) / 2, blocks ? 40 : 4, blocks ? 40 : 4});
 }
 
-// The fastest of a few whole-frame copies from SavedBitmap to ScreenBitmap. Between
-// transitions the two are equal, so the copy changes nothing.
+// The median of a few whole-frame copies from SavedBitmap to ScreenBitmap, in a tight loop.
+// Between transitions the two are equal, so the copy changes nothing.
 double FrameCopyNs(effects::TBgEffect& fx) {
   const std::size_t bytes = std::size_t{kScreenW} * kScreenH * sizeof(gfx::Pixel);
-  double best = 1e18;
-  for (int i = 0; i < 10; ++i) {
+  std::vector<double> ns;
+  for (int i = 0; i < 15; ++i) {
     const auto t0 = Clock::now();
     std::memcpy(fx.ScreenBitmap().Bits(), fx.SavedBitmap().Bits(), bytes);
     benchmark::ClobberMemory();
-    best = std::min(best, Ns(t0, Clock::now()));
+    ns.push_back(Ns(t0, Clock::now()));
   }
-  return best;
+  std::nth_element(ns.begin(), ns.begin() + 7, ns.end());
+  return ns[7];
 }
 
 void Transition(benchmark::State& state, int type, Picture picture) {

@@ -1,6 +1,7 @@
 // Frame counts, final frames and chosen pixels of the 39 transitions.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct CountCase {
   int calls;
   int lastP, lastQ;  // -1: not checked
 };
+
+constexpr int kHuge = std::numeric_limits<int>::max();
 
 TEST(Transitions, TakeTheirNumberOfCalls) {
   const CountCase cases[] = {
@@ -81,6 +84,10 @@ TEST(Transitions, TakeTheirNumberOfCalls) {
       {{29, 4, 3, 4, 3, 0, 0, 0, 0}, 12, 3, 2},
       {{34, 8, 8, 8, 8, 0, 0, 0, -1}, 7, 6, 6},
       {{39, 4, 4, 4, 4, 0, 0, 0, 0}, 360, 359, -1},
+      // Steps far beyond any size neither wrap the counters nor the coordinates.
+      {{6, 10, 8, 10, 8, 0, 0, kHuge, kHuge}, 2, -1, -1},
+      {{29, 10, 8, 10, 8, 0, 0, kHuge, kHuge}, 1, 0, 0},
+      {{33, 10, 8, 10, 8, 0, 0, 1, kHuge}, 6, 5, -1},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.setup.type << ", picture " << c.setup.w << " x " << c.setup.h
@@ -99,34 +106,36 @@ TEST(Transitions, TakeTheirNumberOfCalls) {
 }
 
 // What every type leaves on the screen: the whole image at its place over the old screen, or for
-// the pushes the whole new screen; the saved screen equals it and the counters are back at 0.
+// the pushes and full-screen pictures the whole new screen; the saved screen equals it and the
+// counters are back at 0.
 TEST(Transitions, EndShowingTheWholeImage) {
-  for (const TTransitionInfo& t : TransitionTable()) {
-    SCOPED_TRACE(t.Name);
-    const int block = t.Type >= 29 && t.Type <= 32 ? 3 : 2;
-    auto fx = MakeEffect({t.Type, 16, 8, 24, 16, 4, 4, block, block});
-    const bool firstEnds = !fx->Step();
-    if (!firstEnds) {
-      EXPECT_EQ(fx->State().RestoreFirst, !ClearsRestoreFirst(t.Type));
-    }
-    const Outcome run = firstEnds ? Outcome{1, 0, 0, true} : RunSteps(*fx, 1000);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(fx->State().RestoreFirst, !ClearsRestoreFirst(t.Type) || t.Type == 10);
-    EXPECT_EQ(fx->State().ProgressX, 0);
-    EXPECT_EQ(fx->State().ProgressY, 0);
-    int wrong = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 24; ++x) {
-        const bool inPlace = x >= 4 && x < 20 && y >= 4 && y < 12;
-        const gfx::Pixel expected = inPlace ? PicturePixel(x - 4, y - 4)
-                                    : IsPush(t.Type) ? gfx::PixelFromColor(kBackground)
-                                                     : kOld;
-        if (fx->ScreenBitmap().GetPixel(x, y) != expected && wrong++ < 3)
-          ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
-        if (fx->SavedBitmap().GetPixel(x, y) != fx->ScreenBitmap().GetPixel(x, y) && wrong++ < 3)
-          ADD_FAILURE() << "saved pixel (" << x << ", " << y << ")";
+  for (const bool fullScreen : {false, true})
+    for (const TTransitionInfo& t : TransitionTable()) {
+      SCOPED_TRACE(testing::Message() << t.Name << (fullScreen ? ", full screen" : ""));
+      const int block = t.Type >= 29 && t.Type <= 32 ? 3 : 2;
+      auto fx = MakeEffect({t.Type, 16, 8, 24, 16, 4, 4, block, block, fullScreen});
+      const bool firstEnds = !fx->Step();
+      if (!firstEnds) {
+        EXPECT_EQ(fx->State().RestoreFirst, !ClearsRestoreFirst(t.Type));
       }
-  }
+      const Outcome run = firstEnds ? Outcome{1, 0, 0, true} : RunSteps(*fx, 1000);
+      ASSERT_TRUE(run.ended);
+      EXPECT_EQ(fx->State().RestoreFirst, !ClearsRestoreFirst(t.Type) || t.Type == 10);
+      EXPECT_EQ(fx->State().ProgressX, 0);
+      EXPECT_EQ(fx->State().ProgressY, 0);
+      int wrong = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+          const bool inPlace = x >= 4 && x < 20 && y >= 4 && y < 12;
+          const gfx::Pixel expected = inPlace                           ? PicturePixel(x - 4, y - 4)
+                                      : IsPush(t.Type) || fullScreen ? gfx::PixelFromColor(kBackground)
+                                                                        : kOld;
+          if (fx->ScreenBitmap().GetPixel(x, y) != expected && wrong++ < 3)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+          if (fx->SavedBitmap().GetPixel(x, y) != fx->ScreenBitmap().GetPixel(x, y) && wrong++ < 3)
+            ADD_FAILURE() << "saved pixel (" << x << ", " << y << ")";
+        }
+    }
 }
 
 // A picture of nothing reveals nothing; the pushes still bring in the plain background.

@@ -1,6 +1,7 @@
 // Transitions that blend the new image into the old screen through raster operations: the
 // pattern dissolve, and the iris, fans and clock, which reveal the image through a black and
 // white mask of the part revealed so far (white = revealed).
+#include <algorithm>
 #include <cstdint>
 
 #include "effects/bgeffect/transitions.h"
@@ -12,6 +13,9 @@ namespace {
 using gfx::TPoint;
 using gfx::TRect;
 
+// About 64 KB of pixels a strip: four bitmaps' strips fit in a core's second-level cache.
+constexpr int kStripPixels = 16384;
+
 void FillMask(TEffectState& s, gfx::TColor color) {
   gfx::TCanvas mask = s.MaskBitmap.Canvas();
   mask.Brush = gfx::TBrush{color, nullptr};
@@ -19,12 +23,20 @@ void FillMask(TEffectState& s, gfx::TColor color) {
 }
 
 // Shows the image where the mask is white; the rest of the place keeps what the screen showed.
+// Every pass works pixel by pixel, so the five run strip by strip: a strip of each bitmap stays
+// in the cache from the first pass to the last instead of every pass streaming whole frames.
 void ComposeThroughMask(TEffectState& s) {
-  CanvasWith(s.WorkBitmap, gfx::SRCCOPY).Draw(0, 0, s.ImageBitmap);
-  CanvasWith(s.WorkBitmap, gfx::SRCAND).Draw(0, 0, s.MaskBitmap);
-  CanvasWith(s.MaskBitmap, gfx::DSTINVERT).Draw(0, 0, s.MaskBitmap);
-  CanvasWith(s.ScreenBitmap, gfx::SRCAND).Draw(s.PosX, s.PosY, s.MaskBitmap);
-  CanvasWith(s.ScreenBitmap, gfx::SRCPAINT).Draw(s.PosX, s.PosY, s.WorkBitmap);
+  const int W = s.AreaWidth, H = s.AreaHeight;
+  const int stripRows = std::max(1, kStripPixels / std::max(W, 1));
+  for (int top = 0; top < H; top += stripRows) {
+    const TRect strip{0, top, W, std::min(top + stripRows, H)};
+    const TRect place{s.PosX, s.PosY + strip.Top, s.PosX + W, s.PosY + strip.Bottom};
+    CanvasWith(s.WorkBitmap, gfx::SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
+    CanvasWith(s.WorkBitmap, gfx::SRCAND).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.MaskBitmap, gfx::DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, gfx::SRCAND).CopyRect(place, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, gfx::SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
+  }
 }
 
 // Long enough for the sweeping line to leave the image from any of its pivots.
