@@ -161,3 +161,27 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigterm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnXvfb, PreviewFillsTheHostWindowAndReadsNoPackage) {
+  XvfbServer server("320x240x24");
+  ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
+  Display* x = server.X();
+  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 152, 112, 0, 0, 0);
+  XMapWindow(x, host);
+  XSync(x, False);
+
+  e2e::Process preview({SAVERENGINE_PATH, "--package", package, "/p", std::to_string(host)},
+                       Env(server.Name()));
+  const gfx::Pixel desktop = gfx::PixelFromColor(0x808000);
+  EXPECT_TRUE(e2e::WaitFor([&] { return Capture(x, host).GetPixel(76, 56) == desktop; }, 20000))
+      << preview.Stderr();
+  EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
+  EXPECT_FALSE(e2e::SaverLockHeld());
+
+  preview.Signal(SIGTERM);
+  EXPECT_EQ(preview.Wait(30000), 0) << preview.Stderr();
+}
+
+}  // namespace
