@@ -78,18 +78,21 @@ SaverPackage& SaverPackage::BackgroundBytes(int n, testhelpers::Bytes bytes) {
 }
 
 SaverPackage& SaverPackage::Logo(int i, int boxWidth, int boxHeight, const gfx::TBitmap& picture, bool masked) {
-  writer_.Item(Key("Image", 0, "Logo", i), Key("SizeImage", 0, "Logo", i),
-               Jpeg(picture));
   Set(Key("BigWidthLogo", i), std::to_string(boxWidth)).Set(Key("BigHeightLogo", i), std::to_string(boxHeight));
-  Set(Key("NumberLogo", i), "1");
   for (int option : {1, 2, 3, 4, 5, 6, 7}) Set(Key("Option", option, "Logo", i), "0");
   Set(Key("Option8Logo", i), "25").Set(Key("EffectLogo", i), "0");
   Set(Key("LogoMaskEnabled", i), masked ? "true" : "false");
-  Set(Key("TransitionType", 0, "Logo", i), "0").Set(Key("TransitionSpeed", 0, "Logo", i), "25");
-  Set(Key("DisplayTime", 0, "Logo", i), "600000");
-  Set(Key("LogoWidth", 0, "Logo", i), std::to_string(picture.Width()));
-  Set(Key("LogoHeight", 0, "Logo", i), std::to_string(picture.Height()));
+  LogoPicture(i, 0, picture);
   return Set("ImageScr", "true").Set("NumberOfLogos", std::to_string(i + 1));
+}
+
+SaverPackage& SaverPackage::LogoPicture(int i, int j, const gfx::TBitmap& picture) {
+  writer_.Item(Key("Image", j, "Logo", i), Key("SizeImage", j, "Logo", i), Jpeg(picture));
+  Set(Key("TransitionType", j, "Logo", i), "0").Set(Key("TransitionSpeed", j, "Logo", i), "25");
+  Set(Key("DisplayTime", j, "Logo", i), "600000");
+  Set(Key("LogoWidth", j, "Logo", i), std::to_string(picture.Width()));
+  Set(Key("LogoHeight", j, "Logo", i), std::to_string(picture.Height()));
+  return Set(Key("NumberLogo", i), std::to_string(j + 1));
 }
 
 std::string SaverPackage::WriteTo(const std::string& path) const {

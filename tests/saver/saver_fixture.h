@@ -43,6 +43,8 @@ public:
   // Logo i with one picture in a box of the given size (also counts it and switches logos on):
   // motion kind 0 (the top-left corner), shown for good, optionally through its default mask.
   SaverPackage& Logo(int i, int boxWidth, int boxHeight, const gfx::TBitmap& picture, bool masked);
+  // Picture j of logo i (also counts it in "NumberLogo" + i): a cut after 25 ms, shown for good.
+  SaverPackage& LogoPicture(int i, int j, const gfx::TBitmap& picture);
 
   std::string WriteTo(const std::string& path) const;
 
