@@ -1,7 +1,9 @@
 // The MIDI sequencer: the software synthesizer with a General MIDI SoundFont, its file player
-// timed by the samples it renders, and the rendered samples sent to the sound output.
+// timed by the samples it renders, and the rendered samples sent to the sound output. The play
+// ends at the file's own length: the synthesizer's player would add seconds of grace time.
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -34,8 +36,8 @@ using Player = std::unique_ptr<fluid_player_t, Deleter<fluid_player_t, delete_fl
 
 class SequencerDevice : public MediaDevice {
 public:
-  explicit SequencerDevice(const std::string& path) : bytes_(ReadClipFile(path)) {
-    MidiLength(bytes_, path);  // refuses a damaged file now rather than mid-play
+  explicit SequencerDevice(const std::string& path)
+      : bytes_(ReadClipFile(path)), lengthFrames_(MidiLength(bytes_, path) * kSampleRate / 1000) {
     const std::string soundFont = SoundFontPath(path);
     SilenceSynthesizerLog();
     settings_.reset(new_fluid_settings());
@@ -66,7 +68,7 @@ public:
                         });
   }
 
-  bool AtEnd() const override { return atEnd_; }
+  bool AtEnd() const override { return atEnd_ || lengthFrames_ == 0; }
 
   void Rewind() override {
     sound_.reset();
@@ -83,16 +85,20 @@ private:
     if (!player_ || fluid_player_add_mem(player_.get(), bytes_.data(), bytes_.size()) == FLUID_FAILED)
       throw base::EMCIDeviceError("Cannot open a MIDI file: the synthesizer's player cannot be started");
     atEnd_ = false;
+    renderedFrames_ = 0;
   }
 
   // On the output's thread: the player advances by the samples the synthesizer renders.
   std::size_t Render(float* out, std::size_t frames) {
-    if (fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) return 0;
-    fluid_synth_write_float(synth_.get(), int(frames), out, 0, kChannels, out, 1, kChannels);
-    return frames;
+    const std::size_t count = std::size_t(std::min<std::int64_t>(std::int64_t(frames), lengthFrames_ - renderedFrames_));
+    fluid_synth_write_float(synth_.get(), int(count), out, 0, kChannels, out, 1, kChannels);
+    renderedFrames_ += std::int64_t(count);
+    return count;
   }
 
   std::vector<std::uint8_t> bytes_;
+  const std::int64_t lengthFrames_;
+  std::int64_t renderedFrames_ = 0;  // by the output's thread while playing
   Settings settings_;
   Synth synth_;
   Player player_;
