@@ -105,19 +105,26 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratio = time / one memcpy of a 1920 x 1080 frame, timed next to it\n");
-    std::printf("%-4s %-32s %-8s %6s %9s %9s %7s %7s %7s\n", "type", "transition", "picture", "steps", "copy ms",
-                "step ms", "step", "first", "target");
+    double best = 0;
+    for (const auto& [name, row] : rows_)
+      if (row.copy > 0 && (best == 0 || row.copy < best)) best = row.copy;
+    if (best == 0) return;
+    std::printf("\nratio = time / one memcpy of a 1920 x 1080 frame timed next to it; the last column\n"
+                "divides by the fastest copy of the whole run instead (%.3f ms), the worst case\n",
+                best);
+    std::printf("%-4s %-32s %-8s %6s %8s %8s %7s %7s %7s %7s\n", "type", "transition", "picture", "steps", "copy ms",
+                "step ms", "first", "step", "target", "vs best");
     for (const effects::TTransitionInfo& t : effects::TransitionTable())
       for (const Picture& p : kPictures) {
         const auto it = rows_.find(Name(t.Type, p));
         if (it == rows_.end() || it->second.copy <= 0) continue;
         const Row& r = it->second;
         // A one-call transition has no frame after its first: its one step is the first call.
-        const double step = (r.steps > 1 ? r.step : r.first) / r.copy;
-        std::printf("%-4d %-32s %-8s %6.0f %9.3f %9.3f %7.2f %7.2f %7.1f%s\n", t.Type, t.Name, p.name, r.steps, r.copy,
-                    r.steps > 1 ? r.step : r.first, step, r.first / r.copy, TargetOf(t.Type),
-                    step > TargetOf(t.Type) ? "  over" : "");
+        const double stepMs = r.steps > 1 ? r.step : r.first;
+        const double ratio = stepMs / r.copy;
+        std::printf("%-4d %-32s %-8s %6.0f %8.3f %8.3f %7.2f %7.2f %7.1f %7.2f%s\n", t.Type, t.Name, p.name, r.steps,
+                    r.copy, stepMs, r.first / r.copy, ratio, TargetOf(t.Type), stepMs / best,
+                    ratio > TargetOf(t.Type) ? "  over" : "");
       }
   }
 
