@@ -53,6 +53,8 @@ Process::Process(const std::vector<std::string>& args, const std::map<std::strin
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
+    // The engine's children under the sanitizers: leaks of the system's libraries are not ours.
+    ::setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
     for (const auto& [name, value] : env) {
       if (value.empty())
         ::unsetenv(name.c_str());
