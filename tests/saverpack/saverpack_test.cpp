@@ -174,13 +174,18 @@ TEST_F(Saverpack, InfoFindsItemsThatAreMissingOrReachPastTheEnd) {
       .IndexLine("BgSize1=5")
       .Setting("StartUpImage", "false")
       .Setting("BgEnabled", "true")
-      .Setting("BgImgCount", "3");
+      .Setting("BgImgCount", "3")
+      .Setting("AudioNo", "\x1b[2J");
   writer.WriteTo(dirs.Path("Damaged.scr"));
   const Result result = Run("info " + dirs.Path("Damaged.scr"));
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, testing::HasSubstr("problem: BgPointer1 at 900000 with 5 bytes does not lie inside the file"));
   EXPECT_THAT(result.out, testing::HasSubstr("problem: BgPointer2 is not in the index, and the saver reads it"));
-  EXPECT_EQ(result.err, "saverpack: 2 problems in " + dirs.Path("Damaged.scr") + "\n");
+  // Control characters from the package never reach the terminal.
+  EXPECT_THAT(result.out, testing::HasSubstr("AudioNo=?[2J"));
+  EXPECT_THAT(result.out, testing::HasSubstr("problem: settings: AudioNo '?[2J' is not a number"));
+  EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("\x1b")));
+  EXPECT_EQ(result.err, "saverpack: 3 problems in " + dirs.Path("Damaged.scr") + "\n");
 
   WriteFileBytes(dirs.Path("Short.scr"), BytesOf("just a program"));
   const Result shortFile = Run("info " + dirs.Path("Short.scr"));

@@ -42,11 +42,18 @@ private:
   std::int64_t size_ = 0;
 };
 
+// Package texts go to a terminal: control characters in them are shown as "?".
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 struct TChecker {
   std::ostream& out;
   int problems = 0;
   void Problem(const std::string& text) {
-    out << "  problem: " << text << "\n";
+    out << "  problem: " << Printable(text) << "\n";
     ++problems;
   }
 };
@@ -57,7 +64,10 @@ bool IndexNumber(const base::TStringList& index, const std::string& key, std::in
 
 void ListItems(const base::TStringList& index, const base::TStringList& settings, std::int64_t fileSize, TChecker& check) {
   check.out << "items:\n";
-  for (const TItemSlot& slot : ItemSlots(settings)) {
+  std::vector<std::string> countProblems;
+  const std::vector<TItemSlot> slots = ItemSlots(settings, &countProblems);
+  for (const std::string& problem : countProblems) check.Problem(problem);
+  for (const TItemSlot& slot : slots) {
     const bool indexed = index.IndexOfName(slot.PointerKey) >= 0;
     if (!indexed) {
       if (slot.Read) check.Problem(slot.PointerKey + " is not in the index, and the saver reads it");
@@ -69,7 +79,7 @@ void ListItems(const base::TStringList& index, const base::TStringList& settings
       continue;
     }
     check.out << "  " << std::left << std::setw(18) << slot.PointerKey << std::right << std::setw(10) << offset
-              << std::setw(10) << size << "  " << settings.Values(slot.SourceKey) << "\n";
+              << std::setw(10) << size << "  " << Printable(settings.Values(slot.SourceKey)) << "\n";
     if (offset < 0 || size <= 0 || std::int64_t(offset) + size > fileSize)
       check.Problem(slot.PointerKey + " at " + std::to_string(offset) + " with " + std::to_string(size) +
                     " bytes does not lie inside the file");
@@ -92,12 +102,8 @@ int PrintInfo(const std::string& path, std::ostream& out) {
   settings.SetText(file.TextAt(dataPointer, kMaxSettingsBytes));
   out << "settings at " << dataPointer << ":\n";
   for (const char* const* key = kKeySettings; *key; ++key)
-    out << "  " << *key << "=" << settings.Values(*key) << "\n";
-  try {
-    ListItems(index, settings, file.Size(), check);
-  } catch (const EPackError& e) {
-    check.Problem(e.what());
-  }
+    out << "  " << *key << "=" << Printable(settings.Values(*key)) << "\n";
+  ListItems(index, settings, file.Size(), check);
   return check.problems;
 }
 

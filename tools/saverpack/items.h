@@ -33,8 +33,8 @@ struct TItemSlot {
 
 // Every slot the settings give room for, in package order. Counts ("AudioNo", "BgImgCount",
 // "NumberOfLogos", "NumberLogo" + i) that are missing give no slots; malformed ones or ones
-// above the engine's tables raise EPackError.
-std::vector<TItemSlot> ItemSlots(const base::TStringList& settings);
+// above the engine's tables raise EPackError, or, given a list, are added to it and count as 0.
+std::vector<TItemSlot> ItemSlots(const base::TStringList& settings, std::vector<std::string>* problems = nullptr);
 
 // The key settings of a saver, for listings.
 extern const char* const kKeySettings[];
