@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/qt/qt_application.h"
@@ -22,6 +23,7 @@ public:
     static int argc = 1;
     static char name[] = "qt_backend_test";
     static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed, unless one is chosen
     application_ = platform::qt::CreateApplication(argc, argv, {});
     app = application_.get();
     platform::SetApplication(app);
