@@ -43,8 +43,9 @@ double Ns(Clock::time_point from, Clock::time_point to) {
 
 std::unique_ptr<effects::TBgEffect> MakeScreenEffect(int type, const Picture& picture) {
   const bool blocks = type >= 29 && type <= 32;
-  return effects::test::MakeEffect({type, picture.w, picture.h, kScreenW, kScreenH, (kScreenW - picture.w) / 2,
-                                    (kScreenH - picture.h) / 2, blocks ? 40 : 4, blocks ? 40 : 4});
+  return effects::test::MakeEffect({type, picture.w, picture.h, kScreenW, kScreenH,
+                                    (kScreenW - picture.w) / 2, (kScreenH - picture.h) / 2, blocks ? 40 : 4,
+                                    blocks ? 40 : 4});
 }
 
 // The median of a few whole-frame copies from SavedBitmap to ScreenBitmap, in a tight loop.
@@ -109,11 +110,12 @@ public:
     for (const auto& [name, row] : rows_)
       if (row.copy > 0 && (best == 0 || row.copy < best)) best = row.copy;
     if (best == 0) return;
-    std::printf("\nratio = time / one memcpy of a 1920 x 1080 frame timed next to it; the last column\n"
-                "divides by the fastest copy of the whole run instead (%.3f ms), the worst case\n",
-                best);
-    std::printf("%-4s %-32s %-8s %6s %8s %8s %7s %7s %7s %7s\n", "type", "transition", "picture", "steps", "copy ms",
-                "step ms", "first", "step", "target", "vs best");
+    std::printf(
+        "\nratio = time / one memcpy of a 1920 x 1080 frame timed next to it; the last column\n"
+        "divides by the fastest copy of the whole run instead (%.3f ms), the worst case\n",
+        best);
+    std::printf("%-4s %-32s %-8s %6s %8s %8s %7s %7s %7s %7s\n", "type", "transition", "picture", "steps",
+                "copy ms", "step ms", "first", "step", "target", "vs best");
     for (const effects::TTransitionInfo& t : effects::TransitionTable())
       for (const Picture& p : kPictures) {
         const auto it = rows_.find(Name(t.Type, p));
@@ -122,8 +124,8 @@ public:
         // A one-call transition has no frame after its first: its one step is the first call.
         const double stepMs = r.steps > 1 ? r.step : r.first;
         const double ratio = stepMs / r.copy;
-        std::printf("%-4d %-32s %-8s %6.0f %8.3f %8.3f %7.2f %7.2f %7.1f %7.2f%s\n", t.Type, t.Name, p.name, r.steps,
-                    r.copy, stepMs, r.first / r.copy, ratio, TargetOf(t.Type), stepMs / best,
+        std::printf("%-4d %-32s %-8s %6.0f %8.3f %8.3f %7.2f %7.2f %7.1f %7.2f%s\n", t.Type, t.Name, p.name,
+                    r.steps, r.copy, stepMs, r.first / r.copy, ratio, TargetOf(t.Type), stepMs / best,
                     ratio > TargetOf(t.Type) ? "  over" : "");
       }
   }

@@ -168,7 +168,8 @@ gfx::TBitmap ExpectedTiles(int width, int height, int tw, int th, const std::vec
   gfx::TBitmap expected(width, height);
   for (const gfx::TPoint& t : tiles)
     for (int y = std::max(t.Y, 0); y < std::min(t.Y + th, height); ++y)
-      for (int x = std::max(t.X, 0); x < std::min(t.X + tw, width); ++x) expected.SetPixel(x, y, PicturePixel(x - t.X, y - t.Y));
+      for (int x = std::max(t.X, 0); x < std::min(t.X + tw, width); ++x)
+        expected.SetPixel(x, y, PicturePixel(x - t.X, y - t.Y));
   return expected;
 }
 
@@ -181,7 +182,8 @@ TEST(BuildTiles, PlacesTheTilesOfEachLayout) {
   };
   const Case cases[] = {
       {"rows offset sideways", 30, 0, true, true,
-       {{-20, 0}, {80, 0}, {180, 0}, {-70, 80}, {30, 80}, {130, 80}, {230, 80}, {-20, 160}, {80, 160}, {180, 160}}},
+       {{-20, 0}, {80, 0}, {180, 0}, {-70, 80}, {30, 80}, {130, 80}, {230, 80}, {-20, 160}, {80, 160},
+        {180, 160}}},
       {"columns lifted", 0, 0, true, false,
        {{0, -40}, {100, -80}, {200, -40}, {0, 40}, {100, 0}, {200, 40}, {0, 120}, {100, 80}, {200, 120},
         {0, 200}, {100, 160}, {200, 200}}},

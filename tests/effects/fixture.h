@@ -31,8 +31,8 @@ inline void Fill(gfx::TBitmap& bitmap, gfx::Pixel pixel) {
 
 struct Setup {
   int type;
-  int w, h;            // picture
-  int width, height;   // screen
+  int w, h;           // picture
+  int width, height;  // screen
   int posX = 0, posY = 0;
   int sx = 4, sy = 4;
   bool fullScreen = false;

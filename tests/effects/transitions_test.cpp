@@ -185,7 +185,8 @@ TEST(Transitions, ShowTheirFramesOnTheWay) {
       {"slide from top", {19, 2, 10, 2, 20, 0, 5, 2, 2}, 4, {{0, 0, 0, 4}, {0, 5, 0, 9}, {0, 6, -1, 0}}},
       {"diagonal from top-left: staircase", {6, 10, 8, 10, 8, 0, 0, 2, 2}, 3,
        {{5, 0, 5, 0}, {6, 0, -1, 0}, {3, 2, 3, 2}, {4, 2, -1, 0}, {1, 4, 1, 4}, {2, 4, -1, 0}}},
-      {"diagonal from bottom-right", {7, 10, 8, 10, 8, 0, 0, 2, 2}, 2, {{9, 7, 9, 7}, {7, 7, -1, 0}, {9, 5, -1, 0}}},
+      {"diagonal from bottom-right", {7, 10, 8, 10, 8, 0, 0, 2, 2}, 2,
+       {{9, 7, 9, 7}, {7, 7, -1, 0}, {9, 5, -1, 0}}},
       {"split out: centre row first", {11, 4, 7, 4, 7, 0, 0, 1, 1}, 1,
        {{0, 3, 0, 3}, {0, 2, 0, 2}, {0, 4, -1, 0}, {0, 1, -1, 0}}},
       {"split in: both edges first", {12, 4, 10, 4, 10, 0, 0, 2, 2}, 1,
@@ -203,7 +204,8 @@ TEST(Transitions, ShowTheirFramesOnTheWay) {
        {{10, 0, 10, 0}, {9, 0, -1, 0}, {99, 20, -1, 0}}},
       {"blocks right to left: row ends cut by the left edge", {30, 100, 50, 100, 50, 0, 0, 30, 20}, 4,
        {{0, 19, 0, 19}, {0, 20, -1, 0}}},
-      {"blocks down: column by column", {31, 100, 50, 100, 50, 0, 0, 30, 20}, 3, {{29, 49, 29, 49}, {30, 0, -1, 0}}},
+      {"blocks down: column by column", {31, 100, 50, 100, 50, 0, 0, 30, 20}, 3,
+       {{29, 49, 29, 49}, {30, 0, -1, 0}}},
       {"blocks up: grid on the bottom edge", {32, 100, 50, 100, 50, 0, 0, 30, 20}, 3,
        {{0, 0, 0, 0}, {0, 9, 0, 9}, {30, 49, -1, 0}}},
       {"stretch: last band wider than the image", {21, 802, 2, 810, 2, 0, 0, 4, 4}, 202,
@@ -242,8 +244,8 @@ void ExpectShows(TBgEffect& fx, int w, int h, ShowsAt shows) {
       const bool ok = expected == kShowsEither ? p == kOld || p == PicturePixel(x, y)
                                                : p == (expected == kShowsNew ? PicturePixel(x, y) : kOld);
       if (!ok && wrong++ < 5)
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") should show the " << (expected == kShowsNew ? "new" : "old")
-                      << " screen";
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") should show the "
+                      << (expected == kShowsNew ? "new" : "old") << " screen";
     }
 }
 
@@ -255,7 +257,9 @@ TEST(PatternDissolve, ShowsTheImageOnTheBlackCellsOfEachPattern) {
     SCOPED_TRACE(testing::Message() << "call " << call);
     fx->Step();
     const auto& rows = kPatternRows[static_cast<std::size_t>(call - 1)];
-    ExpectShows(*fx, 16, 16, [&](int x, int y) { return NewIf((rows[static_cast<std::size_t>(y % 8)] >> (7 - x % 8)) & 1); });
+    ExpectShows(*fx, 16, 16, [&](int x, int y) {
+      return NewIf((rows[static_cast<std::size_t>(y % 8)] >> (7 - x % 8)) & 1);
+    });
   }
 }
 

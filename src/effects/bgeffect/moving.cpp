@@ -6,7 +6,9 @@ namespace effects {
 
 namespace {
 
-void DrawImage(TEffectState& s, int x, int y) { CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(x, y, s.ImageBitmap); }
+void DrawImage(TEffectState& s, int x, int y) {
+  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(x, y, s.ImageBitmap);
+}
 
 void StretchImage(TEffectState& s, const gfx::TRect& band) {
   CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).StretchDraw(band, s.ImageBitmap);

@@ -101,7 +101,8 @@ void SplitInHorizontally(TEffectState& s) {
 void BoxIn(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, Q = s.ProgressY;
   // The square of side twice the larger half-size, centred on the image.
-  const TRect box = H > W ? TRect{W / 2 - H / 2, 0, H / 2 + W / 2, H} : TRect{0, H / 2 - W / 2, W, H / 2 + W / 2};
+  const TRect box =
+      H > W ? TRect{W / 2 - H / 2, 0, H / 2 + W / 2, H} : TRect{0, H / 2 - W / 2, W, H / 2 + W / 2};
   Reveal(s, {box.Left, box.Top, box.Right, box.Top + Q});
   Reveal(s, {box.Left, box.Top, box.Left + P, box.Bottom});
   Reveal(s, {box.Left, box.Bottom - Q, box.Right, box.Bottom});

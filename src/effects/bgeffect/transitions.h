@@ -62,8 +62,7 @@ inline int StepOf(int step) { return step < 1 ? 1 : (step > kMaxStep ? kMaxStep 
 // counter + the step as StepOf reads it, held at the largest int instead of wrapping.
 inline int Advance(int counter, int step) {
   const std::int64_t next = std::int64_t{counter} + StepOf(step);
-  return next > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                : static_cast<int>(next);
+  return next > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(next);
 }
 
 inline void EndWhen(TEffectState& s, bool done) {
