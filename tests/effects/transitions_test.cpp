@@ -336,6 +336,20 @@ TEST(Fans, EachStartsAtItsEdgeAndTurnsClockwise) {
   }
 }
 
+// On an image much taller than wide the line from the top pivot is shorter than the image:
+// pointing down it ends inside, the fill runs round its end and that frame reveals nothing new.
+// The last call still shows the whole image.
+TEST(Fans, AShortLineRevealsNothingNewUntilTheEnd) {
+  auto fx = MakeEffect({36, 10, 60, 10, 60, 0, 0, 4, 4});
+  for (int i = 0; i < 45; ++i) fx->Step();
+  const gfx::TBitmap before = fx->ScreenBitmap();
+  fx->Step();  // P = 180: the line from (5, -1) ends at (5, 41)
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 10; ++x) ASSERT_EQ(fx->ScreenBitmap().GetPixel(x, y), before.GetPixel(x, y));
+  ASSERT_TRUE(RunSteps(*fx, 100).ended);
+  ExpectShows(*fx, 10, 60, [](int, int) { return kShowsNew; });
+}
+
 TEST(Clock, AtThreeOClockShowsTheTopRightQuarter) {
   auto fx = MakeEffect({39, 40, 30, 40, 30, 0, 0, 2, 2});
   for (int i = 0; i < 46; ++i) fx->Step();  // P = 90
