@@ -18,6 +18,9 @@
 namespace saverpack {
 namespace {
 
+// Settings texts are a few kilobytes.
+constexpr std::int64_t kMaxSettingsBytes = 16 * 1024 * 1024;
+
 struct TPlacedItem {
   TItemSlot Slot;
   std::string Path;
@@ -25,12 +28,19 @@ struct TPlacedItem {
   std::int64_t Size = 0;
 };
 
-std::string ReadWholeFile(const std::string& path, const char* what) {
+// The whole file, refused before reading when it is not below the limit.
+std::string ReadWholeFile(const std::string& path, const std::string& what, std::int64_t limit) {
+  const auto cannotRead = [&](const std::string& reason) { return EPackError("cannot read the " + what + " " + path + ": " + reason); };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw cannotRead(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw cannotRead("not a file");
+  if (info.st_size >= limit)
+    throw EPackError("the " + what + " " + path + " is " + std::to_string(info.st_size) + " bytes; it must be below " +
+                     std::to_string(limit));
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EPackError(std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes(std::size_t(info.st_size), '\0');
+  if (!in.read(bytes.data(), std::streamsize(bytes.size()))) throw cannotRead(std::strerror(errno));
+  return bytes;
 }
 
 std::int64_t SourceSize(const TPlacedItem& item) {
@@ -88,10 +98,18 @@ void WriteZerosTo(std::ofstream& out, std::int64_t offset) {
   out.write(zeros.data(), std::streamsize(zeros.size()));
 }
 
+// Streams the source in pieces: a video may be large.
 void CopySource(std::ofstream& out, const TPlacedItem& item) {
-  const std::string bytes = ReadWholeFile(item.Path, "source file");
-  if (std::int64_t(bytes.size()) != item.Size) throw EPackError("source file " + item.Path + " changed while the package was made");
-  out.write(bytes.data(), std::streamsize(bytes.size()));
+  std::ifstream in(item.Path, std::ios::binary);
+  if (!in) throw EPackError("cannot read the source file " + item.Path + ": " + std::strerror(errno));
+  std::vector<char> buffer(1 << 20);
+  std::int64_t copied = 0;
+  while (in) {
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    out.write(buffer.data(), in.gcount());
+    copied += in.gcount();
+  }
+  if (copied != item.Size) throw EPackError("source file " + item.Path + " changed while the package was made");
 }
 
 void WritePackage(const std::string& path, const std::string& engine, const std::string& index,
@@ -128,11 +146,8 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 }
 
 std::vector<std::string> BuildPackage(const TBuildOptions& options) {
-  const std::string engine = ReadWholeFile(options.EnginePath, "engine");
-  if (std::int64_t(engine.size()) >= package::kIndexOffset)
-    throw EPackError("the engine " + options.EnginePath + " is " + std::to_string(engine.size()) +
-                     " bytes; it must be below " + std::to_string(package::kIndexOffset));
-  const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings");
+  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset);
+  const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   base::TStringList settings;
   settings.SetText(settingsText);
   const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
