@@ -151,6 +151,16 @@ TEST(BgEffect, EveryTransitionStartsFromZeroCounters) {
   EXPECT_EQ(fx->State().ProgressY, 0);
 }
 
+TEST(BgEffect, StepLeavesTheScreenCanvasInItsPlainState) {
+  for (const int type : {10, 34}) {
+    auto fx = MakeEffect({type, 8, 8, 8, 8});
+    ASSERT_TRUE(fx->Step());
+    const gfx::TCanvasState& state = fx->ScreenBitmap().CanvasState;
+    EXPECT_EQ(state.CopyMode, gfx::SRCCOPY);
+    EXPECT_EQ(state.Brush.Bitmap, nullptr);
+  }
+}
+
 TEST(BgEffect, StepAllocatesNothing) {
   for (const TTransitionInfo& t : TransitionTable()) {
     SCOPED_TRACE(t.Name);

@@ -113,6 +113,9 @@ bool TBgEffect::Step() {
   if (s_.RestoreFirst) DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
   s_.RestoreFirst = true;
   if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
+  // The routines leave raster operations and pattern brushes on the screen's canvas; the owner
+  // gets it back in its plain state, so its own drawing on the screen copies and fills.
+  s_.ScreenBitmap.CanvasState = gfx::TCanvasState{};
   if (!s_.Running) {
     DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
     s_.ProgressY = 0;
