@@ -78,6 +78,9 @@ public:
   // Writes the preference as the configuration dialog would, under the saver's own key.
   void SetPreference(const std::string& name, int value, const std::string& saverName = "Test");
 
+  // -1 for a true-colour display, else its palette size.
+  void SetDisplayColors(int colors) { app_.SetDisplayColors(colors); }
+
   // Writes the package as "Test.scr" and shows the saver window at virtual time 0.
   void Start(const SaverPackage& package);
   void At(platform::Millis time) { app_.Clock().AdvanceTo(time); }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/sim/sim_window.h"
 #include "saver_fixture.h"
+#include "support/JpgImg/jpgimg.h"
 
 namespace saver_tests {
 namespace {
@@ -139,6 +140,31 @@ TEST(SaverStartup, APackageThatCannotBeOpenedLeavesTheWindowInItsDesignedColour)
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Saverengine: '' is not a valid integer value.\n");
   EXPECT_EQ(dynamic_cast<platform::sim::SimWindow&>(form->Window()).Frame().GetPixel(0, 0), 0x008000u);
   form->Destroy();
+}
+
+TEST(SaverStartup, DecoderOptionsFollowTheDisplayAndQualityOnlyOnAPaletteDisplay) {
+  struct Case {
+    int colors;
+    const char* quality;
+    support::TNumOfColors numOfColors;
+    support::TDCTMethod dct;
+    bool fast;
+  } cases[] = {{-1, "true", support::TNumOfColors::TrueColor, support::TDCTMethod::FastInteg, true},
+               {256, "true", support::TNumOfColors::_256, support::TDCTMethod::Integ, false},
+               {256, "TRUE", support::TNumOfColors::_256, support::TDCTMethod::FastInteg, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colors << " " << c.quality);
+    SaverRun run;
+    run.SetDisplayColors(c.colors);
+    run.Start(SaverPackage().Set("Quality", c.quality));
+    const support::TJPEGImage& decoder = *run.Form().JPEGImage;
+    EXPECT_EQ(decoder.NumOfColors(), c.numOfColors);
+    EXPECT_EQ(decoder.DCTMethod(), c.dct);
+    EXPECT_EQ(decoder.FastProcessing(), c.fast);
+    EXPECT_EQ(decoder.Dither(), c.fast ? support::TDither::None : support::TDither::FS);
+    EXPECT_EQ(decoder.NoSmooth(), c.fast);
+    EXPECT_TRUE(decoder.OnePass());
+  }
 }
 
 TEST(SaverStartup, ClosingTheWindowDeletesThePackageCopy) {
