@@ -89,11 +89,11 @@ void TMediaPlayer::PostNotify() {
   });
 }
 
-// The handler may destroy this player: it runs on a copy, and nothing of the player is used
-// after it.
+// The handler runs as event handlers do (an exception goes to the standard handler). It may
+// destroy this player: it runs on a copy, and nothing of the player is used after it.
 void TMediaPlayer::Notify() {
   const base::TNotifyEvent handler = onNotify_;
-  if (handler) handler(this);
+  if (handler) RunHandler([&handler, sender = this] { handler(sender); });
 }
 
 }  // namespace platform

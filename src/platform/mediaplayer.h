@@ -83,8 +83,9 @@ public:
   // Opens FileName (closing what was open); raises EMCIDeviceError with the device's message.
   void Open();
   // Plays from the current position, first rewinding when at the end and AutoRewind is on.
-  // OnNotify follows on the main thread when this play ends in any way; a play that replaces
-  // one still running notifies for the earlier one at once.
+  // OnNotify follows on the main thread when this play ends in any way, run as an event handler
+  // (an exception goes to the standard handler); a play that replaces one still running
+  // notifies for the earlier one at once.
   void Play();
   void Close();
   bool IsOpen() const { return device_ != nullptr; }

@@ -1,23 +1,201 @@
-// Music and video of the saver window. The start-up hand-over calls RunAudio when "AudioEnabled"
-// is set and InitializeVideo when "VideoScr" is set; the window's destruction calls the two
-// Destroy methods. These do nothing yet: the saver runs silent and without its video window.
+// Music and video of the saver window. The music is an endless playlist: RunAudio starts a
+// track (first from the start-up hand-over, then as AudioTimer's tick) and StopAudio, the
+// player's notification, schedules the next one after the track's pause. The video plays in
+// the window's panel, restarted by LoopVideo whenever it ends and moved by VideoTimerTimer.
+#include <algorithm>
+#include <cctype>
+
+#include "base/exceptions.h"
+#include "overlays/motionmath.h"
+#include "package/keys.h"
+#include "platform/files.h"
+#include "platform/filestream.h"
+#include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/f_saver_media.h"
+#include "support/thdtimer/thdtimer.h"
 
 namespace saver {
+namespace {
 
-void TSaverForm::RunAudio(base::TObject*) {}
+using package::Key;
 
-void TSaverForm::StopAudio() {}
+constexpr int kBall = 3;
+constexpr int kLissajous = 4;
 
-void TSaverForm::InitializeVideo() {}
+// A temporary media file: made normal and deleted when the scope ends, whether the player
+// opened it or failed, so no copy outlives the step that wrote it.
+class TTempMediaFile {
+public:
+  explicit TTempMediaFile(std::string path) : path_(std::move(path)) {}
+  ~TTempMediaFile() {
+    platform::SetNormalAttributes(path_);
+    platform::DeleteFile(path_);  // may fail while the device holds the file; ignored
+  }
+  TTempMediaFile(const TTempMediaFile&) = delete;
+  TTempMediaFile& operator=(const TTempMediaFile&) = delete;
 
-void TSaverForm::LoopVideo() {}
+  const std::string& Path() const { return path_; }
 
-void TSaverForm::VideoTimerTimer(base::TObject*) {}
+private:
+  std::string path_;
+};
 
-void TSaverForm::DestroyAudioPlayer() {}
+// The track's extension is the last three characters of its source name. It becomes part of a
+// file name, so only letters and digits are taken: a separator or dots could send the file
+// outside the runtime directory or onto another name.
+std::string TrackExtension(const std::string& sourceName, int track) {
+  const std::string extension = sourceName.substr(sourceName.size() - std::min<std::size_t>(3, sourceName.size()));
+  const bool safe = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (!safe)
+    throw base::EMCIDeviceError("Cannot play track " + std::to_string(track) + ": its file extension \"" +
+                                extension + "\" may hold only letters and digits");
+  return extension;
+}
 
-void TSaverForm::DestroyVideoPlayer() {}
+// Writes a package item to the file, replacing it.
+void WriteItem(package::TPackage& package, std::string_view pointerKey, std::string_view sizeKey,
+               const std::string& path) {
+  platform::TFileStream file(path, platform::TFileMode::fmCreate);
+  package.CopyPackageItem(pointerKey, sizeKey, file);
+}
+
+// Seconds + 1000 ms-steps + 100 ms, kept to the timer's 16 bits as the 32-bit sum would be.
+std::uint16_t PauseInterval(std::int32_t seconds) {
+  return static_cast<std::uint16_t>(std::int64_t{seconds} * 1000 + 100);
+}
+
+// Unlike a logo's, the radii scale by whole screen units of the design area, and the line
+// takes the two values as they are.
+void ConfigureVideoPath(TSaverMedia& m, int screenWidth, int screenHeight) {
+  using overlays::ToSingle;
+  overlays::TMotionPath& path = m.VideoPath;
+  path.SetArea(screenWidth, screenHeight);
+  path.SetSpriteSize(m.VidHSize, m.VidVSize);
+  path.SetKind(m.VidEffect);
+  const std::int32_t rx = overlays::Trunc(ToSingle(double(screenWidth / 281) * double(float(m.VidOption1))));
+  const std::int32_t ry = overlays::Trunc(ToSingle(double(screenHeight / 193) * double(float(m.VidOption2))));
+  path.SetRadii(rx, ry);
+  float a = float(m.VidOption3), b = float(m.VidOption4);
+  const float c = float(m.VidOption5);
+  if (m.VidEffect == kLissajous) {
+    a = ToSingle(a * 0.1);
+    b = ToSingle(b * 0.1);
+  } else if (m.VidEffect == kBall) {
+    b = ToSingle(b * 0.1);
+  }
+  path.SetFlags(m.VidOption10, m.VidOption11, m.VidOption12);
+  path.SetSpeeds(a, b, c);
+  path.SetLine(m.VidOption1, m.VidOption2);
+}
+
+void MoveVideoPanel(platform::Panel& panel, int left, int top) {
+  const platform::TRect bounds = panel.Bounds();
+  panel.SetBounds({left, top, overlays::Wrapped(std::int64_t{left} + bounds.Width()),
+                   overlays::Wrapped(std::int64_t{top} + bounds.Height())});
+}
+
+}  // namespace
+
+void TSaverForm::RunAudio(base::TObject*) {
+  TSaverMedia& m = *Media;
+  if (PrefsKeyExists) {
+    Prefs.OpenKey(PrefsKeyPath, false);
+    AudioActive = !Prefs.ReadBool("AudioMute");
+    Prefs.CloseKey();
+  }
+  if (!AudioActive) return;
+  AudioTimer->SetEnabled(false);
+  m.AudioPlayer = new platform::TMediaPlayer(this);
+  m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
+
+  const int n = m.CurrentTrack;
+  const std::string sourceName = Package.SettingValue(Key("AudioFile", n));
+  TTempMediaFile track(Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
+  WriteItem(Package, Key("AudioPointer", n), Key("AudioCount", n), track.Path());
+  m.AudioPlayer->SetFileName(track.Path());
+  m.AudioPlayer->Open();
+  m.AudioPlayer->Play();
+  platform::Trace("track-start", {{"track", n}, {"file", sourceName}});
+}
+
+void TSaverForm::StopAudio() {
+  TSaverMedia& m = *Media;
+  DestroyAudioPlayer();
+  platform::Trace("track-end", {{"track", m.CurrentTrack}});
+  AudioTimer->SetInterval(PauseInterval(Package.SettingInt(Key("TimeBetweenTracks", m.CurrentTrack))));
+  if (++m.CurrentTrack == TrackCount) m.CurrentTrack = 0;
+  AudioTimer->SetEnabled(true);
+}
+
+void TSaverForm::InitializeVideo() {
+  TSaverMedia& m = *Media;
+  m.VidEffect = Package.SettingInt("VidEffect");
+  std::int32_t* const options[] = {&m.VidOption1, &m.VidOption2, &m.VidOption3, &m.VidOption4,
+                                   &m.VidOption5, &m.VidOption6, &m.VidOption7, &m.VidOption8};
+  for (int i = 0; i < 8; ++i) *options[i] = Package.SettingInt(Key("VidOption", i + 1));
+  bool* const flags[] = {&m.VidOption10, &m.VidOption11, &m.VidOption12, &m.VidOption13};
+  for (int i = 0; i < 4; ++i) *flags[i] = Package.SettingIsTrue(Key("VidOption", i + 10));
+  // The preferences of logo 0 serve the video window.
+  if (PrefsKeyExists) {
+    Prefs.OpenKey(PrefsKeyPath, false);
+    m.VidOption3 = Prefs.ReadInteger("Option3Logo0");
+    m.VidOption4 = Prefs.ReadInteger("Option4Logo0");
+    m.VidOption8 = Prefs.ReadInteger("Option8Logo0");
+    Prefs.CloseKey();
+  }
+  m.VidHSize = Package.SettingInt("VidHSize");
+  m.VidVSize = Package.SettingInt("VidVSize");
+  m.VidPosX = Package.SettingInt("VidPosX");
+  m.VidPosY = Package.SettingInt("VidPosY");
+
+  ConfigureVideoPath(m, ScreenWidth, ScreenHeight);
+
+  m.VideoPlayer = new platform::TMediaPlayer(this);
+  m.VideoPlayer->SetDisplay(&Window().VideoPanel());
+  m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
+  TTempMediaFile clip(Package.SystemDir() + "/temp.avi");
+  WriteItem(Package, "VideoPointer", "VideoCount", clip.Path());
+  m.VideoPlayer->SetFileName(clip.Path());
+  m.VideoPlayer->Open();
+  m.VideoPlayer->SetDisplayRect({0, 0, m.VidHSize, m.VidVSize});
+  platform::Panel& panel = Window().VideoPanel();
+  const int width = std::max(m.VidHSize, 0), height = std::max(m.VidVSize, 0);
+  panel.SetBounds({0, 0, width, height});
+  m.VideoPlayer->Play();
+  platform::Trace("video-start");
+
+  m.VidPosX = overlays::Wrapped(std::int64_t{m.VidPosX} + (ScreenWidth / 2 - m.VidHSize / 2));
+  m.VidPosY = overlays::Wrapped(std::int64_t{m.VidPosY} + (ScreenHeight / 2 - m.VidVSize / 2));
+  MoveVideoPanel(panel, m.VidPosX, m.VidPosY);
+  panel.SetVisible(true);
+  panel.SetCursorHidden(true);
+
+  VideoTimer->SetInterval(static_cast<std::uint16_t>(m.VidOption8));
+  if (m.VidEffect != 0) VideoTimer->SetEnabled(true);
+}
+
+void TSaverForm::LoopVideo() {
+  Media->VideoPlayer->Play();
+  platform::Trace("video-loop");
+}
+
+void TSaverForm::VideoTimerTimer(base::TObject*) {
+  overlays::TMotionPath& path = Media->VideoPath;
+  path.Step();
+  MoveVideoPanel(Window().VideoPanel(), path.X, path.Y);
+}
+
+void TSaverForm::DestroyAudioPlayer() {
+  delete Media->AudioPlayer;
+  Media->AudioPlayer = nullptr;
+}
+
+void TSaverForm::DestroyVideoPlayer() {
+  delete Media->VideoPlayer;
+  Media->VideoPlayer = nullptr;
+}
 
 }  // namespace saver

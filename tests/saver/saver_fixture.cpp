@@ -95,6 +95,12 @@ SaverPackage& SaverPackage::LogoPicture(int i, int j, const gfx::TBitmap& pictur
   return Set(Key("NumberLogo", i), std::to_string(j + 1));
 }
 
+SaverPackage& SaverPackage::Item(const std::string& pointerKey, const std::string& sizeKey,
+                                testhelpers::Bytes bytes) {
+  writer_.Item(pointerKey, sizeKey, std::move(bytes));
+  return *this;
+}
+
 std::string SaverPackage::WriteTo(const std::string& path) const {
   testhelpers::PackageWriter writer = writer_;
   for (const auto& [key, value] : settings_) writer.Setting(key, value);

@@ -45,6 +45,8 @@ public:
   SaverPackage& Logo(int i, int boxWidth, int boxHeight, const gfx::TBitmap& picture, bool masked);
   // Picture j of logo i (also counts it in "NumberLogo" + i): a cut after 25 ms, shown for good.
   SaverPackage& LogoPicture(int i, int j, const gfx::TBitmap& picture);
+  // Any item, its offset and size under the two index keys.
+  SaverPackage& Item(const std::string& pointerKey, const std::string& sizeKey, testhelpers::Bytes bytes);
 
   std::string WriteTo(const std::string& path) const;
 
