@@ -103,6 +103,7 @@ void TScrControl::RunSaver() {
   }
   std::unique_ptr<platform::Window> window = platform::App().CreateSaverWindow();
   TScrSettings settings(nullptr);
+  settings.Load();
   auto watch = std::make_shared<TMouseMoveWatch>(settings.MovementThreshold());
   window->OnEndInput = Terminate;
   window->OnMouseMove = [watch](int x, int y) {
