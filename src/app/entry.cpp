@@ -8,6 +8,7 @@
 #include "config/f_preview.h"
 #include "framework/scrcontrol.h"
 #include "platform/files.h"
+#include "platform/media/media_devices.h"
 #include "platform/mutex.h"
 #include "saver/saver_factory.h"
 
@@ -51,6 +52,8 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
     ~Installed() { platform::SetApplication(nullptr); }
   } installed(application.get());
   application->SetTitleFromPath(platform::ModuleFileName());
+  platform::media::RealMediaDevices mediaDevices;
+  platform::MediaDevicesScope media(mediaDevices);
 
   // A host daemon's window always means the full-screen saver.
   const std::string firstParam = options.Hosted() ? "/s" : argc > 1 ? argv[1] : "";

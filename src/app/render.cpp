@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sim/json_trace.h"
 #include "platform/sim/png.h"
+#include "platform/sim/sim_media.h"
 #include "platform/sim/sim_application.h"
 #include "saver/saver_factory.h"
 
@@ -87,6 +88,8 @@ void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm)
   application.SetTitleFromPath(options.PackagePath);
   platform::SetModuleFileName(options.PackagePath);
   TraceScope trace(options.TracePath, application.Clock());
+  platform::sim::SimMediaDevices mediaDevices;
+  platform::MediaDevicesScope media(mediaDevices);
 
   // The form's clean-up runs however the run ends, before the application goes.
   const auto destroy = [](framework::TScrForm* form) {
