@@ -1,6 +1,7 @@
 #include "platform/qt/qt_application.h"
 
 #include <QMessageBox>
+#include <QScreen>
 
 #include <cstdlib>
 
@@ -61,6 +62,14 @@ std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
 
 std::unique_ptr<Window> QtApplication::CreatePreviewWindow(std::uint64_t hostWindow) {
   return std::make_unique<QtSaverWindow>(hostWindow);
+}
+
+int QtApplication::DisplayColors() const {
+  int simulated = Application::DisplayColors();
+  if (simulated != -1) return simulated;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  int depth = screen ? screen->depth() : 32;
+  return depth <= 8 ? 1 << depth : -1;
 }
 
 std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement) {

@@ -19,6 +19,8 @@ public:
   void ShowException(const std::exception& e) override;
   std::unique_ptr<Window> CreateSaverWindow() override;
   std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
+  // A palette display's colour count (a screen of at most 8 bits), else -1.
+  int DisplayColors() const override;
 
 private:
   QApplication app_;
