@@ -5,6 +5,7 @@
 
 #include "effects/bgeffect/bgeffect.h"
 #include "helpers/jpeg_writer.h"
+#include "package/keys.h"
 #include "saver_fixture.h"
 
 namespace saver_tests {
@@ -26,9 +27,9 @@ TEST(SaverSlideshow, PicturesFollowInSlotOrderWithTheirOwnSpeedAndDisplayTimeAnd
   } records[] = {{"30", "1000"}, {"10", "500"}, {"20", "700"}};
   for (int n = 0; n < 3; ++n) {
     package.Background(n, SolidBitmap(40, 30, colours[n]));
-    package.Set("BgTranstype" + std::to_string(n), "1");
-    package.Set("BgImgSpeed" + std::to_string(n), records[n].speed);
-    package.Set("BgImgTrnTime" + std::to_string(n), records[n].displayTime);
+    package.Set(package::Key("BgTranstype", n), "1");
+    package.Set(package::Key("BgImgSpeed", n), records[n].speed);
+    package.Set(package::Key("BgImgTrnTime", n), records[n].displayTime);
   }
   run.Start(package);
 
