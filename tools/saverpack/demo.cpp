@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "build.h"
+#include "demo_media.h"
 #include "items.h"
 
 namespace saverpack {
@@ -156,9 +157,6 @@ void WriteGlobals(std::ofstream& out) {
   Write(out, "Text3", "Made with saverpack demo");
   Write(out, "Text4", "");
   Write(out, "ConfigBitmap", "info.jpg");
-  Write(out, "AudioEnabled", "false");
-  Write(out, "AudioNo", 0);
-  Write(out, "VideoScr", "false");
   Write(out, "Quality", "true");
   Write(out, "StartUpImage", "true");
   Write(out, "StartUpFile", "startup.jpg");
@@ -234,6 +232,46 @@ void WriteLogos(std::ofstream& out) {
   }
 }
 
+// Two tunes one after the other, a second's silence after each.
+const std::vector<int> kTunes[] = {
+    {60, 64, 67, 72, 67, 64, 60, 64, 67, 72, 76, 72, 67, 64, 60, 55},
+    {69, 72, 76, 81, 79, 76, 72, 76, 74, 71, 67, 71, 74, 77, 76, 69},
+};
+
+void WriteMusic(std::ofstream& out) {
+  Write(out, "AudioEnabled", "true");
+  Write(out, "AudioNo", int(std::size(kTunes)));
+  for (std::size_t n = 0; n < std::size(kTunes); ++n) {
+    Write(out, "AudioFile" + std::to_string(n), "tune" + std::to_string(n) + ".mid");
+    Write(out, "TimeBetweenTracks" + std::to_string(n), 1);
+  }
+}
+
+// The clip bounces over the screen in a window of its own.
+void WriteVideo(std::ofstream& out) {
+  Write(out, "VideoScr", "true");
+  Write(out, "VideoFile", "clip.avi");
+  Write(out, "VidEffect", 1);
+  const int options[] = {0, 0, 2, 1, 0, 0, 0, 30};
+  for (int k = 0; k < 8; ++k) Write(out, "VidOption" + std::to_string(k + 1), options[k]);
+  for (int k = 10; k <= 13; ++k) Write(out, "VidOption" + std::to_string(k), "false");
+  Write(out, "VidHSize", 160);
+  Write(out, "VidVSize", 120);
+  Write(out, "VidPosX", 0);
+  Write(out, "VidPosY", 0);
+}
+
+void WriteMedia(const fs::path& media) {
+  auto write = [&](const std::string& name, const Bytes& bytes) {
+    std::ofstream file(media / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file.flush()) throw EPackError("cannot write " + (media / name).string());
+  };
+  for (std::size_t n = 0; n < std::size(kTunes); ++n)
+    write("tune" + std::to_string(n) + ".mid", MakeTune(kTunes[n], n == 0 ? 11 : 0));
+  write("clip.avi", MakeClip(96, 72, 40, 10));
+}
+
 std::string DefaultEngine() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -249,6 +287,7 @@ std::string MakeDemo(const TDemoOptions& options) {
   fs::create_directories(media, error);
   if (error) throw EPackError("cannot create " + media.string() + ": " + error.message());
   for (const DemoPicture& picture : kPictures) WriteJpeg(picture, media / picture.file);
+  WriteMedia(media);
 
   fs::path settings = dir / "Demo.txt";
   {
@@ -257,6 +296,8 @@ std::string MakeDemo(const TDemoOptions& options) {
     WriteGlobals(out);
     WriteBackgrounds(out);
     WriteLogos(out);
+    WriteMusic(out);
+    WriteVideo(out);
     if (!out.flush()) throw EPackError("cannot write " + settings.string());
   }
   fs::path saver = dir / "Demo.scr";

@@ -1,6 +1,6 @@
 #pragma once
-// saverpack demo: a demonstration saver made from pictures drawn here, so the repository needs
-// no third-party media.
+// saverpack demo: a demonstration saver made from pictures, tunes and a clip generated here, so
+// the repository needs no third-party media.
 #include <string>
 
 namespace saverpack {
