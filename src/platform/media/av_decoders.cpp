@@ -64,17 +64,17 @@ struct DecoderInput {
     source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (source.fd < 0) Fail(path, std::strerror(errno));
     source.size = ::lseek(source.fd, 0, SEEK_END);
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
-    if (!packet || !frame) Fail(path, "out of memory");
-    Reopen();
+    try {
+      packet = av_packet_alloc();
+      frame = av_frame_alloc();
+      if (!packet || !frame) Fail(path, "out of memory");
+      Reopen();
+    } catch (...) {
+      FreeAll();
+      throw;
+    }
   }
-  ~DecoderInput() {
-    Release();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    ::close(source.fd);
-  }
+  ~DecoderInput() { FreeAll(); }
   DecoderInput(const DecoderInput&) = delete;
   DecoderInput& operator=(const DecoderInput&) = delete;
 
@@ -84,6 +84,13 @@ struct DecoderInput {
     if (io) av_freep(&io->buffer);
     avio_context_free(&io);
     stream = nullptr;
+  }
+
+  void FreeAll() {
+    Release();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    ::close(source.fd);
   }
 
   // Leaves stream null when the file has no stream of the kind.
