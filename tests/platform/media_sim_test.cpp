@@ -28,6 +28,7 @@ TEST(MidiLength, FollowsTheTempoMap) {
       {"tempo change halfway", {.division = 100, .tempos = {{0, 500000}, {100, 250000}}, .lengthTicks = 300}, 1000},
       {"a tempo track longer than the notes", {.division = 100, .tempos = {{500, 100000}}, .lengthTicks = 200}, 2500},
       {"no notes at all", {.division = 480, .tempos = {}, .lengthTicks = 0}, 0},
+      {"years of silence", {.division = 1, .tempos = {{0, 0xFFFFFF}}, .lengthTicks = 0x0FFFFFFF}, platform::kLongestClip},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::media::MidiLength(testhelpers::MidiFile(c.spec), "t.mid"), c.length) << c.what;

@@ -11,6 +11,7 @@ extern "C" {
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -144,10 +145,12 @@ struct DecoderInput {
   }
 
   Millis Length() const {
+    Millis length = 0;
     if (stream->duration != AV_NOPTS_VALUE)
-      return av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
-    if (format->duration != AV_NOPTS_VALUE) return format->duration / (AV_TIME_BASE / 1000);
-    return 0;
+      length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+    else if (format->duration != AV_NOPTS_VALUE)
+      length = format->duration / (AV_TIME_BASE / 1000);
+    return std::clamp<Millis>(length, 0, kLongestClip);
   }
 
   const std::string path;
@@ -261,7 +264,8 @@ VideoDecoder::VideoDecoder(const std::string& path)
   if (width_ < 1 || height_ < 1 || width_ > kMaxVideoSide || height_ > kMaxVideoSide)
     Fail(path, "unsupported picture size " + std::to_string(width_) + " x " + std::to_string(height_));
   const AVRational rate = av_guess_frame_rate(input_->format, input_->stream, nullptr);
-  if (rate.num > 0 && rate.den > 0) frameDuration_ = std::max<Millis>(1, av_rescale(1000, rate.den, rate.num));
+  if (rate.num > 0 && rate.den > 0)
+    frameDuration_ = std::clamp<Millis>(av_rescale(1000, rate.den, rate.num), 1, kLongestClip);
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -275,8 +279,8 @@ bool VideoDecoder::Next(Millis& time) {
   const AVStream* stream = input_->stream;
   std::int64_t pts = input_->frame->best_effort_timestamp;
   if (pts == AV_NOPTS_VALUE) pts = 0;
-  if (stream->start_time != AV_NOPTS_VALUE) pts -= stream->start_time;
-  time = std::max<Millis>(0, av_rescale_q(pts, stream->time_base, AVRational{1, 1000}));
+  if (stream->start_time != AV_NOPTS_VALUE && __builtin_sub_overflow(pts, stream->start_time, &pts)) pts = 0;
+  time = std::clamp<Millis>(av_rescale_q(pts, stream->time_base, AVRational{1, 1000}), 0, kLongestClip);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "base/exceptions.h"
+#include "platform/mediaplayer.h"
 
 namespace platform::media {
 namespace {
@@ -153,7 +154,7 @@ Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fil
     ++tracksRead;
   }
   if (tracksRead == 0) file.Damaged("it has no track");
-  return static_cast<Millis>(TicksToMicroseconds(endTick, division, tempos) / 1000.0);
+  return static_cast<Millis>(std::min(TicksToMicroseconds(endTick, division, tempos) / 1000.0, double(kLongestClip)));
 }
 
 std::vector<std::uint8_t> ReadClipFile(const std::string& path) {
