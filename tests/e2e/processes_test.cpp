@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "e2e/e2e_support.h"
 #include "helpers/temp_dirs.h"
@@ -55,6 +56,17 @@ TEST_F(Processes, BadEngineOptionsFailWithOneLine) {
     std::string text = run.Stderr();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   }
+}
+
+TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
+  std::filesystem::create_symlink(dirs.SystemDir(), dirs.Path("link"));
+  env["SCREENSAVER_SYSTEM_DIR"] = dirs.Path("link");
+  e2e::Process run(Args("/s"), env);
+  EXPECT_EQ(run.Wait(30000), 0);
+  std::string text = run.Stderr();
+  EXPECT_EQ(text.rfind("Plain: ", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_EQ(text.substr(text.size() - 2), ".\n") << text;
 }
 
 }  // namespace

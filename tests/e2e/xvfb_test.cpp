@@ -139,7 +139,7 @@ TEST_F(OnXvfb, FullScreenSaverShowsWhatRenderShowsAtTheSameMoment) {
   EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
 }
 
-TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigterm) {
+TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {
   XvfbServer server("320x240x24");
   ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
   Display* x = server.X();
@@ -150,14 +150,18 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigterm) {
 
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", host);
-  e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id}, Env(server.Name()));
-  ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
-  EXPECT_EQ(CompareWhenShown(x, host, expected), 0);
+  for (int signal : {SIGTERM, SIGINT}) {
+    e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id}, Env(server.Name()));
+    ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
+    EXPECT_EQ(CompareWhenShown(x, host, expected), 0) << signal;
 
-  saver.Signal(SIGTERM);
-  EXPECT_EQ(saver.Wait(30000), 0);
-  EXPECT_EQ(saver.Stderr(), "");
-  EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
+    saver.Signal(signal);
+    EXPECT_EQ(saver.Wait(30000), 0) << signal;
+    EXPECT_EQ(saver.Stderr(), "") << signal;
+    EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr")) << signal;
+    XClearWindow(x, host);
+    XSync(x, False);
+  }
 }
 
 }  // namespace
