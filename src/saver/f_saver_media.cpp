@@ -108,6 +108,7 @@ void TSaverForm::RunAudio(base::TObject*) {
   }
   if (!AudioActive) return;
   AudioTimer->SetEnabled(false);
+  // The player needs no window of its own: its notification comes through the main loop.
   m.AudioPlayer = new platform::TMediaPlayer(this);
   m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
 
@@ -153,6 +154,7 @@ void TSaverForm::InitializeVideo() {
 
   ConfigureVideoPath(m, ScreenWidth, ScreenHeight);
 
+  // The player has no button bar to hide; it draws into the window's video panel.
   m.VideoPlayer = new platform::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });

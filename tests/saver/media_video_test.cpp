@@ -117,7 +117,6 @@ TEST(SaverVideo, RadiiScaleByWholeDesignUnits) {
 TEST(SaverVideo, LogoZerosPreferencesSetTheVideosSpeedsAndInterval) {
   VideoRun run;
   run.SetPreference("BgFullScreen", 0);
-  run.SetPreference("AudioMute", 0);
   run.SetPreference("Option3Logo0", 3);
   run.SetPreference("Option4Logo0", 2);
   run.SetPreference("Option8Logo0", 70);
