@@ -44,7 +44,8 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
   } catch (const base::Exception& e) {
-    std::cerr << platform::ApplicationTitle(platform::ModuleFileName()) << ": " << e.what() << ".\n";
+    std::cerr << platform::ApplicationTitle(platform::ModuleFileName()) << ": " << e.what()
+              << ".\n";
     return 1;
   }
   struct Installed {

@@ -21,7 +21,8 @@ std::optional<std::uint64_t> ParseWindowId(const std::string& text) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
   errno = 0;
   char* end = nullptr;
-  unsigned long long id = std::strtoull(text.c_str(), &end, text.starts_with("0x") || text.starts_with("0X") ? 16 : 10);
+  unsigned long long id =
+      std::strtoull(text.c_str(), &end, text.starts_with("0x") || text.starts_with("0X") ? 16 : 10);
   if (*end != '\0' || errno == ERANGE || id == 0 || id > 0xFFFFFFFFull) return std::nullopt;
   return id;
 }

@@ -30,20 +30,35 @@ std::string WriteTestSaver(const std::string& path) {
   testhelpers::PackageWriter writer;
   writer.Item("BgPointer0", "BgSize0", testhelpers::EncodeJpeg(TestPicture()));
   const std::pair<const char*, const char*> settings[] = {
-      {"AudioNo", "0"},        {"VideoScr", "false"},    {"ImageScr", "false"},
-      {"AudioEnabled", "false"}, {"StartUpImage", "false"}, {"NumberOfLogos", "0"},
-      {"BgEnabled", "true"},   {"BgImgCount", "1"},      {"BgImgSpeed0", "25"},
-      {"BgImgTrnTime0", "600000"}, {"BgTranstype0", "0"}, {"BgPosX0", "0"},
-      {"BgPosY0", "0"},        {"BgBlockX0", "10"},      {"BgBlockY0", "10"},
-      {"BgColorR0", "0"},      {"BgColorG0", "0"},       {"BgColorB0", "0"},
-      {"UseFullScreen0", "false"}, {"BgTiled0", "false"}, {"BgMoved0", "false"},
+      {"AudioNo", "0"},
+      {"VideoScr", "false"},
+      {"ImageScr", "false"},
+      {"AudioEnabled", "false"},
+      {"StartUpImage", "false"},
+      {"NumberOfLogos", "0"},
+      {"BgEnabled", "true"},
+      {"BgImgCount", "1"},
+      {"BgImgSpeed0", "25"},
+      {"BgImgTrnTime0", "600000"},
+      {"BgTranstype0", "0"},
+      {"BgPosX0", "0"},
+      {"BgPosY0", "0"},
+      {"BgBlockX0", "10"},
+      {"BgBlockY0", "10"},
+      {"BgColorR0", "0"},
+      {"BgColorG0", "0"},
+      {"BgColorB0", "0"},
+      {"UseFullScreen0", "false"},
+      {"BgTiled0", "false"},
+      {"BgMoved0", "false"},
       {"BgHV0", "false"},
   };
   for (const auto& [key, value] : settings) writer.Setting(key, value);
   return writer.WriteTo(path);
 }
 
-Process::Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+Process::Process(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env) {
   char pattern[] = "/tmp/e2e-stderr-XXXXXX";
   int errFd = ::mkstemp(pattern);
   stderrPath_ = pattern;

@@ -27,7 +27,8 @@ ChildResult probeResult = kNoFrame;
 
 bool Near(QRgb a, gfx::Pixel b) {
   auto close = [](int x, int y) { return std::abs(x - y) <= 16; };
-  return close(qRed(a), gfx::Red(b)) && close(qGreen(a), gfx::Green(b)) && close(qBlue(a), gfx::Blue(b));
+  return close(qRed(a), gfx::Red(b)) && close(qGreen(a), gfx::Green(b)) &&
+         close(qBlue(a), gfx::Blue(b));
 }
 
 // Looks at the shown window every 50 ms; once it shows the picture, presses a key on it.

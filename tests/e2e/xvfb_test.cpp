@@ -63,7 +63,8 @@ private:
 gfx::TBitmap Capture(Display* x, ::Window window) {
   XWindowAttributes attributes;
   XGetWindowAttributes(x, window, &attributes);
-  XImage* image = XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   gfx::TBitmap shot(attributes.width, attributes.height);
   for (int y = 0; y < shot.Height(); ++y)
     for (int x0 = 0; x0 < shot.Width(); ++x0)
@@ -94,18 +95,21 @@ struct OnXvfb : testing::Test {
     if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
   }
   std::map<std::string, std::string> Env(const std::string& display) {
-    return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""},
+    return {{"DISPLAY", display},
+            {"QT_QPA_PLATFORM", ""},
+            {"WAYLAND_DISPLAY", ""},
             {"XDG_RUNTIME_DIR", dirs.SystemDir()}};
   }
   // The frame that --render makes of the moment, at the given size.
   gfx::TBitmap Rendered(int width, int height, int at) {
     std::string frames = dirs.Path("frames");
-    e2e::Process render({SAVERENGINE_PATH, "--render", frames, "--package", package, "--size",
-                         std::to_string(width) + "x" + std::to_string(height), "--at",
-                         std::to_string(at)},
-                        {});
+    e2e::Process render(
+        {SAVERENGINE_PATH, "--render", frames, "--package", package, "--size",
+         std::to_string(width) + "x" + std::to_string(height), "--at", std::to_string(at)},
+        {});
     EXPECT_EQ(render.Wait(60000), 0) << render.Stderr();
-    return platform::sim::ReadPng(frames + "/frame-" + std::string(7 - std::to_string(at).size(), '0') +
+    return platform::sim::ReadPng(frames + "/frame-" +
+                                  std::string(7 - std::to_string(at).size(), '0') +
                                   std::to_string(at) + ".png");
   }
   // Waits until the window's picture region equals the rendered one; returns the mismatches
@@ -113,10 +117,12 @@ struct OnXvfb : testing::Test {
   int CompareWhenShown(Display* x, ::Window window, const gfx::TBitmap& expected) {
     Region region = PictureRegion(expected.Width(), expected.Height());
     int mismatches = -1;
-    e2e::WaitFor([&] {
-      mismatches = Mismatches(Capture(x, window), expected, region);
-      return mismatches == 0;
-    }, 20000);
+    e2e::WaitFor(
+        [&] {
+          mismatches = Mismatches(Capture(x, window), expected, region);
+          return mismatches == 0;
+        },
+        20000);
     return mismatches;
   }
 
@@ -151,7 +157,8 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", host);
   for (int signal : {SIGTERM, SIGINT}) {
-    e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id}, Env(server.Name()));
+    e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id},
+                       Env(server.Name()));
     ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
     EXPECT_EQ(CompareWhenShown(x, host, expected), 0) << signal;
 

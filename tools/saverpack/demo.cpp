@@ -66,7 +66,9 @@ Rgb StartUp(int x, int y, int w, int h) {
   return {16, 16, 24};
 }
 
-Rgb Information(int, int y, int, int h) { return Mix({30, 90, 160}, {200, 220, 240}, double(y) / h); }
+Rgb Information(int, int y, int, int h) {
+  return Mix({30, 90, 160}, {200, 220, 240}, double(y) / h);
+}
 
 Rgb SunLogo(int x, int y, int w, int h) {
   return Distance(x, y, w / 2.0, h / 2.0) < w * 0.4 ? Rgb{250, 210, 30} : Rgb{0, 0, 0};
@@ -92,11 +94,11 @@ Rgb StarMask(int x, int y, int w, int h) {
 }
 
 const DemoPicture kPictures[] = {
-    {"bg0.jpg", 1280, 720, Rings},    {"bg1.jpg", 640, 480, Checks},
-    {"bg2.jpg", 1024, 768, Sunset},   {"bg3.jpg", 160, 120, Tile},
+    {"bg0.jpg", 1280, 720, Rings},      {"bg1.jpg", 640, 480, Checks},
+    {"bg2.jpg", 1024, 768, Sunset},     {"bg3.jpg", 160, 120, Tile},
     {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 200, 150, Information},
-    {"sun.jpg", 96, 96, SunLogo},     {"square.jpg", 96, 96, SquareLogo},
-    {"star.jpg", 128, 128, StarLogo}, {"starmask.jpg", 128, 128, StarMask},
+    {"sun.jpg", 96, 96, SunLogo},       {"square.jpg", 96, 96, SquareLogo},
+    {"star.jpg", 128, 128, StarLogo},   {"starmask.jpg", 128, 128, StarMask},
 };
 
 void WriteJpeg(const DemoPicture& picture, const fs::path& path) {
@@ -147,7 +149,9 @@ const DemoBackground kBackgrounds[] = {
 void Write(std::ofstream& out, const std::string& key, const std::string& value) {
   out << key << "=" << value << "\r\n";
 }
-void Write(std::ofstream& out, const std::string& key, int value) { Write(out, key, std::to_string(value)); }
+void Write(std::ofstream& out, const std::string& key, int value) {
+  Write(out, key, std::to_string(value));
+}
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 void WriteGlobals(std::ofstream& out) {
@@ -211,14 +215,17 @@ void WriteLogos(std::ofstream& out) {
     Write(out, key("BigWidth"), logo.size);
     Write(out, key("BigHeight"), logo.size);
     Write(out, key("Number"), int(logo.pictures.size()));
-    const int options[] = {logo.option1, logo.option2, logo.option3, logo.option4, logo.option5, 0, 0, logo.interval};
+    const int options[] = {
+        logo.option1, logo.option2, logo.option3, logo.option4, logo.option5, 0, 0, logo.interval};
     for (int k = 0; k < 8; ++k) Write(out, key("Option" + std::to_string(k + 1)), options[k]);
     Write(out, key("Effect"), logo.effect);
     Write(out, key("Option10"), Bool(logo.option10));
     for (const char* flag : {"Option11", "Option12", "Option13"}) Write(out, key(flag), "false");
     Write(out, "LogoMaskEnabled" + std::to_string(i), Bool(logo.mask != nullptr));
     for (std::size_t j = 0; j < logo.pictures.size(); ++j) {
-      auto pic = [&](const std::string& name) { return name + std::to_string(j) + "Logo" + std::to_string(i); };
+      auto pic = [&](const std::string& name) {
+        return name + std::to_string(j) + "Logo" + std::to_string(i);
+      };
       Write(out, pic("ImageFile"), logo.pictures[j]);
       Write(out, pic("MaskEnabled"), Bool(logo.mask != nullptr));
       if (logo.mask) Write(out, pic("MaskFile"), logo.mask);

@@ -6,7 +6,9 @@
 namespace saverpack {
 namespace {
 
-void Put(Bytes& out, std::string_view fourcc) { out.insert(out.end(), fourcc.begin(), fourcc.end()); }
+void Put(Bytes& out, std::string_view fourcc) {
+  out.insert(out.end(), fourcc.begin(), fourcc.end());
+}
 void Put16(Bytes& out, std::uint32_t v) {
   for (int i = 0; i < 2; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
 }
@@ -38,12 +40,13 @@ void Chunk(Bytes& out, std::string_view id, Body body, std::string_view listType
 // Bottom-up BGR rows, as uncompressed AVI frames are stored.
 Bytes Frame(int width, int height, int index, int frames) {
   const double t = double(index) / frames;
-  const double ballX = width * (0.2 + 0.6 * t), ballY = height * (0.8 - 0.6 * std::fabs(std::sin(t * 6.2832)));
+  const double ballX = width * (0.2 + 0.6 * t),
+               ballY = height * (0.8 - 0.6 * std::fabs(std::sin(t * 6.2832)));
   Bytes pixels;
   for (int y = height - 1; y >= 0; --y)
     for (int x = 0; x < width; ++x) {
       bool ball = std::hypot(x - ballX, y - ballY) < height * 0.15;
-      pixels.push_back(ball ? 40 : std::uint8_t(120 + 100 * t));   // blue
+      pixels.push_back(ball ? 40 : std::uint8_t(120 + 100 * t));           // blue
       pixels.push_back(ball ? 220 : std::uint8_t(60 + y * 100 / height));  // green
       pixels.push_back(ball ? 250 : std::uint8_t(200 - x * 120 / width));  // red
     }
@@ -82,52 +85,67 @@ Bytes MakeTune(const std::vector<int>& notes, int instrument) {
 }
 
 Bytes MakeClip(int width, int height, int frames, int framesPerSecond) {
-  const std::uint32_t frameBytes = std::uint32_t(width * height * 3);  // widths of 4n need no padding
+  const std::uint32_t frameBytes =
+      std::uint32_t(width * height * 3);  // widths of 4n need no padding
   Bytes out;
   std::vector<std::uint32_t> offsets;
-  Chunk(out, "RIFF", [&] {
-    Chunk(out, "LIST", [&] {
-      Chunk(out, "avih", [&] {
-        for (std::uint32_t v : {std::uint32_t(1000000 / framesPerSecond), frameBytes * framesPerSecond, 0u,
-                                0x10u /* has index */, std::uint32_t(frames), 0u, 1u, frameBytes,
-                                std::uint32_t(width), std::uint32_t(height), 0u, 0u, 0u, 0u})
-          Put32(out, v);
-      });
-      Chunk(out, "LIST", [&] {
-        Chunk(out, "strh", [&] {
-          Put(out, "vids");
-          Put(out, "DIB ");
-          for (std::uint32_t v : {0u, 0u, 0u, 1u, std::uint32_t(framesPerSecond), 0u, std::uint32_t(frames),
-                                  frameBytes, 0xFFFFFFFFu, 0u})
-            Put32(out, v);
-          for (int v : {0, 0, width, height}) Put16(out, std::uint32_t(v));
+  Chunk(
+      out, "RIFF",
+      [&] {
+        Chunk(
+            out, "LIST",
+            [&] {
+              Chunk(out, "avih", [&] {
+                for (std::uint32_t v :
+                     {std::uint32_t(1000000 / framesPerSecond), frameBytes * framesPerSecond, 0u,
+                      0x10u /* has index */, std::uint32_t(frames), 0u, 1u, frameBytes,
+                      std::uint32_t(width), std::uint32_t(height), 0u, 0u, 0u, 0u})
+                  Put32(out, v);
+              });
+              Chunk(
+                  out, "LIST",
+                  [&] {
+                    Chunk(out, "strh", [&] {
+                      Put(out, "vids");
+                      Put(out, "DIB ");
+                      for (std::uint32_t v : {0u, 0u, 0u, 1u, std::uint32_t(framesPerSecond), 0u,
+                                              std::uint32_t(frames), frameBytes, 0xFFFFFFFFu, 0u})
+                        Put32(out, v);
+                      for (int v : {0, 0, width, height}) Put16(out, std::uint32_t(v));
+                    });
+                    Chunk(out, "strf", [&] {
+                      for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(height)})
+                        Put32(out, v);
+                      Put16(out, 1);
+                      Put16(out, 24);
+                      for (std::uint32_t v : {0u, frameBytes, 0u, 0u, 0u, 0u}) Put32(out, v);
+                    });
+                  },
+                  "strl");
+            },
+            "hdrl");
+        std::size_t movi = 0;
+        Chunk(
+            out, "LIST",
+            [&] {
+              movi = out.size() - 4;
+              for (int i = 0; i < frames; ++i) {
+                offsets.push_back(std::uint32_t(out.size() - movi));
+                Bytes pixels = Frame(width, height, i, frames);
+                Chunk(out, "00db", [&] { out.insert(out.end(), pixels.begin(), pixels.end()); });
+              }
+            },
+            "movi");
+        Chunk(out, "idx1", [&] {
+          for (std::uint32_t offset : offsets) {
+            Put(out, "00db");
+            Put32(out, 0x10);  // key frame
+            Put32(out, offset);
+            Put32(out, frameBytes);
+          }
         });
-        Chunk(out, "strf", [&] {
-          for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(height)}) Put32(out, v);
-          Put16(out, 1);
-          Put16(out, 24);
-          for (std::uint32_t v : {0u, frameBytes, 0u, 0u, 0u, 0u}) Put32(out, v);
-        });
-      }, "strl");
-    }, "hdrl");
-    std::size_t movi = 0;
-    Chunk(out, "LIST", [&] {
-      movi = out.size() - 4;
-      for (int i = 0; i < frames; ++i) {
-        offsets.push_back(std::uint32_t(out.size() - movi));
-        Bytes pixels = Frame(width, height, i, frames);
-        Chunk(out, "00db", [&] { out.insert(out.end(), pixels.begin(), pixels.end()); });
-      }
-    }, "movi");
-    Chunk(out, "idx1", [&] {
-      for (std::uint32_t offset : offsets) {
-        Put(out, "00db");
-        Put32(out, 0x10);  // key frame
-        Put32(out, offset);
-        Put32(out, frameBytes);
-      }
-    });
-  }, "AVI ");
+      },
+      "AVI ");
   return out;
 }
 

@@ -25,7 +25,8 @@ QImage Wrap(const gfx::TBitmap& bitmap, qreal ratio) {
 }
 
 QSize DeviceSize(QSize logical, qreal ratio) {
-  return QSize(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio)));
+  return QSize(int(std::lround(logical.width() * ratio)),
+               int(std::lround(logical.height() * ratio)));
 }
 
 std::string HexId(std::uint64_t id) {
@@ -75,7 +76,8 @@ QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
   if (hostWindow) {
     if (!OnX11()) throw base::Exception("Drawing into a host window needs an X11 display");
     std::optional<X11Size> size = X11WindowSize(*hostWindow);
-    if (!size) throw base::Exception("There is no X11 window " + HexId(*hostWindow) + " to draw into");
+    if (!size)
+      throw base::Exception("There is no X11 window " + HexId(*hostWindow) + " to draw into");
     host_.reset(QWindow::fromWinId(WId(*hostWindow)));
     setParent(host_.get());
     deviceSize_ = QSize(size->width, size->height);
