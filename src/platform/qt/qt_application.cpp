@@ -1,6 +1,8 @@
 #include "platform/qt/qt_application.h"
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 #include <QScreen>
 
 #include <cstdlib>
@@ -43,9 +45,12 @@ void QtApplication::ShowException(const std::exception& e) {
   }
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
                   QString::fromStdString(std::string(e.what()) + "."), QMessageBox::Ok);
-  // Over the full-screen saver, which stays on top of other windows.
+  // Over the full-screen saver, which stays on top of other windows and gets the focus back
+  // afterwards, so that a key ends it again.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  QPointer<QWindow> previous = QGuiApplication::focusWindow();
   box.exec();
+  if (previous) previous->requestActivate();
 }
 
 std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
