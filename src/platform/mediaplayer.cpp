@@ -21,7 +21,9 @@ std::string LowerExtension(const std::string& fileName) {
 
 }  // namespace
 
-MediaDevicesScope::MediaDevicesScope(MediaDevices& devices) : previous_(installed) { installed = &devices; }
+MediaDevicesScope::MediaDevicesScope(MediaDevices& devices) : previous_(installed) {
+  installed = &devices;
+}
 MediaDevicesScope::~MediaDevicesScope() { installed = previous_; }
 
 TMPDeviceTypes DeviceTypeOf(const std::string& fileName) {
@@ -52,7 +54,8 @@ void TMediaPlayer::SetDisplayRect(const TRect& rect) {
 void TMediaPlayer::Open() {
   Close();
   const TMPDeviceTypes type = DeviceTypeOf(fileName_);
-  if (!installed) throw base::EMCIDeviceError("Cannot open " + fileName_ + ": no media devices are available");
+  if (!installed)
+    throw base::EMCIDeviceError("Cannot open " + fileName_ + ": no media devices are available");
   std::unique_ptr<MediaDevice> device = installed->Open(type, fileName_);
   device->SetDisplay(display_, displayRect_);
   device_ = std::move(device);
@@ -65,7 +68,8 @@ void TMediaPlayer::Close() {
 }
 
 void TMediaPlayer::Play() {
-  if (!device_) throw base::EMCIDeviceError("Cannot play " + fileName_ + ": the media player is not open");
+  if (!device_)
+    throw base::EMCIDeviceError("Cannot play " + fileName_ + ": the media player is not open");
   if (playing_) PostNotify();
   if (autoRewind_ && device_->AtEnd()) device_->Rewind();
   playing_ = true;

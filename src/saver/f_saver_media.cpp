@@ -45,13 +45,16 @@ private:
 // file name, so only letters and digits are taken: a separator or dots could send the file
 // outside the runtime directory or onto another name.
 std::string TrackExtension(const std::string& sourceName, int track) {
-  const std::string extension = sourceName.substr(sourceName.size() - std::min<std::size_t>(3, sourceName.size()));
-  const bool safe = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-  });
+  const std::string extension =
+      sourceName.substr(sourceName.size() - std::min<std::size_t>(3, sourceName.size()));
+  const bool safe =
+      !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+      });
   if (!safe)
-    throw base::EMCIDeviceError("Cannot play track " + std::to_string(track) + ": its file extension \"" +
-                                extension + "\" may hold only letters and digits");
+    throw base::EMCIDeviceError("Cannot play track " + std::to_string(track) +
+                                ": its file extension \"" + extension +
+                                "\" may hold only letters and digits");
   return extension;
 }
 
@@ -75,8 +78,10 @@ void ConfigureVideoPath(TSaverMedia& m, int screenWidth, int screenHeight) {
   path.SetArea(screenWidth, screenHeight);
   path.SetSpriteSize(m.VidHSize, m.VidVSize);
   path.SetKind(m.VidEffect);
-  const std::int32_t rx = overlays::Trunc(ToSingle(double(screenWidth / 281) * double(float(m.VidOption1))));
-  const std::int32_t ry = overlays::Trunc(ToSingle(double(screenHeight / 193) * double(float(m.VidOption2))));
+  const std::int32_t rx =
+      overlays::Trunc(ToSingle(double(screenWidth / 281) * double(float(m.VidOption1))));
+  const std::int32_t ry =
+      overlays::Trunc(ToSingle(double(screenHeight / 193) * double(float(m.VidOption2))));
   path.SetRadii(rx, ry);
   float a = float(m.VidOption3), b = float(m.VidOption4);
   const float c = float(m.VidOption5);
@@ -126,7 +131,8 @@ void TSaverForm::StopAudio() {
   TSaverMedia& m = *Media;
   DestroyAudioPlayer();
   platform::Trace("track-end", {{"track", m.CurrentTrack}});
-  AudioTimer->SetInterval(PauseInterval(Package.SettingInt(Key("TimeBetweenTracks", m.CurrentTrack))));
+  AudioTimer->SetInterval(
+      PauseInterval(Package.SettingInt(Key("TimeBetweenTracks", m.CurrentTrack))));
   if (++m.CurrentTrack == TrackCount) m.CurrentTrack = 0;
   AudioTimer->SetEnabled(true);
 }

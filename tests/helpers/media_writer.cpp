@@ -48,8 +48,8 @@ struct Muxer {
     sws_freeContext(sws);
   }
 
-  AVCodecContext* AddStream(AVCodecID id, AVStream*& stream, void (*setup)(AVCodecContext*, const AviSpec&),
-                            const AviSpec& spec) {
+  AVCodecContext* AddStream(AVCodecID id, AVStream*& stream,
+                            void (*setup)(AVCodecContext*, const AviSpec&), const AviSpec& spec) {
     const AVCodec* codec = avcodec_find_encoder(id);
     Check(codec, "no encoder");
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -100,8 +100,8 @@ void AudioSetup(AVCodecContext* c, const AviSpec&) {
 
 void WritePictures(Muxer& m, const AviSpec& spec) {
   std::vector<std::uint32_t> rgb(std::size_t(spec.width) * std::size_t(spec.height));
-  m.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                         SWS_POINT, nullptr, nullptr, nullptr);
+  m.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width, spec.height,
+                         AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
   for (int i = 0; i < spec.frames; ++i) {
     std::fill(rgb.begin(), rgb.end(), spec.colors[std::size_t(i) % spec.colors.size()]);
     av_frame_unref(m.frame);
@@ -187,14 +187,16 @@ Bytes WavFile(int sampleRate, int channels, int frames) {
   Little(file, dataSize, 4);
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      Little(file, std::uint16_t(std::int16_t(3000 * std::sin(2 * M_PI * 440 * i / sampleRate))), 2);
+      Little(file, std::uint16_t(std::int16_t(3000 * std::sin(2 * M_PI * 440 * i / sampleRate))),
+             2);
   return file;
 }
 
 void WriteAvi(const std::string& path, const AviSpec& spec) {
   Muxer m;
   Check(m.frame && m.packet, "out of memory");
-  Check(avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str()) >= 0, "no AVI muxer");
+  Check(avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str()) >= 0,
+        "no AVI muxer");
   m.video = m.AddStream(AV_CODEC_ID_MPEG4, m.videoStream, VideoSetup, spec);
   if (spec.withSound) m.audio = m.AddStream(AV_CODEC_ID_PCM_S16LE, m.audioStream, AudioSetup, spec);
   Check(avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0, "cannot create the file");

@@ -42,10 +42,12 @@ struct RealDevices {
 
 TEST(MediaDevices, MidiWaveAndAviClipsPlayToTheirEndNotification) {
   RealDevices f;
-  testhelpers::WriteFileBytes(f.dirs.Path("t.mid"),
-                              testhelpers::MidiFile({.division = 480, .tempos = {{0, 250000}}, .lengthTicks = 480}));
+  testhelpers::WriteFileBytes(
+      f.dirs.Path("t.mid"),
+      testhelpers::MidiFile({.division = 480, .tempos = {{0, 250000}}, .lengthTicks = 480}));
   testhelpers::WriteFileBytes(f.dirs.Path("t.wav"), testhelpers::WavFile(22050, 1, 6615));
-  testhelpers::WriteAvi(f.dirs.Path("t.avi"), {.framesPerSecond = 10, .frames = 3, .withSound = true});
+  testhelpers::WriteAvi(f.dirs.Path("t.avi"),
+                        {.framesPerSecond = 10, .frames = 3, .withSound = true});
   for (const char* name : {"t.mid", "t.wav", "t.avi"}) {
     auto player = f.Player(f.dirs.Path(name));
     player->Open();
@@ -67,8 +69,12 @@ TEST(MediaDevices, WithoutASoundDevicePlaybackGoesOnSilentlyInRealTime) {
 
 TEST(MediaDevices, DecodedAviFramesLandInThePanelAtTheDestinationSize) {
   RealDevices f;
-  testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.width = 32, .height = 24, .framesPerSecond = 20,
-                                               .colors = {0x0000FF}, .frames = 4, .withSound = false});
+  testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.width = 32,
+                                               .height = 24,
+                                               .framesPerSecond = 20,
+                                               .colors = {0x0000FF},
+                                               .frames = 4,
+                                               .withSound = false});
   platform::sim::SimPanel panel;
   auto player = f.Player(f.dirs.Path("v.avi"));
   player->SetDisplay(&panel);
@@ -85,7 +91,8 @@ TEST(MediaDevices, DecodedAviFramesLandInThePanelAtTheDestinationSize) {
 
 TEST(MediaDevices, ClosingDuringPlaybackStopsWithoutNotification) {
   RealDevices f;
-  testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.framesPerSecond = 10, .frames = 20, .withSound = true});
+  testhelpers::WriteAvi(f.dirs.Path("v.avi"),
+                        {.framesPerSecond = 10, .frames = 20, .withSound = true});
   platform::sim::SimPanel panel;
   {
     auto player = f.Player(f.dirs.Path("v.avi"));
@@ -111,7 +118,8 @@ TEST(MediaDevices, OpenFailuresSayWhatFailedAndWhy) {
       {"wave.mid", std::nullopt, ": not a MIDI file"},
       {"sound.avi", std::nullopt, ": no video stream"},
       {"missing.wav", std::nullopt, ": No such file or directory"},
-      {"ok.mid", f.dirs.Path("none.sf2"), ": the SoundFont " + f.dirs.Path("none.sf2") + " (SCREENSAVER_SOUNDFONT) cannot be read"},
+      {"ok.mid", f.dirs.Path("none.sf2"),
+       ": the SoundFont " + f.dirs.Path("none.sf2") + " (SCREENSAVER_SOUNDFONT) cannot be read"},
   };
   for (const auto& c : cases) {
     std::optional<testhelpers::ScopedEnv> soundFont;

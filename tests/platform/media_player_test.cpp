@@ -26,8 +26,10 @@ TEST(MediaPlayer, DeviceIsChosenByTheExtensionWithoutCase) {
   struct Case {
     const char* name;
     TMPDeviceTypes type;
-  } cases[] = {{"/run/temp.mid", TMPDeviceTypes::dtSequencer}, {"a.RMI", TMPDeviceTypes::dtSequencer},
-               {"x.y.WaV", TMPDeviceTypes::dtWaveAudio}, {"clip.avi", TMPDeviceTypes::dtAVIVideo}};
+  } cases[] = {{"/run/temp.mid", TMPDeviceTypes::dtSequencer},
+               {"a.RMI", TMPDeviceTypes::dtSequencer},
+               {"x.y.WaV", TMPDeviceTypes::dtWaveAudio},
+               {"clip.avi", TMPDeviceTypes::dtAVIVideo}};
   for (const Case& c : cases) EXPECT_EQ(platform::DeviceTypeOf(c.name), c.type) << c.name;
   for (const char* name : {"temp.mp3", "temp.", "temp", "dir.avi/temp", "temp.avi2"})
     EXPECT_THROW(platform::DeviceTypeOf(name), base::EMCIDeviceError) << name;
@@ -41,7 +43,9 @@ TEST(MediaPlayer, OpenFailsWithTheDeviceErrorForAnUnknownExtensionOrWithoutDevic
     player.Open();
     FAIL();
   } catch (const base::EMCIDeviceError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open /run/temp.xyz: no media device plays files with the extension \"xyz\"");
+    EXPECT_STREQ(
+        e.what(),
+        "Cannot open /run/temp.xyz: no media device plays files with the extension \"xyz\"");
   }
   player.SetFileName("/run/temp.mid");
   EXPECT_THROW(player.Open(), base::EMCIDeviceError);
@@ -198,7 +202,8 @@ TEST(SimMediaPlayer, PlaysNotifyAtTheClipsLengthAndReplayFromTheStart) {
   std::vector<Millis> ends;
   player.SetOnNotify([&](base::TObject*) { ends.push_back(f.app.Now()); });
   // 960 ticks at 480 a quarter and 120 beats a minute: one second.
-  player.SetFileName(f.Write("song.MID", testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = 960})));
+  player.SetFileName(f.Write(
+      "song.MID", testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = 960})));
   player.Open();
   f.app.AdvanceTo(300);
   player.Play();

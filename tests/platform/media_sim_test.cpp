@@ -24,18 +24,28 @@ TEST(MidiLength, FollowsTheTempoMap) {
     Millis length;
   } cases[] = {
       {"default tempo", {.division = 480, .tempos = {}, .lengthTicks = 1920}, 2000},
-      {"one tempo at the start", {.division = 96, .tempos = {{0, 1000000}}, .lengthTicks = 192}, 2000},
-      {"tempo change halfway", {.division = 100, .tempos = {{0, 500000}, {100, 250000}}, .lengthTicks = 300}, 1000},
-      {"a tempo track longer than the notes", {.division = 100, .tempos = {{500, 100000}}, .lengthTicks = 200}, 2500},
+      {"one tempo at the start",
+       {.division = 96, .tempos = {{0, 1000000}}, .lengthTicks = 192},
+       2000},
+      {"tempo change halfway",
+       {.division = 100, .tempos = {{0, 500000}, {100, 250000}}, .lengthTicks = 300},
+       1000},
+      {"a tempo track longer than the notes",
+       {.division = 100, .tempos = {{500, 100000}}, .lengthTicks = 200},
+       2500},
       {"no notes at all", {.division = 480, .tempos = {}, .lengthTicks = 0}, 0},
-      {"years of silence", {.division = 1, .tempos = {{0, 0xFFFFFF}}, .lengthTicks = 0x0FFFFFFF}, platform::kLongestClip},
+      {"years of silence",
+       {.division = 1, .tempos = {{0, 0xFFFFFF}}, .lengthTicks = 0x0FFFFFFF},
+       platform::kLongestClip},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::media::MidiLength(testhelpers::MidiFile(c.spec), "t.mid"), c.length) << c.what;
+    EXPECT_EQ(platform::media::MidiLength(testhelpers::MidiFile(c.spec), "t.mid"), c.length)
+        << c.what;
 }
 
 TEST(MidiLength, SmpteTimeCodesNeedNoTempo) {
-  Bytes file = testhelpers::MidiFile({.division = 480, .tempos = {{0, 1000000}}, .lengthTicks = 250});
+  Bytes file =
+      testhelpers::MidiFile({.division = 480, .tempos = {{0, 1000000}}, .lengthTicks = 250});
   file[12] = 0xE7;  // -25 frames a second
   file[13] = 10;    // ten ticks a frame: 250 ticks are one second
   EXPECT_EQ(platform::media::MidiLength(file, "t.mid"), 1000);
@@ -52,7 +62,8 @@ TEST(MidiLength, RefusesWhatIsNotAWholeMidiFile) {
       {"nothing", {}, "Cannot open t.mid: not a MIDI file"},
       {"cut inside a track", Bytes(good.begin(), good.end() - 3),
        "Cannot open t.mid: damaged MIDI file (it ends inside a chunk)"},
-      {"header only", Bytes(good.begin(), good.begin() + 14), "Cannot open t.mid: damaged MIDI file (it has no track)"},
+      {"header only", Bytes(good.begin(), good.begin() + 14),
+       "Cannot open t.mid: damaged MIDI file (it has no track)"},
   };
   for (const Case& c : cases) {
     try {
@@ -83,7 +94,8 @@ TEST(SimMedia, WaveAndAviLengthsComeFromTheFiles) {
   SimFixture f;
   testhelpers::WriteFileBytes(f.dirs.Path("a.wav"), testhelpers::WavFile(22050, 2, 33075));
   testhelpers::WriteAvi(f.dirs.Path("b.avi"), {.framesPerSecond = 10, .frames = 7});
-  testhelpers::WriteAvi(f.dirs.Path("c.avi"), {.framesPerSecond = 5, .frames = 4, .withSound = true});
+  testhelpers::WriteAvi(f.dirs.Path("c.avi"),
+                        {.framesPerSecond = 5, .frames = 4, .withSound = true});
   for (const char* name : {"a.wav", "b.avi", "c.avi"}) {
     auto player = f.Player(f.dirs.Path(name));
     player->Open();
@@ -92,7 +104,9 @@ TEST(SimMedia, WaveAndAviLengthsComeFromTheFiles) {
     player->Play();
     f.app.AdvanceTo(start + 10000);
     ASSERT_EQ(f.ends.size(), 1u) << name;
-    const Millis expected = std::string(name) == "a.wav" ? 1500 : std::string(name) == "b.avi" ? 700 : 800;
+    const Millis expected = std::string(name) == "a.wav"   ? 1500
+                            : std::string(name) == "b.avi" ? 700
+                                                           : 800;
     EXPECT_EQ(f.ends[0] - start, expected) << name;
   }
 }
@@ -106,23 +120,28 @@ TEST(SimMedia, VideoDevicesRefuseFilesWithoutPictures) {
     noVideo->Open();
     FAIL();
   } catch (const base::EMCIDeviceError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open " + f.dirs.Path("sound.avi") + ": no video stream");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot open " + f.dirs.Path("sound.avi") + ": no video stream");
   }
   EXPECT_THROW(f.Player(f.dirs.Path("junk.wav"))->Open(), base::EMCIDeviceError);
 }
 
-gfx::Pixel Centre(const gfx::TBitmap& picture) { return picture.GetPixel(picture.Width() / 2, picture.Height() / 2); }
+gfx::Pixel Centre(const gfx::TBitmap& picture) {
+  return picture.GetPixel(picture.Width() / 2, picture.Height() / 2);
+}
 
 // Lossy pictures: the colour is right when each channel is near it.
 bool Near(gfx::Pixel actual, gfx::Pixel expected) {
   for (int shift : {0, 8, 16})
-    if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
+    if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40)
+      return false;
   return true;
 }
 
 TEST(SimMedia, ThePanelShowsTheFrameDueAtEachTimeScaledToTheDestination) {
   SimFixture f;
-  testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.width = 32, .height = 24, .framesPerSecond = 10, .frames = 3});
+  testhelpers::WriteAvi(f.dirs.Path("v.avi"),
+                        {.width = 32, .height = 24, .framesPerSecond = 10, .frames = 3});
   platform::sim::SimPanel panel;
   auto player = f.Player(f.dirs.Path("v.avi"));
   player->SetDisplay(&panel);
@@ -137,7 +156,8 @@ TEST(SimMedia, ThePanelShowsTheFrameDueAtEachTimeScaledToTheDestination) {
     f.app.AdvanceTo(e.at);
     ASSERT_EQ(panel.Picture().Width(), 64);
     ASSERT_EQ(panel.Picture().Height(), 40);
-    EXPECT_TRUE(Near(Centre(panel.Picture()), e.color)) << "at " << e.at << ": " << std::hex << Centre(panel.Picture());
+    EXPECT_TRUE(Near(Centre(panel.Picture()), e.color))
+        << "at " << e.at << ": " << std::hex << Centre(panel.Picture());
   }
   f.app.AdvanceTo(300);
   EXPECT_EQ(f.ends, (std::vector<Millis>{300}));

@@ -21,7 +21,8 @@ using testing::IsEmpty;
 
 // A MIDI track of the given length at 120 beats a minute, 480 ticks a beat.
 testhelpers::Bytes Track(int milliseconds) {
-  return testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = std::uint32_t(milliseconds * 480 / 500)});
+  return testhelpers::MidiFile(
+      {.division = 480, .tempos = {}, .lengthTicks = std::uint32_t(milliseconds * 480 / 500)});
 }
 
 struct Music {
@@ -35,7 +36,8 @@ SaverPackage WithMusic(const std::vector<Music>& tracks) {
   package.Set("AudioEnabled", "true").Set("AudioNo", std::to_string(tracks.size()));
   for (std::size_t n = 0; n < tracks.size(); ++n) {
     package.Item(Key("AudioPointer", n), Key("AudioCount", n), Track(tracks[n].milliseconds));
-    package.Set(Key("AudioFile", n), tracks[n].file).Set(Key("TimeBetweenTracks", n), tracks[n].pause);
+    package.Set(Key("AudioFile", n), tracks[n].file)
+        .Set(Key("TimeBetweenTracks", n), tracks[n].pause);
   }
   return package;
 }
@@ -109,8 +111,8 @@ TEST(SaverMusic, MuteDuringAPauseHoldsTheMusicUntilItIsClearedAtATick) {
   run.At(3000);  // the ticks at 1400 and 2500 find the music muted
   run.SetPreference("AudioMute", 0);
   run.At(4000);
-  EXPECT_THAT(run.Trace().Of("track-start"),
-              ElementsAre("0 track-start track=0 file=a.mid", "3600 track-start track=1 file=b.mid"));
+  EXPECT_THAT(run.Trace().Of("track-start"), ElementsAre("0 track-start track=0 file=a.mid",
+                                                         "3600 track-start track=1 file=b.mid"));
 }
 
 TEST(SaverMusic, AMissingPauseStopsTheMusicWithTheMessageShown) {
@@ -119,7 +121,8 @@ TEST(SaverMusic, AMissingPauseStopsTheMusicWithTheMessageShown) {
   package.Remove("TimeBetweenTracks0");
   run.Start(package);
   run.At(5000);
-  EXPECT_THAT(run.TrackEvents(), ElementsAre("0 track-start track=0 file=a.mid", "300 track-end track=0"));
+  EXPECT_THAT(run.TrackEvents(),
+              ElementsAre("0 track-start track=0 file=a.mid", "300 track-end track=0"));
   EXPECT_THAT(run.Errors(), ElementsAre("'' is not a valid integer value"));
   EXPECT_EQ(run.Form().Media->AudioPlayer, nullptr);
 }
@@ -129,8 +132,12 @@ TEST(SaverMusic, AnExtensionOtherThanLettersAndDigitsWritesNoFile) {
     const char* sourceName;
     std::string message;
   } cases[] = {
-      {"../../etc/x/..", "Cannot play track 0: its file extension \"/..\" may hold only letters and digits"},
-      {"song.m\x01" "d", "Cannot play track 0: its file extension \"m\x01" "d\" may hold only letters and digits"},
+      {"../../etc/x/..",
+       "Cannot play track 0: its file extension \"/..\" may hold only letters and digits"},
+      {"song.m\x01"
+       "d",
+       "Cannot play track 0: its file extension \"m\x01"
+       "d\" may hold only letters and digits"},
       {"", "Cannot play track 0: its file extension \"\" may hold only letters and digits"},
   };
   for (const auto& c : cases) {
@@ -139,7 +146,8 @@ TEST(SaverMusic, AnExtensionOtherThanLettersAndDigitsWritesNoFile) {
     run.At(1000);
     EXPECT_THAT(run.Errors(), ElementsAre(c.message));
     EXPECT_THAT(run.TempFiles(), IsEmpty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.Dirs.Root()), {}), 2) << "only run/ and config/";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.Dirs.Root()), {}), 2)
+        << "only run/ and config/";
   }
 }
 

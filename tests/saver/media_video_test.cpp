@@ -26,15 +26,21 @@ struct VideoRun : SaverRun {
   const platform::sim::SimPanel& Panel() {
     return dynamic_cast<const platform::sim::SimWindow&>(Form().Window()).SimVideoPanel();
   }
-  gfx::TBitmap ScreenWithPanel() { return dynamic_cast<const platform::sim::SimWindow&>(Form().Window()).Screen(); }
+  gfx::TBitmap ScreenWithPanel() {
+    return dynamic_cast<const platform::sim::SimWindow&>(Form().Window()).Screen();
+  }
   platform::TRect Bounds() { return Panel().Bounds(); }
 };
 
 // A 3-frame clip at 10 frames a second: red, green, blue.
 testhelpers::Bytes Clip(const std::string& dir, int width = 16, int height = 12) {
   const std::string path = dir + "/clip-source.avi";
-  testhelpers::WriteAvi(path, {.width = width, .height = height, .framesPerSecond = 10,
-                               .colors = {kRed, kGreen, kBlue}, .frames = 3, .withSound = false});
+  testhelpers::WriteAvi(path, {.width = width,
+                               .height = height,
+                               .framesPerSecond = 10,
+                               .colors = {kRed, kGreen, kBlue},
+                               .frames = 3,
+                               .withSound = false});
   testhelpers::Bytes bytes = testhelpers::ReadFileBytes(path);
   std::filesystem::remove(path);
   return bytes;
@@ -42,11 +48,15 @@ testhelpers::Bytes Clip(const std::string& dir, int width = 16, int height = 12)
 
 SaverPackage WithVideo(const testhelpers::Bytes& clip, int kind, int width = 10, int height = 8) {
   SaverPackage package;
-  package.Set("VideoScr", "true").Set("VidEffect", std::to_string(kind)).Item("VideoPointer", "VideoCount", clip);
+  package.Set("VideoScr", "true")
+      .Set("VidEffect", std::to_string(kind))
+      .Item("VideoPointer", "VideoCount", clip);
   for (int i = 1; i <= 8; ++i) package.Set("VidOption" + std::to_string(i), "0");
   package.Set("VidOption3", "2").Set("VidOption8", "40");
-  return package.Set("VidHSize", std::to_string(width)).Set("VidVSize", std::to_string(height))
-      .Set("VidPosX", "0").Set("VidPosY", "0");
+  return package.Set("VidHSize", std::to_string(width))
+      .Set("VidVSize", std::to_string(height))
+      .Set("VidPosX", "0")
+      .Set("VidPosY", "0");
 }
 
 TEST(SaverVideo, KindZeroStaysAtTheCentredPlacePlusTheOffset) {
@@ -56,7 +66,8 @@ TEST(SaverVideo, KindZeroStaysAtTheCentredPlacePlusTheOffset) {
   } cases[] = {{0, 0, {15, 11, 25, 19}}, {3, -5, {18, 6, 28, 14}}};
   for (const auto& c : cases) {
     VideoRun run;
-    run.Start(WithVideo(Clip(run.Dirs.Root()), 0).Set("VidPosX", std::to_string(c.posX))
+    run.Start(WithVideo(Clip(run.Dirs.Root()), 0)
+                  .Set("VidPosX", std::to_string(c.posX))
                   .Set("VidPosY", std::to_string(c.posY)));
     run.At(1000);
     EXPECT_EQ(run.Bounds(), c.bounds);
@@ -80,7 +91,8 @@ TEST(SaverVideo, TheClipLoopsInThePanelScaledToTheWindowSize) {
     EXPECT_TRUE(PixelNear(run.ScreenWithPanel(), 20, 15, f.color)) << "at " << f.at;
   }
   EXPECT_THAT(run.Trace().Of("video-start"), ElementsAre("0 video-start"));
-  EXPECT_THAT(run.Trace().Of("video-loop"), ElementsAre("300 video-loop", "600 video-loop", "900 video-loop"));
+  EXPECT_THAT(run.Trace().Of("video-loop"),
+              ElementsAre("300 video-loop", "600 video-loop", "900 video-loop"));
   run.Close();
   EXPECT_TRUE(std::filesystem::is_empty(run.Dirs.SystemDir()));
 }
@@ -100,8 +112,11 @@ TEST(SaverVideo, TargetRunJumpsToTheTopLeftCornerAtTheFirstTick) {
 // are, starting one window height above the top edge.
 TEST(SaverVideo, TheLineTakesItsEndsUnscaled) {
   VideoRun run({1024, 768});
-  run.Start(WithVideo(Clip(run.Dirs.Root()), 5, 30, 20).Set("VidOption1", "100").Set("VidOption2", "300")
-                .Set("VidOption3", "4").Set("VidOption10", "true"));
+  run.Start(WithVideo(Clip(run.Dirs.Root()), 5, 30, 20)
+                .Set("VidOption1", "100")
+                .Set("VidOption2", "300")
+                .Set("VidOption3", "4")
+                .Set("VidOption10", "true"));
   run.At(40);
   // slope 200 / 768; start x = trunc(100 - 20 x slope) = 94; one step of 4 down the line.
   EXPECT_EQ(run.Bounds(), (platform::TRect{95, -16, 125, 4}));
@@ -144,13 +159,15 @@ TEST(SaverVideo, SetUpErrorsStopTheHandOverAndLeaveNoTemporaryFile) {
     std::function<void(SaverPackage&)> spoil;
     std::string message;
   } cases[] = {
-      {"missing option", [](SaverPackage& p) { p.Remove("VidOption5"); }, "'' is not a valid integer value"},
+      {"missing option", [](SaverPackage& p) { p.Remove("VidOption5"); },
+       "'' is not a valid integer value"},
       {"not a clip", nullptr, "the file cannot be read as audio or video"},
       {"huge window", [](SaverPackage& p) { p.Set("VidHSize", "100000"); }, "pixels a side"},
   };
   for (const auto& c : cases) {
     VideoRun run;
-    SaverPackage package = WithVideo(c.spoil ? Clip(run.Dirs.Root()) : testhelpers::BytesOf("junk"), 1);
+    SaverPackage package =
+        WithVideo(c.spoil ? Clip(run.Dirs.Root()) : testhelpers::BytesOf("junk"), 1);
     if (c.spoil) c.spoil(package);
     run.Start(package);
     run.At(100);

@@ -45,11 +45,18 @@ struct FileSource {
   static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
     auto& source = *static_cast<FileSource*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
-      case AVSEEK_SIZE: return source.size;
-      case SEEK_SET: break;
-      case SEEK_CUR: offset += source.position; break;
-      case SEEK_END: offset += source.size; break;
-      default: return -1;
+      case AVSEEK_SIZE:
+        return source.size;
+      case SEEK_SET:
+        break;
+      case SEEK_CUR:
+        offset += source.position;
+        break;
+      case SEEK_END:
+        offset += source.size;
+        break;
+      default:
+        return -1;
     }
     if (offset < 0) return -1;
     return source.position = offset;
@@ -100,7 +107,8 @@ struct DecoderInput {
     source.position = 0;
     flushing = ended = false;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-    io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &source, FileSource::Read, nullptr, FileSource::Seek)
+    io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &source, FileSource::Read, nullptr,
+                                     FileSource::Seek)
                 : nullptr;
     if (!io) {
       av_free(buffer);
@@ -176,7 +184,8 @@ struct AudioDecoder::Converter {
 };
 
 AudioDecoder::AudioDecoder(const std::string& path)
-    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_AUDIO)), converter_(std::make_unique<Converter>()) {
+    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_AUDIO)),
+      converter_(std::make_unique<Converter>()) {
   if (!input_->stream) Fail(path, "no audio stream");
 }
 
@@ -208,9 +217,11 @@ bool AudioDecoder::Refill() {
   if (!c.swr && gotFrame) {
     // A layout without channel order is taken as the usual one for its number of channels.
     AVChannelLayout inLayout{};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0)
-      av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels
-                                                                            : codec->ch_layout.nb_channels);
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+        av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0)
+      av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels > 0
+                                               ? frame->ch_layout.nb_channels
+                                               : codec->ch_layout.nb_channels);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     const int rate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate;
     const int made = swr_alloc_set_opts2(&c.swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
@@ -230,8 +241,9 @@ bool AudioDecoder::Refill() {
   c.samples.assign(std::size_t(std::max(room, 0)) * kChannels, 0.0f);
   c.readPos = 0;
   auto* out = reinterpret_cast<std::uint8_t*>(c.samples.data());
-  const int made = swr_convert(c.swr, &out, room, gotFrame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                               inCount);
+  const int made = swr_convert(
+      c.swr, &out, room,
+      gotFrame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inCount);
   c.samples.resize(std::size_t(std::max(made, 0)) * kChannels);
   if (!gotFrame) c.flushed = true;
   return !c.samples.empty() || !c.flushed;
@@ -243,7 +255,8 @@ std::size_t AudioDecoder::Read(float* out, std::size_t frames) {
   while (done < frames) {
     if (c.readPos >= c.samples.size() && !Refill()) break;
     const std::size_t take = std::min((c.samples.size() - c.readPos) / kChannels, frames - done);
-    std::memcpy(out + done * kChannels, c.samples.data() + c.readPos, take * kChannels * sizeof(float));
+    std::memcpy(out + done * kChannels, c.samples.data() + c.readPos,
+                take * kChannels * sizeof(float));
     c.readPos += take * kChannels;
     done += take;
   }
@@ -257,12 +270,14 @@ struct VideoDecoder::Scaler {
 };
 
 VideoDecoder::VideoDecoder(const std::string& path)
-    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_VIDEO)), scaler_(std::make_unique<Scaler>()) {
+    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_VIDEO)),
+      scaler_(std::make_unique<Scaler>()) {
   if (!input_->stream) Fail(path, "no video stream");
   width_ = input_->codec->width;
   height_ = input_->codec->height;
   if (width_ < 1 || height_ < 1 || width_ > kMaxVideoSide || height_ > kMaxVideoSide)
-    Fail(path, "unsupported picture size " + std::to_string(width_) + " x " + std::to_string(height_));
+    Fail(path,
+         "unsupported picture size " + std::to_string(width_) + " x " + std::to_string(height_));
   const AVRational rate = av_guess_frame_rate(input_->format, input_->stream, nullptr);
   if (rate.num > 0 && rate.den > 0)
     frameDuration_ = std::clamp<Millis>(av_rescale(1000, rate.den, rate.num), 1, kLongestClip);
@@ -279,18 +294,21 @@ bool VideoDecoder::Next(Millis& time) {
   const AVStream* stream = input_->stream;
   std::int64_t pts = input_->frame->best_effort_timestamp;
   if (pts == AV_NOPTS_VALUE) pts = 0;
-  if (stream->start_time != AV_NOPTS_VALUE && __builtin_sub_overflow(pts, stream->start_time, &pts)) pts = 0;
-  time = std::clamp<Millis>(av_rescale_q(pts, stream->time_base, AVRational{1, 1000}), 0, kLongestClip);
+  if (stream->start_time != AV_NOPTS_VALUE && __builtin_sub_overflow(pts, stream->start_time, &pts))
+    pts = 0;
+  time = std::clamp<Millis>(av_rescale_q(pts, stream->time_base, AVRational{1, 1000}), 0,
+                            kLongestClip);
   return true;
 }
 
 void VideoDecoder::Picture(gfx::TBitmap& picture) {
   const AVFrame* frame = input_->frame;
-  scaler_->sws = sws_getCachedContext(scaler_->sws, frame->width, frame->height, AVPixelFormat(frame->format),
-                                      picture.Width(), picture.Height(), AV_PIX_FMT_0RGB32, SWS_BILINEAR,
-                                      nullptr, nullptr, nullptr);
+  scaler_->sws = sws_getCachedContext(
+      scaler_->sws, frame->width, frame->height, AVPixelFormat(frame->format), picture.Width(),
+      picture.Height(), AV_PIX_FMT_0RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_->sws) return;
-  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(picture.Bits()), nullptr, nullptr, nullptr};
+  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(picture.Bits()), nullptr, nullptr,
+                             nullptr};
   int strides[4] = {picture.Width() * 4, 0, 0, 0};
   sws_scale(scaler_->sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }

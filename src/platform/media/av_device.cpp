@@ -33,7 +33,10 @@ class VideoPlayback {
 public:
   VideoPlayback(VideoDecoder& video, MainLoop& loop, std::shared_ptr<DisplayTarget> target,
                 std::function<void()> ended)
-      : video_(video), loop_(loop), target_(std::move(target)), thread_([this, ended = std::move(ended)] {
+      : video_(video),
+        loop_(loop),
+        target_(std::move(target)),
+        thread_([this, ended = std::move(ended)] {
           if (Run()) ended();
         }) {}
 
@@ -113,11 +116,12 @@ public:
       if (--*parts == 0) ended();
     };
     if (playSound)
-      sound_ = StartSound([this](float* out, std::size_t frames) { return audio_->Read(out, frames); },
-                          [this, partEnded] { partEnded(audioDone_); });
+      sound_ =
+          StartSound([this](float* out, std::size_t frames) { return audio_->Read(out, frames); },
+                     [this, partEnded] { partEnded(audioDone_); });
     if (playVideo)
-      videoPlayback_ = std::make_unique<VideoPlayback>(*video_, loop_, target_,
-                                                        [this, partEnded] { partEnded(videoDone_); });
+      videoPlayback_ = std::make_unique<VideoPlayback>(
+          *video_, loop_, target_, [this, partEnded] { partEnded(videoDone_); });
   }
 
   bool AtEnd() const override { return (!audio_ || audioDone_) && (!video_ || videoDone_); }

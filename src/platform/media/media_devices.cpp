@@ -29,8 +29,9 @@ std::string SoundFontPath(const std::string& forFile) {
   }
   for (const char* place : kSoundFontPlaces)
     if (Readable(place)) return place;
-  throw base::EMCIDeviceError("Cannot open " + forFile +
-                              ": no General MIDI SoundFont is installed (SCREENSAVER_SOUNDFONT names one)");
+  throw base::EMCIDeviceError(
+      "Cannot open " + forFile +
+      ": no General MIDI SoundFont is installed (SCREENSAVER_SOUNDFONT names one)");
 }
 
 std::unique_ptr<MediaDevice> RealMediaDevices::Open(TMPDeviceTypes type, const std::string& path) {

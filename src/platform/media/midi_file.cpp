@@ -133,13 +133,15 @@ double TicksToMicroseconds(std::uint64_t endTick, std::uint32_t division, const 
 
 Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
   Reader file(bytes.data(), bytes.size(), fileName);
-  if (!file.Tag("MThd")) throw base::EMCIDeviceError("Cannot open " + fileName + ": not a MIDI file");
+  if (!file.Tag("MThd"))
+    throw base::EMCIDeviceError("Cannot open " + fileName + ": not a MIDI file");
   Reader header = file.Chunk(file.Big(4));
   header.Big(2);  // the format: every kind is timed alike
   const std::uint32_t trackCount = header.Big(2);
   const std::uint32_t division = header.Big(2);
-  if ((division & 0x8000) ? (division & 0xFF) == 0 || (-static_cast<std::int8_t>(division >> 8)) <= 0
-                          : division == 0)
+  if ((division & 0x8000)
+          ? (division & 0xFF) == 0 || (-static_cast<std::int8_t>(division >> 8)) <= 0
+          : division == 0)
     header.Damaged("the time division is zero");
 
   TempoMap tempos;
@@ -154,7 +156,8 @@ Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fil
     ++tracksRead;
   }
   if (tracksRead == 0) file.Damaged("it has no track");
-  return static_cast<Millis>(std::min(TicksToMicroseconds(endTick, division, tempos) / 1000.0, double(kLongestClip)));
+  return static_cast<Millis>(
+      std::min(TicksToMicroseconds(endTick, division, tempos) / 1000.0, double(kLongestClip)));
 }
 
 std::vector<std::uint8_t> ReadClipFile(const std::string& path) {

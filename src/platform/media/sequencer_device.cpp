@@ -30,7 +30,8 @@ template <class T, void (*Delete)(T*)>
 struct Deleter {
   void operator()(T* p) const { Delete(p); }
 };
-using Settings = std::unique_ptr<fluid_settings_t, Deleter<fluid_settings_t, delete_fluid_settings>>;
+using Settings =
+    std::unique_ptr<fluid_settings_t, Deleter<fluid_settings_t, delete_fluid_settings>>;
 using Synth = std::unique_ptr<fluid_synth_t, Deleter<fluid_synth_t, delete_fluid_synth>>;
 using Player = std::unique_ptr<fluid_player_t, Deleter<fluid_player_t, delete_fluid_player>>;
 
@@ -46,9 +47,11 @@ public:
       fluid_settings_setint(settings_.get(), "synth.cpu-cores", 1);
       synth_.reset(new_fluid_synth(settings_.get()));
     }
-    if (!synth_) throw base::EMCIDeviceError("Cannot open " + path + ": the synthesizer cannot be started");
+    if (!synth_)
+      throw base::EMCIDeviceError("Cannot open " + path + ": the synthesizer cannot be started");
     if (fluid_synth_sfload(synth_.get(), soundFont.c_str(), 1) == FLUID_FAILED)
-      throw base::EMCIDeviceError("Cannot open " + path + ": the SoundFont " + soundFont + " cannot be loaded");
+      throw base::EMCIDeviceError("Cannot open " + path + ": the SoundFont " + soundFont +
+                                  " cannot be loaded");
     NewPlayer();
   }
 
@@ -82,15 +85,18 @@ private:
   void NewPlayer() {
     player_.reset();
     player_.reset(new_fluid_player(synth_.get()));
-    if (!player_ || fluid_player_add_mem(player_.get(), bytes_.data(), bytes_.size()) == FLUID_FAILED)
-      throw base::EMCIDeviceError("Cannot open a MIDI file: the synthesizer's player cannot be started");
+    if (!player_ ||
+        fluid_player_add_mem(player_.get(), bytes_.data(), bytes_.size()) == FLUID_FAILED)
+      throw base::EMCIDeviceError(
+          "Cannot open a MIDI file: the synthesizer's player cannot be started");
     atEnd_ = false;
     renderedFrames_ = 0;
   }
 
   // On the output's thread: the player advances by the samples the synthesizer renders.
   std::size_t Render(float* out, std::size_t frames) {
-    const std::size_t count = std::size_t(std::min<std::int64_t>(std::int64_t(frames), lengthFrames_ - renderedFrames_));
+    const std::size_t count =
+        std::size_t(std::min<std::int64_t>(std::int64_t(frames), lengthFrames_ - renderedFrames_));
     fluid_synth_write_float(synth_.get(), int(count), out, 0, kChannels, out, 1, kChannels);
     renderedFrames_ += std::int64_t(count);
     return count;
@@ -108,6 +114,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MediaDevice> OpenSequencer(const std::string& path) { return std::make_unique<SequencerDevice>(path); }
+std::unique_ptr<MediaDevice> OpenSequencer(const std::string& path) {
+  return std::make_unique<SequencerDevice>(path);
+}
 
 }  // namespace platform::media

@@ -79,7 +79,8 @@ private:
 class SilentSoundOut : public SoundOut {
 public:
   SilentSoundOut(SampleSource source, std::function<void()> ended)
-      : thread_([this, source = std::move(source), ended = std::move(ended)] { Run(source, ended); }) {}
+      : thread_(
+            [this, source = std::move(source), ended = std::move(ended)] { Run(source, ended); }) {}
 
   ~SilentSoundOut() override {
     {
@@ -94,7 +95,8 @@ private:
   void Run(const SampleSource& source, const std::function<void()>& ended) {
     using Clock = std::chrono::steady_clock;
     std::vector<float> chunk(std::size_t(kChunkFrames) * kChannels);
-    const auto chunkTime = std::chrono::microseconds(std::int64_t(kChunkFrames) * 1000000 / kSampleRate);
+    const auto chunkTime =
+        std::chrono::microseconds(std::int64_t(kChunkFrames) * 1000000 / kSampleRate);
     auto due = Clock::now();
     for (bool sourceEnded = false; !sourceEnded;) {
       sourceEnded = PullChunk(source, chunk.data(), kChunkFrames);

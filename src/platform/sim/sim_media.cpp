@@ -47,7 +47,9 @@ public:
   }
 
 private:
-  Millis Position() const { return endPacer_ ? std::min(length_, playFrom_ + (loop_.Now() - playStart_)) : position_; }
+  Millis Position() const {
+    return endPacer_ ? std::min(length_, playFrom_ + (loop_.Now() - playStart_)) : position_;
+  }
 
   void Stop() {
     position_ = Position();
@@ -70,7 +72,8 @@ private:
       if (!video_->Next(time)) return;
       frameTime_ = time;
     }
-    if (!framePacer_) framePacer_ = loop_.CreatePacer(PacerKind::Message, 0, [this] { ShowFrame(); });
+    if (!framePacer_)
+      framePacer_ = loop_.CreatePacer(PacerKind::Message, 0, [this] { ShowFrame(); });
     framePacer_->Arm(playStart_ + (*frameTime_ - playFrom_));
   }
 
@@ -101,11 +104,13 @@ std::unique_ptr<MediaDevice> SimMediaDevices::Open(TMPDeviceTypes type, const st
       return std::make_unique<SimClip>(media::MidiLength(media::ReadClipFile(path), path), nullptr);
     case TMPDeviceTypes::dtWaveAudio:
       return std::make_unique<SimClip>(media::AudioDecoder(path).Length(), nullptr);
-    case TMPDeviceTypes::dtAVIVideo: break;
+    case TMPDeviceTypes::dtAVIVideo:
+      break;
   }
   auto video = std::make_unique<media::VideoDecoder>(path);
   Millis length = std::max(video->Length(), video->FrameDuration());
-  if (media::AudioDecoder::HasAudio(path)) length = std::max(length, media::AudioDecoder(path).Length());
+  if (media::AudioDecoder::HasAudio(path))
+    length = std::max(length, media::AudioDecoder(path).Length());
   return std::make_unique<SimClip>(length, std::move(video));
 }
 
