@@ -5,36 +5,25 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/component.h"
 #include "platform/mainloop.h"
+#include "support/destroywatch.h"
+#include "support/timercomponent.h"
 
 namespace support {
 
-class TTimer : public base::TComponent {
+class TTimer : public TTimerComponent<std::uint32_t> {
 public:
-  explicit TTimer(base::TComponent* owner);
-  ~TTimer() override;
-
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value);
-  // Milliseconds; 0 means no ticks.
-  std::uint32_t Interval() const { return interval_; }
-  void SetInterval(std::uint32_t value);
-  const base::TNotifyEvent& OnTimer() const { return onTimer_; }
-  void SetOnTimer(base::TNotifyEvent handler);
+  explicit TTimer(base::TComponent* owner) : TTimerComponent(owner) {}
 
 private:
   // Stops the timer and, when it should run, starts it anew from now.
-  void UpdateTimer();
+  void UpdateTimer() override;
   void Timer();
 
-  bool enabled_ = true;
-  std::uint32_t interval_ = 1000;
-  base::TNotifyEvent onTimer_;
   platform::Millis due_ = 0;
   std::uint64_t starts_ = 0;  // counts UpdateTimer, so a tick sees a restart by its handler
   std::unique_ptr<platform::Pacer> pacer_;
-  bool* destroyed_ = nullptr;
+  TDestroyWatch watch_;
 };
 
 }  // namespace support

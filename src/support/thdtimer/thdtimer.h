@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/component.h"
 #include "platform/mainloop.h"
 #include "support/thdtimer/timerthread.h"
+#include "support/timercomponent.h"
 
 namespace support {
 
@@ -15,18 +15,12 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 // tpIdle -> -3 ... tpNormal -> 0 ... tpTimeCritical -> +3.
 platform::ThreadPriority ToPlatformPriority(TThreadPriority priority);
 
-class TThreadedTimer : public base::TComponent {
+// Its Interval is 16 bits wide: a longer interval wraps modulo 65536 at the caller's conversion.
+class TThreadedTimer : public TTimerComponent<std::uint16_t> {
 public:
   explicit TThreadedTimer(base::TComponent* owner);
   ~TThreadedTimer() override;
 
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value);
-  // 16 bits wide: a longer interval wraps modulo 65536 at the caller's conversion.
-  std::uint16_t Interval() const { return interval_; }
-  void SetInterval(std::uint16_t value);
-  const base::TNotifyEvent& OnTimer() const { return onTimer_; }
-  void SetOnTimer(base::TNotifyEvent handler);
   TThreadPriority ThreadPriority() const { return threadPriority_; }
   void SetThreadPriority(TThreadPriority value);
 
@@ -34,11 +28,9 @@ public:
   virtual void Tick();
 
 private:
-  void UpdateWorker();
+  // Parks the worker, and lets it go on when the timer should tick.
+  void UpdateTimer() override;
 
-  bool enabled_ = true;
-  std::uint16_t interval_ = 1000;
-  base::TNotifyEvent onTimer_;
   TThreadPriority threadPriority_ = tpNormal;
   std::unique_ptr<TTimerThread> worker_;
 };

@@ -5,10 +5,6 @@
 
 namespace support {
 
-TTimerThread::~TTimerThread() {
-  if (destroyed_) *destroyed_ = true;
-}
-
 void TTimerThread::Park() {
   parked_ = true;
   if (step_ == Step::Waiting) pacer_->Disarm();
@@ -45,11 +41,7 @@ void TTimerThread::BeginWait() {
 // The next wait begins only after the tick has run: one tick outstanding, none made up for.
 void TTimerThread::HandOver() {
   step_ = Step::HandingOver;
-  bool destroyed = false;
-  destroyed_ = &destroyed;
-  platform::RunHandler([this] { OwningTimer.Tick(); });
-  if (destroyed) return;
-  destroyed_ = nullptr;
+  if (!watch_.RunHandler([this] { OwningTimer.Tick(); })) return;
   step_ = Step::NewWait;
   if (!parked_) BeginWait();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/mainloop.h"
+#include "support/destroywatch.h"
 
 namespace support {
 
@@ -13,7 +14,6 @@ class TThreadedTimer;
 class TTimerThread {
 public:
   explicit TTimerThread(TThreadedTimer& owningTimer) : OwningTimer(owningTimer) {}
-  ~TTimerThread();
   TTimerThread(const TTimerThread&) = delete;
   TTimerThread& operator=(const TTimerThread&) = delete;
 
@@ -36,8 +36,8 @@ private:
   platform::Millis deadline_ = 0;
   // Created at the first release, when the worker first runs and takes its priority.
   std::unique_ptr<platform::Pacer> pacer_;
-  // Set while a tick runs, so a handler that destroys the timer is noticed.
-  bool* destroyed_ = nullptr;
+  // Notices a handler that destroys the timer.
+  TDestroyWatch watch_;
 };
 
 }  // namespace support
