@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -37,10 +36,12 @@ public:
       ::_exit(127);
     }
     ::close(fds[1]);
-    char text[16] = {};
-    ssize_t n = ::read(fds[0], text, sizeof text - 1);
+    // The number comes with a newline; closing the pipe before that would make Xvfb fail.
+    std::string text;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') text += c;
     ::close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(text, std::strcspn(text, "\n"));
+    if (!text.empty()) display_ = ":" + text;
     if (!display_.empty()) x_ = XOpenDisplay(display_.c_str());
   }
   ~XvfbServer() {
