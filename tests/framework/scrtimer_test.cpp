@@ -5,22 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <vector>
 
-#include "helpers/virtual_app.h"
+#include "helpers/timer_ticks.h"
 
 namespace {
 
 using framework::TScrTimer;
 using testing::ElementsAre;
 
-struct ScrTimerTest : testing::Test {
-  testhelpers::VirtualApp app;
-  std::vector<platform::Millis> ticks;
-  base::TNotifyEvent Record() {
-    return [this](base::TObject*) { ticks.push_back(app.Now()); };
-  }
-};
+using ScrTimerTest = testhelpers::VirtualTicksTest;
 
 TEST_F(ScrTimerTest, FirstTickAtOnceThenEveryIntervalFromTheStartOfTheLast) {
   TScrTimer timer(nullptr);

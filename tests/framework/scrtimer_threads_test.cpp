@@ -2,32 +2,18 @@
 // Only order and lower bounds of spacing are checked.
 #include <gtest/gtest.h>
 
-#include <thread>
-#include <vector>
-
 #include "framework/scrtimer.h"
-#include "platform/headless_app.h"
-#include "platform/plain_loop.h"
+#include "helpers/timer_ticks.h"
 
 namespace {
 
-using platform::Millis;
-
 TEST(ScrTimerThreads, ASlowTickIsFollowedAtOnceByOneTickNotABurst) {
-  auto* loop = new platform::PlainLoop;
-  platform::HeadlessApplication app{std::unique_ptr<platform::MainLoop>(loop)};
-  struct Tick {
-    Millis start, end;
-  };
-  std::vector<Tick> ticks;
+  testhelpers::PlainLoopTicks run;
   framework::TScrTimer timer(nullptr);
   timer.SetInterval(20);
-  timer.SetOnTimer([&](base::TObject*) {
-    Millis start = loop->Now();
-    if (ticks.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(90));
-    ticks.push_back({start, loop->Now()});
-  });
-  ASSERT_TRUE(loop->RunUntil([&] { return ticks.size() == 5; }, 10000));
+  timer.SetOnTimer(run.RecordWithSlowSecondTick());
+  ASSERT_TRUE(run.loop->RunUntil([&] { return run.ticks.size() == 5; }, 10000));
+  const auto& ticks = run.ticks;
   for (std::size_t i = 1; i < ticks.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(ticks[i].start, ticks[i - 1].end);

@@ -5,22 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <vector>
 
-#include "helpers/virtual_app.h"
+#include "helpers/timer_ticks.h"
 
 namespace {
 
 using support::TThreadedTimer;
 using testing::ElementsAre;
 
-struct ThreadedTimerTest : testing::Test {
-  testhelpers::VirtualApp app;
-  std::vector<platform::Millis> ticks;
-  base::TNotifyEvent Record() {
-    return [this](base::TObject*) { ticks.push_back(app.Now()); };
-  }
-};
+using ThreadedTimerTest = testhelpers::VirtualTicksTest;
 
 TEST_F(ThreadedTimerTest, DefaultsNeverTickUntilAHandlerIsSetThenTickEveryInterval) {
   TThreadedTimer timer(nullptr);
