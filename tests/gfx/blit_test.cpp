@@ -14,11 +14,9 @@ using gfx::TBitmap;
 using gfx::TRect;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Blit : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Blit);
 
 const Art kDest = {"1234567", "2345671", "3456712", "4567123", "5671234"};
 const Art kSource = {"9AB", "CDE"};
@@ -77,8 +75,7 @@ TEST_P(Blit, EveryOperationAndPlacementMatchesTheReference) {
       dest.Canvas().CopyMode = rop.op;
       dest.Canvas().Brush.Bitmap = &pattern;
       dest.Canvas().CopyRect(place.dest, source, place.source);
-      EXPECT_EQ(ToArt(dest), ToArt(Reference(place, rop, pattern)))
-          << rop.name << ", " << place.name << Show(ToArt(dest));
+      EXPECT_ART(dest, ToArt(Reference(place, rop, pattern))) << rop.name << ", " << place.name;
     }
 }
 
@@ -122,7 +119,7 @@ TEST_P(Blit, CopyOntoItselfReadsTheOriginalPixels) {
   for (const Case& c : cases) {
     TBitmap bitmap = FromArt({"1234.", "#rgby"});
     bitmap.Canvas().CopyRect(c.dest, bitmap, c.source);
-    EXPECT_EQ(ToArt(bitmap), c.expected) << c.name << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, c.expected) << c.name;
   }
   TBitmap bitmap = FromArt({"#rgb"});
   bitmap.Canvas().CopyMode = gfx::SRCPAINT;

@@ -11,11 +11,9 @@ using gfx::TBitmap;
 using gfx::TRect;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Ellipse : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Ellipse, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Ellipse);
 
 TBitmap Red(int width, int height) {
   TBitmap bitmap(width, height);
@@ -40,7 +38,7 @@ TEST_P(Ellipse, FillsItsBoxWithBrushInsideAndPenOutline) {
     bitmap.Canvas().Ellipse({1, 1, width + 1, height + 1});
     Art expected(height + 2, std::string(width + 2, 'r'));
     for (int y = 0; y < height; ++y) expected[y + 1].replace(1, width, picture[y]);
-    EXPECT_EQ(ToArt(bitmap), expected) << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, expected);
   }
 }
 
@@ -85,8 +83,7 @@ TEST_P(Ellipse, PatternBrushInside) {
   TBitmap bitmap = Red(7, 7);
   bitmap.Canvas().Brush.Bitmap = &pattern;
   bitmap.Canvas().Ellipse({0, 0, 5, 5});
-  EXPECT_EQ(ToArt(bitmap), (Art{"r###rrr", "##.##rr", "#.#.#rr", "##.##rr", "r###rrr", "rrrrrrr", "rrrrrrr"}))
-      << Show(ToArt(bitmap));
+  EXPECT_ART(bitmap, (Art{"r###rrr", "##.##rr", "#.#.#rr", "##.##rr", "r###rrr", "rrrrrrr", "rrrrrrr"}));
 }
 
 }  // namespace

@@ -14,11 +14,8 @@ using gfx::TBitmap;
 using gfx::TCanvas;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
-using gfxtest::ToArt;
 
-class Extremes : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Extremes, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Extremes);
 
 TEST_P(Extremes, HugeCoordinatesClipWithoutOverflow) {
   const TBitmap picture = FromArt({"rg", "by"});
@@ -57,7 +54,7 @@ TEST_P(Extremes, HugeCoordinatesClipWithoutOverflow) {
     TCanvas canvas(bitmap);
     canvas.Brush.Color = gfx::clBlack;
     c.draw(canvas);
-    EXPECT_EQ(ToArt(bitmap), c.expected) << c.name << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, c.expected) << c.name;
   }
 }
 

@@ -10,11 +10,9 @@ using gfx::TBitmap;
 using gfx::TRect;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Fill : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Fill, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Fill);
 
 TEST_P(Fill, SolidBrushPaintsTheClippedRectangle) {
   struct Case {
@@ -33,7 +31,7 @@ TEST_P(Fill, SolidBrushPaintsTheClippedRectangle) {
     TBitmap bitmap = FromArt({"....", "....", "...."});
     bitmap.Canvas().Brush.Color = 0x0000FF;  // red as 0x00BBGGRR
     bitmap.Canvas().FillRect(c.rect);
-    EXPECT_EQ(ToArt(bitmap), c.expected) << c.name << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, c.expected) << c.name;
   }
 }
 
@@ -49,9 +47,8 @@ TEST_P(Fill, PatternBrushRepeatsFromTheBitmapOrigin) {
   bitmap.Canvas().FillRect({3, 2, 11, 10});
   bitmap.Canvas().Brush.Bitmap = &small;
   bitmap.Canvas().FillRect({0, 0, 11, 1});
-  EXPECT_EQ(ToArt(bitmap), (Art{"#..#..#.#..", "rrrrrrrrrrr", "rrr.......#", "rrr#.......", "rrr.#......",
-                                "rrr..#.....", "rrr...#....", "rrr....#...", "rrr.....#..", "rrr......#."}))
-      << Show(ToArt(bitmap));
+  EXPECT_ART(bitmap, (Art{"#..#..#.#..", "rrrrrrrrrrr", "rrr.......#", "rrr#.......", "rrr.#......",
+                          "rrr..#.....", "rrr...#....", "rrr....#...", "rrr.....#..", "rrr......#."}));
 }
 
 TEST_P(Fill, InvertRectExchangesBlackAndWhiteAndComplementsColours) {

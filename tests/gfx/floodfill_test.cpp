@@ -10,11 +10,9 @@ using gfx::TBitmap;
 using gfx::TPoint;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Flood : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Flood, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Flood);
 
 TEST_P(Flood, FillsThrough4ConnectedPixelsUpToTheBorder) {
   struct Case {
@@ -41,7 +39,7 @@ TEST_P(Flood, FillsThrough4ConnectedPixelsUpToTheBorder) {
     TBitmap bitmap = FromArt(c.start);
     bitmap.Canvas().Brush.Color = 0x00FF00;
     bitmap.Canvas().FloodFill(c.seed.X, c.seed.Y, c.border);
-    EXPECT_EQ(ToArt(bitmap), c.expected) << c.name << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, c.expected) << c.name;
   }
 }
 
@@ -52,8 +50,7 @@ TEST_P(Flood, LineAndFillSplitAMask) {
   mask.Canvas().MoveTo(-1, 6);
   mask.Canvas().LineTo(8, -1);
   mask.Canvas().FloodFill(7, 5, gfx::clBlack);
-  EXPECT_EQ(ToArt(mask), (Art{".......#", ".....###", "....####", "...#####", ".#######", "########"}))
-      << Show(ToArt(mask));
+  EXPECT_ART(mask, (Art{".......#", ".....###", "....####", "...#####", ".#######", "########"}));
 }
 
 TEST_P(Flood, PatternBrushIsAnchoredAtTheOrigin) {

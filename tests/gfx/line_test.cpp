@@ -11,11 +11,9 @@ namespace {
 using gfx::TBitmap;
 using gfx::TPoint;
 using gfxtest::Art;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Line : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Line, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Line);
 
 TEST_P(Line, DrawsFromThePenPositionUpToTheEndPoint) {
   struct Case {
@@ -36,7 +34,7 @@ TEST_P(Line, DrawsFromThePenPositionUpToTheEndPoint) {
     TBitmap bitmap(6, 4);
     bitmap.Canvas().MoveTo(c.from.X, c.from.Y);
     bitmap.Canvas().LineTo(c.to.X, c.to.Y);
-    EXPECT_EQ(ToArt(bitmap), c.expected) << c.name << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, c.expected) << c.name;
     EXPECT_EQ(bitmap.Canvas().PenPos, c.to) << c.name;
   }
 }
@@ -71,8 +69,8 @@ TEST_P(Line, LinesFromFarOutsideMatchTheReference) {
     TBitmap bitmap(9, 7);
     bitmap.Canvas().MoveTo(c.from.X, c.from.Y);
     bitmap.Canvas().LineTo(c.to.X, c.to.Y);
-    EXPECT_EQ(ToArt(bitmap), ToArt(ReferenceLine(9, 7, c.from, c.to)))
-        << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y << Show(ToArt(bitmap));
+    EXPECT_ART(bitmap, ToArt(ReferenceLine(9, 7, c.from, c.to)))
+        << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y;
   }
 }
 

@@ -64,3 +64,12 @@ protected:
 inline std::string PathName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "PerPixel"; }
 
 }  // namespace gfxtest
+
+// Declares the test suite `name` of TEST_P cases, run on both paths.
+#define GFXTEST_BOTH_PATHS_SUITE(name) \
+  class name : public ::gfxtest::BothPaths {}; \
+  INSTANTIATE_TEST_SUITE_P(Paths, name, ::testing::Values(true, false), ::gfxtest::PathName)
+
+// Expects the bitmap to show the picture; a failure prints the picture it shows.
+#define EXPECT_ART(bitmap, expected) \
+  EXPECT_EQ(::gfxtest::ToArt(bitmap), (expected)) << ::gfxtest::Show(::gfxtest::ToArt(bitmap))

@@ -13,11 +13,9 @@ using gfx::TBitmap;
 using gfx::TRect;
 using gfxtest::Art;
 using gfxtest::FromArt;
-using gfxtest::Show;
 using gfxtest::ToArt;
 
-class Stretch : public gfxtest::BothPaths {};
-INSTANTIATE_TEST_SUITE_P(Paths, Stretch, ::testing::Values(true, false), gfxtest::PathName);
+GFXTEST_BOTH_PATHS_SUITE(Stretch);
 
 // Destination pixel k of a band samples the source pixel under its centre.
 TEST_P(Stretch, DropsOrRepeatsPixels) {
@@ -41,7 +39,7 @@ TEST_P(Stretch, DropsOrRepeatsPixels) {
   for (const Case& c : cases) {
     TBitmap dest = FromArt({"......"});
     dest.Canvas().StretchDraw(c.dest, FromArt(c.source));
-    EXPECT_EQ(ToArt(dest), c.expected) << c.name << Show(ToArt(dest));
+    EXPECT_ART(dest, c.expected) << c.name;
   }
 }
 
@@ -106,7 +104,7 @@ TEST_P(Stretch, MatchesTheReferenceOnOddSizes) {
 TEST_P(Stretch, OntoItselfReadsTheOriginalPixels) {
   TBitmap bitmap = FromArt({"12..", "34.."});
   bitmap.Canvas().CopyRect({0, 0, 4, 2}, bitmap, {0, 0, 2, 2});
-  EXPECT_EQ(ToArt(bitmap), (Art{"1122", "3344"})) << Show(ToArt(bitmap));
+  EXPECT_ART(bitmap, (Art{"1122", "3344"}));
 }
 
 }  // namespace
