@@ -17,26 +17,6 @@ Millis SteadyMillis() {
 }
 }  // namespace
 
-struct PlainLoop::MessageTimer {
-  explicit MessageTimer(std::function<void()> handler) : handler(std::move(handler)) {}
-  const std::function<void()> handler;
-  bool armed = false;
-  TimerKey key;
-};
-
-class MessagePacer : public Pacer {
-public:
-  MessagePacer(PlainLoop& loop, std::function<void()> handler)
-      : loop_(loop), timer_(std::make_shared<PlainLoop::MessageTimer>(std::move(handler))) {}
-  ~MessagePacer() override { loop_.DisarmTimer(*timer_); }
-  void Arm(Millis deadline) override { loop_.ArmTimer(timer_, deadline); }
-  void Disarm() override { loop_.DisarmTimer(*timer_); }
-
-private:
-  PlainLoop& loop_;
-  std::shared_ptr<PlainLoop::MessageTimer> timer_;
-};
-
 PlainLoop::PlainLoop() : epoch_(SteadyMillis()) {}
 PlainLoop::~PlainLoop() = default;
 
@@ -53,22 +33,18 @@ void PlainLoop::Post(std::function<void()> call) {
 std::unique_ptr<Pacer> PlainLoop::CreatePacer(PacerKind kind, ThreadPriority priority,
                                               std::function<void()> handler) {
   if (kind == PacerKind::Worker) return CreateWorkerPacer(*this, priority, std::move(handler));
-  return std::make_unique<MessagePacer>(*this, std::move(handler));
+  return std::make_unique<QueuedPacer<PlainLoop>>(*this, std::move(handler));
 }
 
-void PlainLoop::ArmTimer(const std::shared_ptr<MessageTimer>& timer, Millis deadline) {
+void PlainLoop::ArmEntry(const std::shared_ptr<TimerQueue::Entry>& timer, Millis deadline) {
   std::lock_guard lock(mutex_);
-  if (timer->armed) timers_.erase(timer->key);
-  timer->key = {deadline, nextOrder_++};
-  timer->armed = true;
-  timers_.emplace(timer->key, timer);
+  timers_.Arm(timer, deadline);
   wake_.notify_one();
 }
 
-void PlainLoop::DisarmTimer(MessageTimer& timer) {
+void PlainLoop::DisarmEntry(TimerQueue::Entry& timer) {
   std::lock_guard lock(mutex_);
-  if (timer.armed) timers_.erase(timer.key);
-  timer.armed = false;
+  timers_.Disarm(timer);
 }
 
 void PlainLoop::Run() { RunWhile(kForever, nullptr); }
@@ -111,14 +87,9 @@ std::function<void()> PlainLoop::NextCall(Millis deadline) {
       return call;
     }
     Millis now = Now();
-    if (!timers_.empty() && timers_.begin()->first.first <= now) {
-      std::shared_ptr<MessageTimer> timer = timers_.begin()->second;
-      timers_.erase(timers_.begin());
-      timer->armed = false;
-      return [timer] { timer->handler(); };
-    }
+    if (std::shared_ptr<TimerQueue::Entry> timer = timers_.TakeDue(now)) return [timer] { timer->call(); };
     if (now >= deadline) return {};
-    Millis wakeAt = timers_.empty() ? deadline : std::min(deadline, timers_.begin()->first.first);
+    Millis wakeAt = timers_.Empty() ? deadline : std::min(deadline, timers_.NextDue());
     if (wakeAt == kForever)
       wake_.wait(lock);
     else

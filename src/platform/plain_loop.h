@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 #include "platform/mainloop.h"
+#include "platform/timer_queue.h"
 
 namespace platform {
 
@@ -33,14 +32,11 @@ public:
   // until Quit; returns whether the condition holds.
   bool RunUntil(const std::function<bool()>& condition, Millis timeout);
 
-  struct MessageTimer;
-
 private:
-  using TimerKey = std::pair<Millis, std::uint64_t>;  // due time, order of arming
-
-  friend class MessagePacer;
-  void ArmTimer(const std::shared_ptr<MessageTimer>& timer, Millis deadline);
-  void DisarmTimer(MessageTimer& timer);
+  // The message pacers' timers, under the lock.
+  friend class QueuedPacer<PlainLoop>;
+  void ArmEntry(const std::shared_ptr<TimerQueue::Entry>& timer, Millis deadline);
+  void DisarmEntry(TimerQueue::Entry& timer);
 
   // Runs calls until Quit, the deadline, or the condition; returns false on Quit.
   void RunWhile(Millis deadline, const std::function<bool()>& condition);
@@ -51,8 +47,7 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> posted_;
-  std::map<TimerKey, std::shared_ptr<MessageTimer>> timers_;
-  std::uint64_t nextOrder_ = 0;
+  TimerQueue timers_;
   bool quit_ = false;
 };
 

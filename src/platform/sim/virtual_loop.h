@@ -2,14 +2,12 @@
 // The main loop of deterministic runs: one thread and a virtual clock in milliseconds. Posted
 // calls and both pacer kinds are events ordered by (due time, order of scheduling); handlers
 // take no virtual time. Nothing runs unless the owner advances the clock.
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "platform/mainloop.h"
+#include "platform/timer_queue.h"
 
 namespace platform::sim {
 
@@ -36,20 +34,15 @@ public:
   // The due time of the next event, if any.
   std::optional<Millis> NextEventTime() const;
 
-  struct Event;
-
 private:
-  using EventKey = std::pair<Millis, std::uint64_t>;
-
-  friend class VirtualPacer;
-  void Schedule(const std::shared_ptr<Event>& event, Millis due);
-  void Cancel(Event& event);
+  friend class QueuedPacer<VirtualLoop>;
+  void ArmEntry(const std::shared_ptr<TimerQueue::Entry>& event, Millis due);
+  void DisarmEntry(TimerQueue::Entry& event) { events_.Disarm(event); }
   // Runs the first event if it is due at or before t; false when there is none.
   bool RunNext(Millis t);
 
   Millis now_ = 0;
-  std::uint64_t nextOrder_ = 0;
-  std::map<EventKey, std::shared_ptr<Event>> events_;
+  TimerQueue events_;
   bool quit_ = false;
 };
 
