@@ -10,8 +10,10 @@ void DrawImage(TEffectState& s, int x, int y) {
   CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(x, y, s.ImageBitmap);
 }
 
+// The stretched frames accumulate: the next step draws over this one without a restore.
 void StretchImage(TEffectState& s, const gfx::TRect& band) {
   CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).StretchDraw(band, s.ImageBitmap);
+  s.RestoreFirst = false;
 }
 
 // The old screen at (oldX, oldY), then the new screen at (newX, newY), edge to edge.
@@ -55,7 +57,6 @@ void SlideFromBottom(TEffectState& s) {
 void StretchFromLeft(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, x = s.PosX, y = s.PosY;
   StretchImage(s, {x, y, x + P, y + H});
-  s.RestoreFirst = false;
   EndWhen(s, P >= W);
   s.ProgressX = Advance(P, s.StepX);
 }
@@ -63,7 +64,6 @@ void StretchFromLeft(TEffectState& s) {
 void StretchFromRight(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, x = s.PosX, y = s.PosY;
   StretchImage(s, {x + W - P, y, x + W, y + H});
-  s.RestoreFirst = false;
   EndWhen(s, P >= W);
   s.ProgressX = Advance(P, s.StepX);
 }
@@ -71,7 +71,6 @@ void StretchFromRight(TEffectState& s) {
 void StretchFromTop(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, Q = s.ProgressY, x = s.PosX, y = s.PosY;
   StretchImage(s, {x, y, x + W, y + Q});
-  s.RestoreFirst = false;
   EndWhen(s, Q >= H);
   s.ProgressY = Advance(Q, s.StepY);
 }
@@ -79,7 +78,6 @@ void StretchFromTop(TEffectState& s) {
 void StretchFromBottom(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, Q = s.ProgressY, x = s.PosX, y = s.PosY;
   StretchImage(s, {x, y + H - Q, x + W, y + H});
-  s.RestoreFirst = false;
   EndWhen(s, Q >= H);
   s.ProgressY = Advance(Q, s.StepY);
 }
@@ -121,7 +119,6 @@ void ZoomFromCentre(TEffectState& s) {
   const int top = Trunc(s.PosY + std::trunc(H / 2 - static_cast<double>(dy)));
   const int bottom = Trunc(std::trunc(H / 2 + static_cast<double>(dy)) + s.PosY);
   StretchImage(s, {left, top, right, bottom});
-  s.RestoreFirst = false;
   EndWhen(s, left <= s.PosX);
   s.ProgressX = Advance(P, s.StepX);
   s.ProgressY = Advance(Q, s.StepY);
