@@ -28,6 +28,21 @@ void Split(TEffectState& s, const TRect& first, const TRect& second, int& counte
   counter = Advance(counter, step);
 }
 
+// Reveals one block, then moves the inner counter to the next block of the line, or, once the
+// line is done, back to its first block and the outer counter to the next line; the last line
+// ends the transition.
+void Block(TEffectState& s, const TRect& block, bool lineDone, bool lastLine, int& inner, int& outer) {
+  Reveal(s, block);
+  s.RestoreFirst = false;
+  if (!lineDone) {
+    ++inner;
+  } else {
+    inner = 0;
+    EndWhen(s, lastLine);
+    ++outer;
+  }
+}
+
 }  // namespace
 
 void WipeFromLeft(TEffectState& s) {
@@ -127,57 +142,25 @@ void BoxOut(TEffectState& s) {
 void BlocksLeftToRight(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, sx = StepOf(s.StepX), sy = StepOf(s.StepY);
   const int a = s.ProgressX * sx, b = s.ProgressY * sy;
-  Reveal(s, {a, b, a + sx, b + sy});
-  s.RestoreFirst = false;
-  if (a + sx < W) {
-    ++s.ProgressX;
-  } else {
-    s.ProgressX = 0;
-    EndWhen(s, b + sy >= H);
-    ++s.ProgressY;
-  }
+  Block(s, {a, b, a + sx, b + sy}, a + sx >= W, b + sy >= H, s.ProgressX, s.ProgressY);
 }
 
 void BlocksRightToLeft(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, sx = StepOf(s.StepX), sy = StepOf(s.StepY);
   const int e = W - s.ProgressX * sx, b = s.ProgressY * sy;
-  Reveal(s, {e - sx, b, e, b + sy});
-  s.RestoreFirst = false;
-  if (e - sx > 0) {
-    ++s.ProgressX;
-  } else {
-    s.ProgressX = 0;
-    EndWhen(s, b + sy >= H);
-    ++s.ProgressY;
-  }
+  Block(s, {e - sx, b, e, b + sy}, e - sx <= 0, b + sy >= H, s.ProgressX, s.ProgressY);
 }
 
 void BlocksTopToBottom(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, sx = StepOf(s.StepX), sy = StepOf(s.StepY);
   const int a = s.ProgressX * sx, b = s.ProgressY * sy;
-  Reveal(s, {a, b, a + sx, b + sy});
-  s.RestoreFirst = false;
-  if (b + sy < H) {
-    ++s.ProgressY;
-  } else {
-    s.ProgressY = 0;
-    EndWhen(s, a + sx >= W);
-    ++s.ProgressX;
-  }
+  Block(s, {a, b, a + sx, b + sy}, b + sy >= H, a + sx >= W, s.ProgressY, s.ProgressX);
 }
 
 void BlocksBottomToTop(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, sx = StepOf(s.StepX), sy = StepOf(s.StepY);
   const int a = s.ProgressX * sx, f = H - s.ProgressY * sy;
-  Reveal(s, {a, f - sy, a + sx, f});
-  s.RestoreFirst = false;
-  if (f - sy > 0) {
-    ++s.ProgressY;
-  } else {
-    s.ProgressY = 0;
-    EndWhen(s, a + sx >= W);
-    ++s.ProgressX;
-  }
+  Block(s, {a, f - sy, a + sx, f}, f - sy <= 0, a + sx >= W, s.ProgressY, s.ProgressX);
 }
 
 }  // namespace effects
