@@ -4,35 +4,38 @@
 
 namespace overlays {
 
+namespace {
+
+template <typename... Motions>
+void SetAreaOf(std::int32_t width, std::int32_t height, Motions&... motions) {
+  ((motions.areaWidth = width, motions.areaHeight = height), ...);
+}
+
+template <typename... Motions>
+void SetSpriteSizeOf(std::int32_t width, std::int32_t height, Motions&... motions) {
+  ((motions.spriteWidth = width, motions.spriteHeight = height), ...);
+}
+
+template <typename Motion>
+void StepAndCopy(Motion& motion, std::int32_t& x, std::int32_t& y) {
+  motion.Step();
+  x = motion.x;
+  y = motion.y;
+}
+
+}  // namespace
+
 void TMotionPath::SetArea(std::int32_t width, std::int32_t height) {
-  Bounce.areaWidth = width;
-  Bounce.areaHeight = height;
-  Orbit.areaWidth = width;
-  Orbit.areaHeight = height;
-  Orbit.centreX = Half(width);
-  Orbit.centreY = Half(height);
-  Lissajous.areaWidth = width;
-  Lissajous.areaHeight = height;
-  Lissajous.centreX = Half(width);
-  Lissajous.centreY = Half(height);
+  SetAreaOf(width, height, Bounce, Orbit, Lissajous, Line);
+  Orbit.centreX = Lissajous.centreX = Half(width);
+  Orbit.centreY = Lissajous.centreY = Half(height);
   Ball.areaWidth = static_cast<float>(width);
   Ball.floorY = height;
   Ball.dropHeight = height;
-  Line.areaWidth = width;
-  Line.areaHeight = height;
 }
 
 void TMotionPath::SetSpriteSize(std::int32_t width, std::int32_t height) {
-  Bounce.spriteWidth = width;
-  Bounce.spriteHeight = height;
-  Orbit.spriteWidth = width;
-  Orbit.spriteHeight = height;
-  Ball.spriteWidth = width;
-  Ball.spriteHeight = height;
-  Lissajous.spriteWidth = width;
-  Lissajous.spriteHeight = height;
-  Line.spriteWidth = width;
-  Line.spriteHeight = height;
+  SetSpriteSizeOf(width, height, Bounce, Orbit, Ball, Lissajous, Line);
 }
 
 void TMotionPath::SetRadii(std::int32_t rx, std::int32_t ry) {
@@ -71,17 +74,6 @@ void TMotionPath::SetFlags(bool f1, bool f2, bool f3) {
   Line.pingPong = f2;
   Line.horizontal = f3;
 }
-
-namespace {
-
-template <typename Motion>
-void StepAndCopy(Motion& motion, std::int32_t& x, std::int32_t& y) {
-  motion.Step();
-  x = motion.x;
-  y = motion.y;
-}
-
-}  // namespace
 
 void TMotionPath::Step() {
   switch (Kind) {
