@@ -44,7 +44,7 @@ int Showing(TLogo& logo) {
   return -1;
 }
 
-struct PictureSpec {
+struct LogoPicture {
   Pixel colour;
   int type;
   int speed;
@@ -55,7 +55,7 @@ class LogoTest : public ::testing::Test {
 protected:
   // A 20 x 10 box bouncing 3 and 2 pixels per 40 ms tick; each 12 x 6 picture is composed the
   // way the logo set-up does it, then the picture sizes become the box size.
-  std::unique_ptr<TLogo> MakeLogo(const std::vector<PictureSpec>& pictures, bool masked = false) {
+  std::unique_ptr<TLogo> MakeLogo(const std::vector<LogoPicture>& pictures, bool masked = false) {
     auto logo = std::make_unique<TLogo>(&owner);
     logo->MoveWidth = 320.0f;
     logo->MoveHeight = 200.0f;
@@ -158,7 +158,7 @@ TEST_F(LogoTest, ASinglePictureComesInAgainOverItself) {
 TEST_F(LogoTest, AZeroDisplayTimeOrTransitionSpeedStopsTheCycleButNotTheMotion) {
   struct Case {
     const char* name;
-    std::vector<PictureSpec> pictures;
+    std::vector<LogoPicture> pictures;
     bool transitionEnabled;
   };
   const Case cases[] = {
