@@ -49,11 +49,11 @@ struct Muxer {
   }
 
   AVCodecContext* AddStream(AVCodecID id, AVStream*& stream,
-                            void (*setup)(AVCodecContext*, const AviSpec&), const AviSpec& spec) {
+                            void (*setup)(AVCodecContext*, const AviSpec&), const AviSpec& clip) {
     const AVCodec* codec = avcodec_find_encoder(id);
     Check(codec, "no encoder");
     AVCodecContext* context = avcodec_alloc_context3(codec);
-    setup(context, spec);
+    setup(context, clip);
     if (format->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Check(avcodec_open2(context, codec, nullptr) >= 0, "encoder refused");
     stream = avformat_new_stream(format, nullptr);
@@ -81,11 +81,11 @@ struct Muxer {
   SwsContext* sws = nullptr;
 };
 
-void VideoSetup(AVCodecContext* c, const AviSpec& spec) {
-  c->width = spec.width;
-  c->height = spec.height;
-  c->time_base = AVRational{1, spec.framesPerSecond};
-  c->framerate = AVRational{spec.framesPerSecond, 1};
+void VideoSetup(AVCodecContext* c, const AviSpec& clip) {
+  c->width = clip.width;
+  c->height = clip.height;
+  c->time_base = AVRational{1, clip.framesPerSecond};
+  c->framerate = AVRational{clip.framesPerSecond, 1};
   c->pix_fmt = AV_PIX_FMT_YUV420P;
   c->gop_size = 1;
   c->bit_rate = 2000000;
@@ -98,28 +98,28 @@ void AudioSetup(AVCodecContext* c, const AviSpec&) {
   c->time_base = AVRational{1, 22050};
 }
 
-void WritePictures(Muxer& m, const AviSpec& spec) {
-  std::vector<std::uint32_t> rgb(std::size_t(spec.width) * std::size_t(spec.height));
-  m.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_0RGB32, spec.width, spec.height,
+void WritePictures(Muxer& m, const AviSpec& clip) {
+  std::vector<std::uint32_t> rgb(std::size_t(clip.width) * std::size_t(clip.height));
+  m.sws = sws_getContext(clip.width, clip.height, AV_PIX_FMT_0RGB32, clip.width, clip.height,
                          AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-  for (int i = 0; i < spec.frames; ++i) {
-    std::fill(rgb.begin(), rgb.end(), spec.colors[std::size_t(i) % spec.colors.size()]);
+  for (int i = 0; i < clip.frames; ++i) {
+    std::fill(rgb.begin(), rgb.end(), clip.colors[std::size_t(i) % clip.colors.size()]);
     av_frame_unref(m.frame);
     m.frame->format = AV_PIX_FMT_YUV420P;
-    m.frame->width = spec.width;
-    m.frame->height = spec.height;
+    m.frame->width = clip.width;
+    m.frame->height = clip.height;
     Check(av_frame_get_buffer(m.frame, 0) >= 0, "no frame buffer");
     const std::uint8_t* src[1] = {reinterpret_cast<const std::uint8_t*>(rgb.data())};
-    const int srcStride[1] = {spec.width * 4};
-    sws_scale(m.sws, src, srcStride, 0, spec.height, m.frame->data, m.frame->linesize);
+    const int srcStride[1] = {clip.width * 4};
+    sws_scale(m.sws, src, srcStride, 0, clip.height, m.frame->data, m.frame->linesize);
     m.frame->pts = i;
     m.Send(m.video, m.videoStream, m.frame);
   }
   m.Send(m.video, m.videoStream, nullptr);
 }
 
-void WriteSound(Muxer& m, const AviSpec& spec) {
-  const int total = 22050 * spec.frames / spec.framesPerSecond;
+void WriteSound(Muxer& m, const AviSpec& clip) {
+  const int total = 22050 * clip.frames / clip.framesPerSecond;
   const int chunk = 1024;
   for (int start = 0; start < total; start += chunk) {
     av_frame_unref(m.frame);
@@ -139,16 +139,16 @@ void WriteSound(Muxer& m, const AviSpec& spec) {
 
 }  // namespace
 
-Bytes MidiFile(const MidiSpec& spec) {
+Bytes MidiFile(const MidiSpec& tune) {
   Bytes file{'M', 'T', 'h', 'd'};
   Big(file, 6, 4);
   Big(file, 1, 2);
   Big(file, 2, 2);
-  Big(file, std::uint32_t(spec.division), 2);
+  Big(file, std::uint32_t(tune.division), 2);
 
   Bytes tempo;
   std::uint32_t tick = 0;
-  for (const auto& [at, microseconds] : spec.tempos) {
+  for (const auto& [at, microseconds] : tune.tempos) {
     Quantity(tempo, at - tick);
     tempo.insert(tempo.end(), {0xFF, 0x51, 0x03});
     Big(tempo, microseconds, 3);
@@ -163,7 +163,7 @@ Bytes MidiFile(const MidiSpec& spec) {
   notes.insert(notes.end(), {0xC0, 0x00});  // piano
   Quantity(notes, 0);
   notes.insert(notes.end(), {0x90, 60, 90});
-  Quantity(notes, spec.lengthTicks);
+  Quantity(notes, tune.lengthTicks);
   notes.insert(notes.end(), {60, 0});  // running status: the note off as a note on at velocity 0
   Quantity(notes, 0);
   notes.insert(notes.end(), {0xFF, 0x2F, 0x00});
@@ -192,17 +192,17 @@ Bytes WavFile(int sampleRate, int channels, int frames) {
   return file;
 }
 
-void WriteAvi(const std::string& path, const AviSpec& spec) {
+void WriteAvi(const std::string& path, const AviSpec& clip) {
   Muxer m;
   Check(m.frame && m.packet, "out of memory");
   Check(avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str()) >= 0,
         "no AVI muxer");
-  m.video = m.AddStream(AV_CODEC_ID_MPEG4, m.videoStream, VideoSetup, spec);
-  if (spec.withSound) m.audio = m.AddStream(AV_CODEC_ID_PCM_S16LE, m.audioStream, AudioSetup, spec);
+  m.video = m.AddStream(AV_CODEC_ID_MPEG4, m.videoStream, VideoSetup, clip);
+  if (clip.withSound) m.audio = m.AddStream(AV_CODEC_ID_PCM_S16LE, m.audioStream, AudioSetup, clip);
   Check(avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0, "cannot create the file");
   Check(avformat_write_header(m.format, nullptr) >= 0, "header refused");
-  WritePictures(m, spec);
-  if (spec.withSound) WriteSound(m, spec);
+  WritePictures(m, clip);
+  if (clip.withSound) WriteSound(m, clip);
   Check(av_write_trailer(m.format) >= 0, "trailer refused");
 }
 

@@ -20,7 +20,7 @@ struct MidiSpec {
 };
 
 // A format-1 file: a tempo track and a track with one note lasting lengthTicks.
-Bytes MidiFile(const MidiSpec& spec);
+Bytes MidiFile(const MidiSpec& tune);
 
 // 16-bit PCM with a quiet tone.
 Bytes WavFile(int sampleRate, int channels, int frames);
@@ -35,6 +35,6 @@ struct AviSpec {
 };
 
 // Writes an AVI clip (MPEG-4 pictures) to the path; throws std::runtime_error on failure.
-void WriteAvi(const std::string& path, const AviSpec& spec);
+void WriteAvi(const std::string& path, const AviSpec& clip);
 
 }  // namespace testhelpers
