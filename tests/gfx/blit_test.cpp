@@ -2,14 +2,12 @@
 // cover clipping on each side, plus hand-drawn cases for overlap and swapped corners.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "gfx/canvas.h"
 #include "pixel_art.h"
+#include "rop_formulas.h"
 
 namespace {
 
-using gfx::Pixel;
 using gfx::TBitmap;
 using gfx::TRect;
 using gfxtest::Art;
@@ -22,21 +20,6 @@ const Art kDest = {"1234567", "2345671", "3456712", "4567123", "5671234"};
 const Art kSource = {"9AB", "CDE"};
 // Pattern cells differ along both axes, so a wrong anchor shows.
 const Art kPattern = {"#.#.#..#", "..#.#.#.", "#...##.#", ".#.#..#.", "##.#.#..", "..##..#.", "#.#..#.#", ".#..#.##"};
-
-struct Rop {
-  const char* name;
-  gfx::TRasterOp op;
-  std::function<Pixel(Pixel p, Pixel s, Pixel d)> formula;
-};
-
-const Rop kRops[] = {
-    {"SRCCOPY", gfx::SRCCOPY, [](Pixel, Pixel s, Pixel) { return s; }},
-    {"SRCAND", gfx::SRCAND, [](Pixel, Pixel s, Pixel d) { return s & d; }},
-    {"SRCPAINT", gfx::SRCPAINT, [](Pixel, Pixel s, Pixel d) { return s | d; }},
-    {"DSTINVERT", gfx::DSTINVERT, [](Pixel, Pixel, Pixel d) { return ~d & 0xFFFFFFu; }},
-    {"MERGECOPY", gfx::MERGECOPY, [](Pixel p, Pixel s, Pixel) { return s & p; }},
-    {"DPa", gfx::DPa, [](Pixel p, Pixel, Pixel d) { return d & p; }},
-};
 
 struct Placement {
   const char* name;
@@ -54,7 +37,7 @@ const Placement kPlacements[] = {
 };
 
 // Destination pixel (x, y) takes source pixel (x + dx, y + dy) where both exist.
-TBitmap Reference(const Placement& place, const Rop& rop, const TBitmap& pattern) {
+TBitmap Reference(const Placement& place, const gfxtest::RopFormula& rop, const TBitmap& pattern) {
   TBitmap dest = FromArt(kDest);
   const TBitmap source = FromArt(kSource);
   for (int y = place.dest.Top; y < place.dest.Bottom; ++y)
@@ -69,7 +52,7 @@ TBitmap Reference(const Placement& place, const Rop& rop, const TBitmap& pattern
 
 TEST_P(Blit, EveryOperationAndPlacementMatchesTheReference) {
   const TBitmap pattern = FromArt(kPattern), source = FromArt(kSource);
-  for (const Rop& rop : kRops)
+  for (const gfxtest::RopFormula& rop : gfxtest::CopyModes())
     for (const Placement& place : kPlacements) {
       TBitmap dest = FromArt(kDest);
       dest.Canvas().CopyMode = rop.op;

@@ -2,33 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <vector>
+
+#include "rop_formulas.h"
 
 namespace {
 
 using gfx::Pixel;
-using gfx::TRasterOp;
 
-struct RopCase {
-  const char* name;
-  TRasterOp op;
-  std::function<Pixel(Pixel p, Pixel s, Pixel d)> formula;
-};
-
-const std::vector<RopCase>& Rops() {
-  static const std::vector<RopCase> rops = {
-      {"SRCCOPY", gfx::SRCCOPY, [](Pixel, Pixel s, Pixel) { return s; }},
-      {"SRCAND", gfx::SRCAND, [](Pixel, Pixel s, Pixel d) { return s & d; }},
-      {"SRCPAINT", gfx::SRCPAINT, [](Pixel, Pixel s, Pixel d) { return s | d; }},
-      {"DSTINVERT", gfx::DSTINVERT, [](Pixel, Pixel, Pixel d) { return ~d & 0xFFFFFFu; }},
-      {"MERGECOPY", gfx::MERGECOPY, [](Pixel p, Pixel s, Pixel) { return s & p; }},
-      {"DPa", gfx::DPa, [](Pixel p, Pixel, Pixel d) { return d & p; }},
-      {"PATCOPY", gfx::PATCOPY, [](Pixel p, Pixel, Pixel) { return p; }},
-      // No fast kernel: source XOR destination.
-      {"SRCINVERT", 0x00660046, [](Pixel, Pixel s, Pixel d) { return s ^ d; }},
-  };
+// The copy modes, the fills' operation and one without a fast kernel.
+const std::vector<gfxtest::RopFormula>& Rops() {
+  static const std::vector<gfxtest::RopFormula> rops = [] {
+    std::vector<gfxtest::RopFormula> all = gfxtest::CopyModes();
+    all.push_back({"PATCOPY", gfx::PATCOPY, [](Pixel p, Pixel, Pixel) { return p; }});
+    // Source XOR destination.
+    all.push_back({"SRCINVERT", 0x00660046, [](Pixel, Pixel s, Pixel d) { return s ^ d; }});
+    return all;
+  }();
   return rops;
 }
 
