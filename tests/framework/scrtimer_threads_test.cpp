@@ -17,7 +17,8 @@ TEST(ScrTimerThreads, ASlowTickIsFollowedAtOnceByOneTickNotABurst) {
   for (std::size_t i = 1; i < ticks.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(ticks[i].start, ticks[i - 1].end);
-    EXPECT_GE(ticks[i].start, ticks[i - 1].start + 20);
+    // The timer reads its own start a moment before the handler does, in whole milliseconds.
+    EXPECT_GE(ticks[i].start, ticks[i - 1].start + 19);
   }
 }
 
