@@ -1,6 +1,7 @@
 #include "gfx/span.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace gfx {
@@ -20,6 +21,7 @@ Vec Load(const Pixel* p) {
 }
 
 void Store(Pixel* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+void StoreAligned(Pixel* p, Vec v) { std::memcpy(__builtin_assume_aligned(p, sizeof v), &v, sizeof v); }
 
 // Runs rule over the span eight pixels (one pattern period) at a time, then the tail pixel by
 // pixel. rule works on Pixel and on Vec alike.
@@ -55,7 +57,32 @@ struct PatCopy {
   auto operator()(auto p, auto, auto) const { return p; }
 };
 
+// Whether dest lies less than a cache line ahead of source, counted modulo 4 KiB. The block-copy
+// instruction behind memcpy for rows of a few KiB then runs up to ten times slower on some
+// processors, its loads held up by earlier stores that match them in the low twelve address bits.
+// A bitmap drawn a few pixels right of its own place on another of the same width hits this.
+bool StoresAliasLoads(const Pixel* dest, const Pixel* source) {
+  const auto ahead = (reinterpret_cast<std::uintptr_t>(dest) - reinterpret_cast<std::uintptr_t>(source)) % 4096;
+  return ahead != 0 && ahead < 64;
+}
+
+// Unaligned loads and aligned stores, four vectors at a time: no block-copy instruction, so no
+// slow case for any offset between the rows.
+void CopyVectors(Pixel* dest, const Pixel* source, int count) {
+  int i = 0;
+  for (; i < count && reinterpret_cast<std::uintptr_t>(dest + i) % sizeof(Vec) != 0; ++i) dest[i] = source[i];
+  for (; i + 16 <= count; i += 16) {
+    const Vec a = Load(source + i), b = Load(source + i + 4), c = Load(source + i + 8), d = Load(source + i + 12);
+    StoreAligned(dest + i, a);
+    StoreAligned(dest + i + 4, b);
+    StoreAligned(dest + i + 8, c);
+    StoreAligned(dest + i + 12, d);
+  }
+  for (; i < count; ++i) dest[i] = source[i];
+}
+
 void CopySpan(Pixel* dest, const Pixel* source, const TPatternRow&, int count) {
+  if (StoresAliasLoads(dest, source)) return CopyVectors(dest, source, count);
   std::memcpy(dest, source, static_cast<std::size_t>(count) * sizeof(Pixel));
 }
 
@@ -100,6 +127,23 @@ void ApplySpan(TRasterOp op, Pixel* dest, const Pixel* source, const TPatternRow
   }
   const bool usesSource = RopUsesSource(op);
   for (int i = 0; i < count; ++i) dest[i] = ApplyRop(op, pattern[i % 8], usesSource ? source[i] : 0, dest[i]);
+}
+
+void ComposeThroughMaskSpan(Pixel* screen, Pixel* work, Pixel* mask, const Pixel* image, int count) {
+  const auto compose = [](auto& s, auto& w, auto& m, auto i) {
+    w = i & m;
+    m = ~m & kPixelMask;
+    s = (s & m) | w;
+  };
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    Vec s = Load(screen + x), w, m = Load(mask + x);
+    compose(s, w, m, Load(image + x));
+    Store(screen + x, s);
+    Store(work + x, w);
+    Store(mask + x, m);
+  }
+  for (; x < count; ++x) compose(screen[x], work[x], mask[x], image[x]);
 }
 
 void SetFastPaths(bool enabled) { fastPaths = enabled; }

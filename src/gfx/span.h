@@ -20,6 +20,12 @@ Pixel ApplyRop(TRasterOp op, Pixel pattern, Pixel source, Pixel dest);
 // op ignores it; source and dest must not overlap.
 void ApplySpan(TRasterOp op, Pixel* dest, const Pixel* source, const TPatternRow& pattern, int count);
 
+// The masked draw of the mask transitions in one pass over a row, with the results of these raster
+// operations in turn: work := image AND mask; mask := NOT mask; screen := (screen AND mask) OR
+// work. Five whole passes would stream every bitmap through the cache several times over. The four
+// rows must not overlap.
+void ComposeThroughMaskSpan(Pixel* screen, Pixel* work, Pixel* mask, const Pixel* image, int count);
+
 // With fast paths off every span goes through ApplyRop pixel by pixel and the canvas takes no
 // shortcuts, so the same tests check both ways.
 void SetFastPaths(bool enabled);

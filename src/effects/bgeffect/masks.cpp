@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "effects/bgeffect/transitions.h"
+#include "gfx/span.h"
 
 namespace effects {
 
@@ -22,11 +23,27 @@ void FillMask(TEffectState& s, gfx::TColor color) {
   mask.FillRect({0, 0, s.AreaWidth, s.AreaHeight});
 }
 
+// The place lies wholly on the screen and the image, work and mask bitmaps have the area's size,
+// so every row of the composition is one whole row of each with nothing to clip.
+bool ComposesWithoutClipping(const TEffectState& s) {
+  const int W = s.AreaWidth, H = s.AreaHeight;
+  const auto hasAreaSize = [&](const gfx::TBitmap& b) { return b.Width() == W && b.Height() == H; };
+  return hasAreaSize(s.ImageBitmap) && hasAreaSize(s.WorkBitmap) && hasAreaSize(s.MaskBitmap) && s.PosX >= 0 &&
+         s.PosY >= 0 && s.PosX <= s.ScreenBitmap.Width() - W && s.PosY <= s.ScreenBitmap.Height() - H;
+}
+
 // Shows the image where the mask is white; the rest of the place keeps what the screen showed.
-// Every pass works pixel by pixel, so the five run strip by strip: a strip of each bitmap stays
-// in the cache from the first pass to the last instead of every pass streaming whole frames.
+// The fast way runs the five passes below as one pass per row. Otherwise every pass works pixel
+// by pixel, so the five run strip by strip: a strip of each bitmap stays in the cache from the
+// first pass to the last instead of every pass streaming whole frames.
 void ComposeThroughMask(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight;
+  if (gfx::FastPaths() && ComposesWithoutClipping(s)) {
+    for (int y = 0; y < H; ++y)
+      gfx::ComposeThroughMaskSpan(s.ScreenBitmap.Scanline(s.PosY + y) + s.PosX, s.WorkBitmap.Scanline(y),
+                                  s.MaskBitmap.Scanline(y), s.ImageBitmap.Scanline(y), W);
+    return;
+  }
   const int stripRows = std::max(1, kStripPixels / std::max(W, 1));
   for (int top = 0; top < H; top += stripRows) {
     const TRect strip{0, top, W, std::min(top + stripRows, H)};
