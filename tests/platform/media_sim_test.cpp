@@ -20,7 +20,7 @@ using testhelpers::Bytes;
 TEST(MidiLength, FollowsTheTempoMap) {
   struct Case {
     const char* what;
-    testhelpers::MidiSpec spec;
+    testhelpers::MidiSpec tune;
     Millis length;
   } cases[] = {
       {"default tempo", {.division = 480, .tempos = {}, .lengthTicks = 1920}, 2000},
@@ -39,7 +39,7 @@ TEST(MidiLength, FollowsTheTempoMap) {
        platform::kLongestClip},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::media::MidiLength(testhelpers::MidiFile(c.spec), "t.mid"), c.length)
+    EXPECT_EQ(platform::media::MidiLength(testhelpers::MidiFile(c.tune), "t.mid"), c.length)
         << c.what;
 }
 
