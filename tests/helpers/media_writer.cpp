@@ -49,7 +49,7 @@ struct Muxer {
   }
 
   AVCodecContext* AddStream(AVCodecID id, AVStream*& stream,
-                            void (*setup)(AVCodecContext*, const AviSpec&), const AviSpec& clip) {
+                            void (*setup)(AVCodecContext*, const AviClip&), const AviClip& clip) {
     const AVCodec* codec = avcodec_find_encoder(id);
     Check(codec, "no encoder");
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -81,7 +81,7 @@ struct Muxer {
   SwsContext* sws = nullptr;
 };
 
-void VideoSetup(AVCodecContext* c, const AviSpec& clip) {
+void VideoSetup(AVCodecContext* c, const AviClip& clip) {
   c->width = clip.width;
   c->height = clip.height;
   c->time_base = AVRational{1, clip.framesPerSecond};
@@ -91,14 +91,14 @@ void VideoSetup(AVCodecContext* c, const AviSpec& clip) {
   c->bit_rate = 2000000;
 }
 
-void AudioSetup(AVCodecContext* c, const AviSpec&) {
+void AudioSetup(AVCodecContext* c, const AviClip&) {
   c->sample_fmt = AV_SAMPLE_FMT_S16;
   c->sample_rate = 22050;
   c->ch_layout = AV_CHANNEL_LAYOUT_MONO;
   c->time_base = AVRational{1, 22050};
 }
 
-void WritePictures(Muxer& m, const AviSpec& clip) {
+void WritePictures(Muxer& m, const AviClip& clip) {
   std::vector<std::uint32_t> rgb(std::size_t(clip.width) * std::size_t(clip.height));
   m.sws = sws_getContext(clip.width, clip.height, AV_PIX_FMT_0RGB32, clip.width, clip.height,
                          AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
@@ -118,7 +118,7 @@ void WritePictures(Muxer& m, const AviSpec& clip) {
   m.Send(m.video, m.videoStream, nullptr);
 }
 
-void WriteSound(Muxer& m, const AviSpec& clip) {
+void WriteSound(Muxer& m, const AviClip& clip) {
   const int total = 22050 * clip.frames / clip.framesPerSecond;
   const int chunk = 1024;
   for (int start = 0; start < total; start += chunk) {
@@ -192,7 +192,7 @@ Bytes WavFile(int sampleRate, int channels, int frames) {
   return file;
 }
 
-void WriteAvi(const std::string& path, const AviSpec& clip) {
+void WriteAvi(const std::string& path, const AviClip& clip) {
   Muxer m;
   Check(m.frame && m.packet, "out of memory");
   Check(avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str()) >= 0,

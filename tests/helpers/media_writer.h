@@ -25,7 +25,7 @@ Bytes MidiFile(const MidiSpec& tune);
 // 16-bit PCM with a quiet tone.
 Bytes WavFile(int sampleRate, int channels, int frames);
 
-struct AviSpec {
+struct AviClip {
   int width = 32, height = 24;
   int framesPerSecond = 10;
   // Each frame is one solid colour, taken in turn from this list.
@@ -35,6 +35,6 @@ struct AviSpec {
 };
 
 // Writes an AVI clip (MPEG-4 pictures) to the path; throws std::runtime_error on failure.
-void WriteAvi(const std::string& path, const AviSpec& clip);
+void WriteAvi(const std::string& path, const AviClip& clip);
 
 }  // namespace testhelpers
