@@ -57,12 +57,30 @@ constexpr IntKey kPreferenceKeys[] = {
 // of them: a box beyond this size would exhaust memory rather than show anything.
 constexpr long long kMaxBoxPixels = 4096LL * 4096LL;
 
+// Each logo keeps about thirty box-sized bitmaps (its pictures, masks and the two effects'
+// working bitmaps), so the boxes of all logos together are held to a 2048 x 2048 area.
+constexpr long long kMaxAllBoxesPixels = 2048LL * 2048LL;
+
+long long BoxPixels(const TLogo& logo) {
+  if (logo.BigWidthLogo <= 0 || logo.BigHeightLogo <= 0) return 0;
+  return static_cast<long long>(logo.BigWidthLogo) * logo.BigHeightLogo;
+}
+
 void CheckBoxSize(const TLogo& logo, int i) {
-  const long long pixels = static_cast<long long>(logo.BigWidthLogo) * logo.BigHeightLogo;
-  if (logo.BigWidthLogo > 0 && logo.BigHeightLogo > 0 && pixels > kMaxBoxPixels)
+  if (BoxPixels(logo) > kMaxBoxPixels)
     throw base::EConvertError("'" + std::to_string(logo.BigWidthLogo) + " x " + std::to_string(logo.BigHeightLogo) +
                               "' is out of range for " + Key("BigWidthLogo", i) + " x " + Key("BigHeightLogo", i) +
                               " (at most " + std::to_string(kMaxBoxPixels) + " pixels)");
+}
+
+// Logos 0 to i, those with pictures, counted before logo i composes any bitmap.
+void CheckAllBoxes(const std::array<std::unique_ptr<TLogo>, kMaxLogos>& logos, int i) {
+  long long pixels = 0;
+  for (int k = 0; k <= i; ++k)
+    if (logos[k]->NumberLogo() > 0) pixels += BoxPixels(*logos[k]);
+  if (pixels > kMaxAllBoxesPixels)
+    throw base::EConvertError("'" + std::to_string(pixels) + "' is out of range for the box pixels of logos 0 to " +
+                              std::to_string(i) + " together (at most " + std::to_string(kMaxAllBoxesPixels) + ")");
 }
 
 // The picture a logo brings in next is the one after the picture entering now.
@@ -112,6 +130,7 @@ void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
   for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
   for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(Key(key.name, i));
   CheckBoxSize(logo, i);
+  CheckAllBoxes(Logos, i);
 
   if (PrefsKeyExists) ReadLogoPreferences(logo, i);
   if (logo.NumberLogo() <= 0) return;

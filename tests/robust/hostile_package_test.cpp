@@ -1,0 +1,309 @@
+// Hostile content packages: the full package with one part after another replaced by values
+// meant to break the engine, then random edits from a fixed seed. Every case runs the saver
+// for a few seconds of virtual time; it may show errors, but nothing may escape, crash, hang,
+// take unbounded memory or leave files outside the runtime folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "helpers/jpeg_writer.h"
+#include "helpers/temp_dirs.h"
+#include "robust/hostile_run.h"
+
+namespace robust_tests {
+namespace {
+
+using Edit = std::function<void(HostilePackage&)>;
+
+struct HostileCase {
+  std::string name;
+  Edit edit;
+};
+
+const HostilePackage& FullPackage() {
+  static const HostilePackage package = [] {
+    testhelpers::TempDirs scratch;
+    return HostilePackage::Full(scratch.Root());
+  }();
+  return package;
+}
+
+std::string Describe(const HostileOutcome& outcome) {
+  std::ostringstream text;
+  for (const std::string& fault : outcome.faults) text << "\n  fault: " << fault;
+  for (const std::string& message : outcome.shown) text << "\n  shown: " << message;
+  return text.str();
+}
+
+void RunCases(const std::vector<HostileCase>& cases) {
+  for (const HostileCase& c : cases) {
+    HostilePackage package = FullPackage();
+    c.edit(package);
+    const HostileOutcome outcome = RunHostileCase(c.name, package);
+    EXPECT_TRUE(outcome.faults.empty()) << c.name << Describe(outcome);
+  }
+}
+
+// Integer forms at and past the edges of the 32-bit conversion, in decimal and hexadecimal.
+const char* const kHostileIntegers[] = {"99999999999", "-1",         "0",          "-2147483648",
+                                        "2147483647",  "$7FFFFFFF",  "$80000000",  "0xFFFFFFFF",
+                                        "65536",       "100000",     "x7FFFFFFF"};
+
+const char* const kIntegerSettings[] = {
+    "AudioNo",        "TimeBetweenTracks", "StartUpTransitionSpeed", "StartUpDisplayTime",
+    "StartUpTransitionType", "BgImgCount", "BgImgSpeed",   "BgImgTrnTime",   "BgTranstype",
+    "BgPosX",         "BgPosY",          "BgBlockX",        "BgBlockY",        "BgColorR",
+    "BgColorG",       "BgColorB",        "NumberOfLogos",   "BigWidthLogo",    "BigHeightLogo",
+    "NumberLogo",     "Option1Logo",     "Option2Logo",     "Option3Logo",     "Option4Logo",
+    "Option5Logo",    "Option6Logo",     "Option7Logo",     "Option8Logo",     "EffectLogo",
+    "TransitionType", "TransitionSpeed", "DisplayTime",     "LogoWidth",       "LogoHeight",
+    "VidEffect",      "VidOption1",      "VidOption2",      "VidOption3",      "VidOption4",
+    "VidOption5",     "VidOption6",      "VidOption7",      "VidOption8",      "VidHSize",
+    "VidVSize",       "VidPosX",         "VidPosY"};
+
+const char* const kIndexKeys[] = {"DataPointer", "StartUpPointer", "StartUpSize", "BgPointer", "BgSize",
+                                  "AudioPointer", "AudioCount", "Image", "SizeImage", "Mask",
+                                  "SizeMask", "VideoPointer", "VideoCount"};
+
+// Offsets and sizes relative to the layout: at and past the end, inside the program image,
+// on the index block, one short of the items.
+const char* const kHostilePlaces[] = {"@end", "@end-1", "@end-4", "620000", "629999", "1"};
+
+TEST(HostilePackage, TheFullPackageRunsEveryFeatureCleanly) {
+  const HostileOutcome outcome = RunHostileCase("full package", FullPackage());
+  EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
+  EXPECT_TRUE(outcome.shown.empty()) << Describe(outcome);
+  EXPECT_GT(outcome.framesShown, 40);
+  const auto count = [&](const std::string& event) {
+    const auto it = outcome.events.find(event);
+    return it == outcome.events.end() ? 0 : it->second;
+  };
+  EXPECT_EQ(count("startup-shown"), 1);
+  EXPECT_EQ(count("bg-transition-start"), 4);
+  EXPECT_GE(count("logo-transition-start"), 10);
+  EXPECT_GE(count("track-start"), 2);
+  EXPECT_GE(count("video-loop"), 1);
+}
+
+TEST(HostilePackage, IntegerSettingsAtTheEdgesAndMissing) {
+  std::vector<HostileCase> cases;
+  for (const char* family : kIntegerSettings) {
+    for (const char* value : kHostileIntegers)
+      cases.push_back({std::string(family) + "=" + value, [=](HostilePackage& p) {
+                         ASSERT_TRUE(p.SetSettings(family, value)) << family;
+                       }});
+    cases.push_back({std::string(family) + " missing", [=](HostilePackage& p) { p.RemoveSettings(family); }});
+  }
+  RunCases(cases);
+}
+
+TEST(HostilePackage, IndexOffsetsAndSizesAnywhere) {
+  std::vector<HostileCase> cases;
+  for (const char* family : kIndexKeys) {
+    for (const char* value : kHostileIntegers)
+      cases.push_back({std::string("index ") + family + "=" + value, [=](HostilePackage& p) {
+                         ASSERT_TRUE(p.SetIndex(family, value)) << family;
+                       }});
+    for (const char* place : kHostilePlaces)
+      cases.push_back({std::string("index ") + family + "=" + place, [=](HostilePackage& p) {
+                         ASSERT_TRUE(p.SetIndex(family, place)) << family;
+                       }});
+    cases.push_back({std::string("index ") + family + " missing", [=](HostilePackage& p) { p.RemoveIndex(family); }});
+  }
+  RunCases(cases);
+}
+
+// Counts that reach past the package's own keys or the window's tables, and combinations that
+// make the largest tables and pictures at once.
+TEST(HostilePackage, CountsAndSizesAboveTheTables) {
+  const std::vector<HostileCase> cases = {
+      {"BgImgCount=100 of 4", [](HostilePackage& p) { p.SetSetting("BgImgCount", "100"); }},
+      {"BgImgCount=101", [](HostilePackage& p) { p.SetSetting("BgImgCount", "101"); }},
+      {"NumberOfLogos=11 of 7", [](HostilePackage& p) { p.SetSetting("NumberOfLogos", "11"); }},
+      {"NumberOfLogos=12", [](HostilePackage& p) { p.SetSetting("NumberOfLogos", "12"); }},
+      {"NumberLogo=11 of 1", [](HostilePackage& p) { p.SetSettings("NumberLogo", "11"); }},
+      {"NumberLogo=12", [](HostilePackage& p) { p.SetSettings("NumberLogo", "12"); }},
+      {"AudioNo=1000 of 2", [](HostilePackage& p) { p.SetSetting("AudioNo", "1000"); }},
+      {"logo boxes 4096 x 4096",
+       [](HostilePackage& p) {
+         p.SetSettings("BigWidthLogo", "4096");
+         p.SetSettings("BigHeightLogo", "4096");
+       }},
+      {"logo boxes 65536 x 1",
+       [](HostilePackage& p) {
+         p.SetSettings("BigWidthLogo", "65536");
+         p.SetSettings("BigHeightLogo", "1");
+       }},
+      {"logo boxes 1 x 16777216",
+       [](HostilePackage& p) {
+         p.SetSettings("BigWidthLogo", "1");
+         p.SetSettings("BigHeightLogo", "16777216");
+       }},
+      {"logo boxes negative",
+       [](HostilePackage& p) {
+         p.SetSettings("BigWidthLogo", "-40");
+         p.SetSettings("BigHeightLogo", "-30");
+       }},
+      {"picture inside the box huge", [](HostilePackage& p) { p.SetSettings("LogoWidth", "2000000000"); }},
+      {"block transition with 1 x 1 steps",
+       [](HostilePackage& p) {
+         p.SetSettings("BgTranstype", "28");
+         p.SetSettings("BgBlockX", "1");
+         p.SetSettings("BgBlockY", "1");
+       }},
+      {"block transition with negative steps",
+       [](HostilePackage& p) {
+         p.SetSettings("BgTranstype", "30");
+         p.SetSettings("BgBlockX", "-3");
+         p.SetSettings("BgBlockY", "-2147483648");
+       }},
+      {"every transition type out of range",
+       [](HostilePackage& p) {
+         p.SetSettings("BgTranstype", "39");
+         p.SetSettings("TransitionType", "-2");
+         p.SetSetting("StartUpTransitionType", "2147483647");
+       }},
+      {"video window huge",
+       [](HostilePackage& p) {
+         p.SetSetting("VidHSize", "2147483647");
+         p.SetSetting("VidVSize", "2147483647");
+       }},
+      {"video window negative",
+       [](HostilePackage& p) {
+         p.SetSetting("VidHSize", "-2147483648");
+         p.SetSetting("VidVSize", "-1");
+       }},
+      {"motion timers at 1 ms", [](HostilePackage& p) {
+         p.SetSettings("Option8Logo", "1");
+         p.SetSetting("VidOption8", "1");
+         p.SetSettings("TransitionSpeed", "1");
+         p.SetSettings("BgImgSpeed", "1");
+       }}};
+  RunCases(cases);
+}
+
+Bytes Garbage(std::size_t size, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+  return bytes;
+}
+
+// Each picture family with bytes cut short, replaced, emptied or claiming a huge picture.
+TEST(HostilePackage, DamagedPictures) {
+  using ByteEdit = std::function<void(Bytes&)>;
+  const std::pair<const char*, ByteEdit> damages[] = {
+      {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }},
+      {"cut to 20 bytes", [](Bytes& b) { b.resize(20); }},
+      {"garbage", [](Bytes& b) { b = Garbage(b.size(), 7); }},
+      {"garbage after the start marker", [](Bytes& b) { std::fill(b.begin() + 4, b.end(), 0xFF); }},
+      {"emptied", [](Bytes& b) { b.clear(); }},
+      {"claims 65535 x 65535", [](Bytes& b) { testhelpers::SetFrameSize(b, 65535, 65535); }},
+      {"claims 32767 x 3000", [](Bytes& b) { testhelpers::SetFrameSize(b, 32767, 3000); }},
+      {"claims 10000 x 10000 cut short",
+       [](Bytes& b) {
+         testhelpers::SetFrameSize(b, 10000, 10000);
+         b.resize(b.size() * 3 / 4);
+       }},
+      {"claims 0 x 0", [](Bytes& b) { testhelpers::SetFrameSize(b, 0, 0); }},
+  };
+  std::vector<HostileCase> cases;
+  for (const char* family : {"StartUpPointer", "BgPointer", "Image", "Mask"})
+    for (const auto& [what, damage] : damages)
+      cases.push_back({std::string(family) + " picture " + what, [family, damage](HostilePackage& p) {
+                         ASSERT_TRUE(p.EditItems(family, damage)) << family;
+                       }});
+  RunCases(cases);
+}
+
+// Music and video files that are not what their names say, and track names whose extension
+// would lead the temporary file elsewhere.
+TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
+  using ByteEdit = std::function<void(Bytes&)>;
+  const std::pair<const char*, ByteEdit> damages[] = {
+      {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }},
+      {"cut to 16 bytes", [](Bytes& b) { b.resize(16); }},
+      {"garbage", [](Bytes& b) { b = Garbage(b.size(), 11); }},
+      {"garbage after the header", [](Bytes& b) { std::fill(b.begin() + 12, b.end(), 0x7F); }},
+      {"chunk lengths huge",
+       [](Bytes& b) {
+         for (std::size_t i = 4; i + 4 <= b.size() && i < 64; i += 8) std::fill_n(b.begin() + i, 4, 0xFF);
+       }},
+      {"emptied", [](Bytes& b) { b.clear(); }},
+  };
+  std::vector<HostileCase> cases;
+  for (const char* family : {"AudioPointer", "VideoPointer"})
+    for (const auto& [what, damage] : damages)
+      cases.push_back({std::string(family) + " bytes " + what, [family, damage](HostilePackage& p) {
+                         ASSERT_TRUE(p.EditItems(family, damage)) << family;
+                       }});
+  for (const char* name : {"../x", "a/b", "", ".", "..", "...", "x.", "/..", "tune.", "a\\..", "mi\nd",
+                           "../../../../tmp/evil.mid", "tune.MID", "tune.avi", "tune.wav"})
+    cases.push_back({std::string("AudioFile=\"") + name + "\"", [name](HostilePackage& p) {
+                       p.SetSettings("AudioFile", name);
+                     }});
+  RunCases(cases);
+}
+
+// Random edits from a fixed seed: a few keys or bytes at a time, so the engine meets
+// combinations nobody listed.
+TEST(HostilePackage, SeededRandomEdits) {
+  constexpr int kCases = 300;
+  std::mt19937 random(20261221);
+  const HostilePackage& full = FullPackage();
+  const std::vector<std::string> settingKeys = full.SettingKeys(), indexKeys = full.IndexKeys();
+  const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
+  const auto value = [&]() -> std::string {
+    switch (random() % 4) {
+      case 0: return kHostileIntegers[random() % std::size(kHostileIntegers)];
+      case 1: return std::to_string(static_cast<std::int32_t>(random()));
+      case 2: return std::to_string(static_cast<int>(random() % 80) - 20);
+      default: return pick(std::vector<std::string>{"", "true", "false", " 1", "1 ", "$", "0x", "-", "@end"});
+    }
+  };
+  for (int n = 0; n < kCases; ++n) {
+    HostilePackage package = full;
+    std::ostringstream name;
+    name << "random case " << n << ":";
+    for (int edits = 1 + random() % 4; edits > 0; --edits) {
+      switch (random() % 5) {
+        case 0:
+        case 1: {
+          const std::string key = pick(settingKeys), text = value();
+          package.SetSetting(key, text);
+          name << " " << key << "=\"" << text << "\"";
+          break;
+        }
+        case 2: {
+          const std::string key = pick(indexKeys), text = value();
+          package.SetIndex(key, text);
+          name << " index " << key << "=\"" << text << "\"";
+          break;
+        }
+        case 3: {
+          const std::size_t item = random() % package.ItemCount();
+          Bytes& bytes = package.ItemBytes(item);
+          const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
+          const int count = 1 + random() % 8;
+          for (int k = 0; k < count && at + k < bytes.size(); ++k) bytes[at + k] = static_cast<std::uint8_t>(random());
+          name << " item " << package.ItemKeys()[item] << " " << count << " bytes at " << at;
+          break;
+        }
+        default: {
+          const std::size_t item = random() % package.ItemCount();
+          Bytes& bytes = package.ItemBytes(item);
+          bytes.resize(bytes.empty() ? 0 : random() % bytes.size());
+          name << " item " << package.ItemKeys()[item] << " cut to " << bytes.size();
+          break;
+        }
+      }
+    }
+    const HostileOutcome outcome = RunHostileCase(name.str(), package);
+    EXPECT_TRUE(outcome.faults.empty()) << name.str() << Describe(outcome);
+  }
+}
+
+}  // namespace
+}  // namespace robust_tests

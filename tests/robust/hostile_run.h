@@ -1,0 +1,31 @@
+#pragma once
+// One hostile case: the package written to a private folder, the full-screen saver shown on
+// the simulated platform at virtual time 0 and run for a few seconds of virtual time with the
+// simulated media devices, then closed. The outcome lists everything that went wrong.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "robust/hostile_package.h"
+
+namespace robust_tests {
+
+inline constexpr long long kRunMilliseconds = 4000;
+// Far above what the full package needs on the small screen, far below what a runaway
+// picture or table would take.
+inline constexpr std::size_t kCaseHeapLimit = std::size_t{512} << 20;
+
+struct HostileOutcome {
+  // Faults of the engine: an exception escaping, one outside the program's family, a file
+  // left or written outside the runtime folder, too much memory.
+  std::vector<std::string> faults;
+  // The messages the standard handler showed (expected for hostile input).
+  std::vector<std::string> shown;
+  int framesShown = 0;
+  // How often each trace event happened.
+  std::map<std::string, int> events;
+};
+
+HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package);
+
+}  // namespace robust_tests
