@@ -139,7 +139,7 @@ void WriteSound(Muxer& m, const AviClip& clip) {
 
 }  // namespace
 
-Bytes MidiFile(const MidiSpec& tune) {
+Bytes MidiFile(const MidiTune& tune) {
   Bytes file{'M', 'T', 'h', 'd'};
   Big(file, 6, 4);
   Big(file, 1, 2);

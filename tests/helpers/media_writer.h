@@ -12,7 +12,7 @@ namespace testhelpers {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct MidiSpec {
+struct MidiTune {
   int division = 480;  // ticks a quarter note
   // (tick, microseconds a quarter note) in the tempo track.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> tempos;
@@ -20,7 +20,7 @@ struct MidiSpec {
 };
 
 // A format-1 file: a tempo track and a track with one note lasting lengthTicks.
-Bytes MidiFile(const MidiSpec& tune);
+Bytes MidiFile(const MidiTune& tune);
 
 // 16-bit PCM with a quiet tone.
 Bytes WavFile(int sampleRate, int channels, int frames);

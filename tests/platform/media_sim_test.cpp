@@ -20,7 +20,7 @@ using testhelpers::Bytes;
 TEST(MidiLength, FollowsTheTempoMap) {
   struct Case {
     const char* what;
-    testhelpers::MidiSpec tune;
+    testhelpers::MidiTune tune;
     Millis length;
   } cases[] = {
       {"default tempo", {.division = 480, .tempos = {}, .lengthTicks = 1920}, 2000},
