@@ -24,12 +24,13 @@ constexpr int kLastBlockType = 32;
 constexpr int kDefaultStep = 4;
 constexpr int kInstantEffect = 1;
 
-// Offsets count in units of 2 pixels from the centred position; the sum saturates rather than
-// overflow for offsets no screen could show anyway.
+// Offsets count in units of 2 pixels from the centred position. The sum saturates at half the
+// integer range, for offsets no screen could show anyway, so the effect can still add the
+// picture's size (or the screen's) to the position without overflow.
 int PlacedPosition(std::int32_t offset, int screen, int picture) {
+  constexpr std::int64_t kFar = std::numeric_limits<int>::max() / 2;
   const std::int64_t position = 2 * std::int64_t{offset} + (screen / 2 - picture / 2);
-  return static_cast<int>(std::clamp<std::int64_t>(position, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<std::int64_t>(position, -kFar, kFar));
 }
 
 // Only the low 8 bits of each component count.

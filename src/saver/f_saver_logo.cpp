@@ -58,8 +58,9 @@ constexpr IntKey kPreferenceKeys[] = {
 constexpr long long kMaxBoxPixels = 4096LL * 4096LL;
 
 // Each logo keeps about thirty box-sized bitmaps (its pictures, masks and the two effects'
-// working bitmaps), so the boxes of all logos together are held to a 2048 x 2048 area.
-constexpr long long kMaxAllBoxesPixels = 2048LL * 2048LL;
+// working bitmaps) and steps them all through every transition, so the boxes of all logos
+// together are held to a 1024 x 1024 area, more than a 1024 x 768 screen.
+constexpr long long kMaxAllBoxesPixels = 1024LL * 1024LL;
 
 long long BoxPixels(const TLogo& logo) {
   if (logo.BigWidthLogo <= 0 || logo.BigHeightLogo <= 0) return 0;

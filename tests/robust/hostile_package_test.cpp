@@ -51,17 +51,18 @@ const char* const kHostileIntegers[] = {"99999999999", "-1",         "0",       
                                         "2147483647",  "$7FFFFFFF",  "$80000000",  "0xFFFFFFFF",
                                         "65536",       "100000",     "x7FFFFFFF"};
 
-const char* const kIntegerSettings[] = {
-    "AudioNo",        "TimeBetweenTracks", "StartUpTransitionSpeed", "StartUpDisplayTime",
-    "StartUpTransitionType", "BgImgCount", "BgImgSpeed",   "BgImgTrnTime",   "BgTranstype",
-    "BgPosX",         "BgPosY",          "BgBlockX",        "BgBlockY",        "BgColorR",
-    "BgColorG",       "BgColorB",        "NumberOfLogos",   "BigWidthLogo",    "BigHeightLogo",
-    "NumberLogo",     "Option1Logo",     "Option2Logo",     "Option3Logo",     "Option4Logo",
-    "Option5Logo",    "Option6Logo",     "Option7Logo",     "Option8Logo",     "EffectLogo",
-    "TransitionType", "TransitionSpeed", "DisplayTime",     "LogoWidth",       "LogoHeight",
-    "VidEffect",      "VidOption1",      "VidOption2",      "VidOption3",      "VidOption4",
-    "VidOption5",     "VidOption6",      "VidOption7",      "VidOption8",      "VidHSize",
-    "VidVSize",       "VidPosX",         "VidPosY"};
+// The integer settings, grouped by the part of the saver that reads them.
+const char* const kStartupAndSlideshowKeys[] = {
+    "StartUpTransitionSpeed", "StartUpDisplayTime", "StartUpTransitionType", "BgImgCount", "BgImgSpeed",
+    "BgImgTrnTime", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX", "BgBlockY", "BgColorR", "BgColorG",
+    "BgColorB"};
+const char* const kLogoKeys[] = {
+    "NumberOfLogos", "BigWidthLogo", "BigHeightLogo", "NumberLogo", "Option1Logo", "Option2Logo",
+    "Option3Logo", "Option4Logo", "Option5Logo", "Option6Logo", "Option7Logo", "Option8Logo", "EffectLogo",
+    "TransitionType", "TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"};
+const char* const kMediaKeys[] = {
+    "AudioNo", "TimeBetweenTracks", "VidEffect", "VidOption1", "VidOption2", "VidOption3", "VidOption4",
+    "VidOption5", "VidOption6", "VidOption7", "VidOption8", "VidHSize", "VidVSize", "VidPosX", "VidPosY"};
 
 const char* const kIndexKeys[] = {"DataPointer", "StartUpPointer", "StartUpSize", "BgPointer", "BgSize",
                                   "AudioPointer", "AudioCount", "Image", "SizeImage", "Mask",
@@ -87,9 +88,11 @@ TEST(HostilePackage, TheFullPackageRunsEveryFeatureCleanly) {
   EXPECT_GE(count("video-loop"), 1);
 }
 
-TEST(HostilePackage, IntegerSettingsAtTheEdgesAndMissing) {
+// Each key of the group (every numbered copy at once) at each edge value, and missing.
+template <std::size_t N>
+void RunIntegerSettings(const char* const (&families)[N]) {
   std::vector<HostileCase> cases;
-  for (const char* family : kIntegerSettings) {
+  for (const char* family : families) {
     for (const char* value : kHostileIntegers)
       cases.push_back({std::string(family) + "=" + value, [=](HostilePackage& p) {
                          ASSERT_TRUE(p.SetSettings(family, value)) << family;
@@ -98,6 +101,14 @@ TEST(HostilePackage, IntegerSettingsAtTheEdgesAndMissing) {
   }
   RunCases(cases);
 }
+
+TEST(HostilePackage, StartupAndSlideshowSettingsAtTheEdgesAndMissing) {
+  RunIntegerSettings(kStartupAndSlideshowKeys);
+}
+
+TEST(HostilePackage, LogoSettingsAtTheEdgesAndMissing) { RunIntegerSettings(kLogoKeys); }
+
+TEST(HostilePackage, MusicAndVideoSettingsAtTheEdgesAndMissing) { RunIntegerSettings(kMediaKeys); }
 
 TEST(HostilePackage, IndexOffsetsAndSizesAnywhere) {
   std::vector<HostileCase> cases;
