@@ -37,12 +37,14 @@ std::string Describe(const HostileOutcome& outcome) {
   return text.str();
 }
 
-void RunCases(const std::vector<HostileCase>& cases) {
+void RunCases(const std::vector<HostileCase>& cases, const HostileEnvironment& environment = {},
+              const std::string& where = "") {
   for (const HostileCase& c : cases) {
     HostilePackage package = FullPackage();
     c.edit(package);
-    const HostileOutcome outcome = RunHostileCase(c.name, package);
-    EXPECT_TRUE(outcome.faults.empty()) << c.name << Describe(outcome);
+    const std::string name = c.name + where;
+    const HostileOutcome outcome = RunHostileCase(name, package, environment);
+    EXPECT_TRUE(outcome.faults.empty()) << name << Describe(outcome);
   }
 }
 
@@ -205,28 +207,41 @@ Bytes Garbage(std::size_t size, std::uint32_t seed) {
 // Each picture family with bytes cut short, replaced, emptied or claiming a huge picture.
 TEST(HostilePackage, DamagedPictures) {
   using ByteEdit = std::function<void(Bytes&)>;
-  const std::pair<const char*, ByteEdit> damages[] = {
-      {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }},
-      {"cut to 20 bytes", [](Bytes& b) { b.resize(20); }},
-      {"garbage", [](Bytes& b) { b = Garbage(b.size(), 7); }},
-      {"garbage after the start marker", [](Bytes& b) { std::fill(b.begin() + 4, b.end(), 0xFF); }},
-      {"emptied", [](Bytes& b) { b.clear(); }},
-      {"claims 65535 x 65535", [](Bytes& b) { testhelpers::SetFrameSize(b, 65535, 65535); }},
-      {"claims 32767 x 3000", [](Bytes& b) { testhelpers::SetFrameSize(b, 32767, 3000); }},
+  const struct {
+    const char* what;
+    ByteEdit damage;
+    bool huge;
+  } damages[] = {
+      {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }, false},
+      {"cut to 20 bytes", [](Bytes& b) { b.resize(20); }, false},
+      {"garbage", [](Bytes& b) { b = Garbage(b.size(), 7); }, false},
+      {"garbage after the start marker", [](Bytes& b) { std::fill(b.begin() + 4, b.end(), 0xFF); }, false},
+      {"emptied", [](Bytes& b) { b.clear(); }, false},
+      {"claims 0 x 0", [](Bytes& b) { testhelpers::SetFrameSize(b, 0, 0); }, false},
+      {"claims 65535 x 65535", [](Bytes& b) { testhelpers::SetFrameSize(b, 65535, 65535); }, true},
+      {"claims 32767 x 3000", [](Bytes& b) { testhelpers::SetFrameSize(b, 32767, 3000); }, true},
       {"claims 10000 x 10000 cut short",
        [](Bytes& b) {
          testhelpers::SetFrameSize(b, 10000, 10000);
          b.resize(b.size() * 3 / 4);
-       }},
-      {"claims 0 x 0", [](Bytes& b) { testhelpers::SetFrameSize(b, 0, 0); }},
+       },
+       true},
   };
-  std::vector<HostileCase> cases;
+  std::vector<HostileCase> cases, smallCases;
   for (const char* family : {"StartUpPointer", "BgPointer", "Image", "Mask"})
-    for (const auto& [what, damage] : damages)
-      cases.push_back({std::string(family) + " picture " + what, [family, damage](HostilePackage& p) {
-                         ASSERT_TRUE(p.EditItems(family, damage)) << family;
-                       }});
+    for (const auto& d : damages) {
+      const HostileCase c{std::string(family) + " picture " + d.what, [family, damage = d.damage](HostilePackage& p) {
+                            ASSERT_TRUE(p.EditItems(family, damage)) << family;
+                          }};
+      cases.push_back(c);
+      if (!d.huge) smallCases.push_back(c);
+    }
   RunCases(cases);
+  // A palette display decodes with quantization and dithering ("Quality" is on); the huge
+  // pictures only take longer there.
+  HostileEnvironment palette;
+  palette.displayColors = 256;
+  RunCases(smallCases, palette, " on 256 colours");
 }
 
 // Music and video files that are not what their names say, and track names whose extension
@@ -256,6 +271,50 @@ TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
                        p.SetSettings("AudioFile", name);
                      }});
   RunCases(cases);
+}
+
+// The preferences store is the user's, but just as untrusted: values at the edges for every
+// logo (logo 0's also drive the video), and a key file that is not what the store writes.
+TEST(HostilePackage, HostilePreferences) {
+  const auto forEveryLogo = [](std::int32_t speed, std::int32_t interval) {
+    std::vector<std::pair<std::string, std::int32_t>> values = {{"BgFullScreen", 1}, {"AudioMute", 0}};
+    for (int i = 0; i < 7; ++i)
+      for (const char* name : {"Option3Logo", "Option4Logo"}) values.emplace_back(name + std::to_string(i), speed);
+    for (int i = 0; i < 7; ++i) values.emplace_back("Option8Logo" + std::to_string(i), interval);
+    return values;
+  };
+  const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Hostile]\r\n";
+  const auto values = [](std::vector<std::pair<std::string, std::int32_t>> preferences) {
+    HostileEnvironment environment;
+    environment.preferences = std::move(preferences);
+    return environment;
+  };
+  const auto file = [](std::string text) {
+    HostileEnvironment environment;
+    environment.preferencesFile = std::move(text);
+    return environment;
+  };
+  const struct {
+    const char* name;
+    HostileEnvironment environment;
+  } cases[] = {
+      {"full screen, speeds and intervals INT_MIN", values(forEveryLogo(INT32_MIN, INT32_MIN))},
+      {"full screen, speeds and intervals INT_MAX", values(forEveryLogo(INT32_MAX, INT32_MAX))},
+      {"full screen, speeds -1, intervals 0", values(forEveryLogo(-1, 0))},
+      {"full screen, speeds 65536, intervals 1", values(forEveryLogo(65536, 1))},
+      {"music muted", values({{"BgFullScreen", 0}, {"AudioMute", 7}})},
+      {"key without values", file(header)},
+      {"values of another type",
+       file(header + "\"BgFullScreen\"=\"yes\"\r\n\"AudioMute\"=hex:01\r\n")},
+      {"dword too wide", file(header + "\"BgFullScreen\"=dword:1ffffffff\r\n")},
+      {"garbage file", file(std::string("\xff\xfe\0[\\\r\n=\"", 10) + std::string(5000, '['))},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string("preferences: ") + c.name;
+    const HostileOutcome outcome = RunHostileCase(name, FullPackage(), c.environment);
+    EXPECT_TRUE(outcome.faults.empty()) << name << Describe(outcome);
+  }
 }
 
 // Random edits from a fixed seed: a few keys or bytes at a time, so the engine meets

@@ -2,9 +2,11 @@
 
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "base/exceptions.h"
+#include "package/registry.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
@@ -49,27 +51,41 @@ private:
 };
 
 // After the window is gone the runtime folder is empty and the case folder holds the package
-// alone (the preferences folder may exist).
+// alone, besides the preferences store.
 void CheckFiles(const testhelpers::TempDirs& dirs, const std::string& packagePath,
                 std::vector<std::string>& faults) {
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(dirs.Root(), error); it != fs::end(it); it.increment(error)) {
     const std::string path = it->path().string();
+    if (path.rfind(dirs.ConfigHome(), 0) == 0) continue;
     const bool expectedDir = it->is_directory() && (path == dirs.SystemDir() || path == dirs.ConfigHome());
     if (path != packagePath && !expectedDir) faults.push_back("file left behind: " + path);
   }
 }
 
+void WritePreferences(const testhelpers::TempDirs& dirs, const HostileEnvironment& environment) {
+  if (environment.preferences.empty() && !environment.preferencesFile) return;
+  package::TRegistry registry;
+  if (!registry.OpenKey(package::PrefsKeyPathOf("Hostile"), true)) throw std::runtime_error("no preferences key");
+  for (const auto& [name, value] : environment.preferences) registry.WriteInteger(name, value);
+  if (environment.preferencesFile)
+    testhelpers::WriteFileBytes(dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/Hostile.reg",
+                                testhelpers::BytesOf(*environment.preferencesFile));
+}
+
 }  // namespace
 
-HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package) {
+HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package,
+                              const HostileEnvironment& environment) {
   HostileOutcome outcome;
   const CaseGuard guard(name);
   {
     testhelpers::TempDirs dirs;
     const std::string path = dirs.Path("Hostile.scr");
     testhelpers::WriteFileBytes(path, package.Build());
+    WritePreferences(dirs, environment);
     RecordingApplication application(outcome.faults);
+    application.SetDisplayColors(environment.displayColors);
     application.SetTitleFromPath(path);
     platform::SetModuleFileName(path);
     platform::sim::SimMediaDevices devices;

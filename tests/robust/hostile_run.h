@@ -2,8 +2,11 @@
 // One hostile case: the package written to a private folder, the full-screen saver shown on
 // the simulated platform at virtual time 0 and run for a few seconds of virtual time with the
 // simulated media devices, then closed. The outcome lists everything that went wrong.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "robust/hostile_package.h"
@@ -26,6 +29,16 @@ struct HostileOutcome {
   std::map<std::string, int> events;
 };
 
-HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package);
+// What the saver meets besides its package: the display and the user's preferences store.
+struct HostileEnvironment {
+  int displayColors = -1;  // -1 for true colour, else the palette size
+  // Values written to the saver's preferences key before the start.
+  std::vector<std::pair<std::string, std::int32_t>> preferences;
+  // Replaces the key's file with this text, after the values.
+  std::optional<std::string> preferencesFile;
+};
+
+HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package,
+                              const HostileEnvironment& environment = {});
 
 }  // namespace robust_tests
