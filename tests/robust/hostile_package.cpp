@@ -258,7 +258,9 @@ Bytes HostilePackage::Build() const {
   std::string index;
   for (const auto& [key, value] : IndexLines(fileSize)) index += key + "=" + value + "\r\n";
   writer.RawIndex(index);
-  return writer.Build();
+  Bytes file = writer.Build();
+  if (cut_) file.resize(static_cast<std::size_t>(*cut_ >= 0 ? *cut_ : fileSize + *cut_));
+  return file;
 }
 
 }  // namespace robust_tests

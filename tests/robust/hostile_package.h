@@ -48,6 +48,9 @@ public:
   std::size_t ItemCount() const { return items_.size(); }
   Bytes& ItemBytes(std::size_t i) { return items_.at(i).bytes; }
 
+  // The built file ends after this many bytes (counted back from the end when negative).
+  void CutFile(std::int64_t size) { cut_ = size; }
+
   Bytes Build() const;
 
   // A key of a family: the family name itself, or, for a name ending in a letter, the name
@@ -68,6 +71,7 @@ private:
   std::vector<Item> items_;
   // Index key -> replacement value; nullopt removes the line.
   std::map<std::string, std::optional<std::string>> indexEdits_;
+  std::optional<std::int64_t> cut_;
 };
 
 }  // namespace robust_tests

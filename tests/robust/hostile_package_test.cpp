@@ -188,6 +188,13 @@ TEST(HostilePackage, CountsAndSizesAboveTheTables) {
          p.SetSetting("VidHSize", "-2147483648");
          p.SetSetting("VidVSize", "-1");
        }},
+      {"file cut to nothing", [](HostilePackage& p) { p.CutFile(0); }},
+      {"file cut inside the program image", [](HostilePackage& p) { p.CutFile(100); }},
+      {"file cut before the index", [](HostilePackage& p) { p.CutFile(619999); }},
+      {"file cut inside the index", [](HostilePackage& p) { p.CutFile(620010); }},
+      {"file cut before the items", [](HostilePackage& p) { p.CutFile(630000); }},
+      {"file cut inside the items", [](HostilePackage& p) { p.CutFile(640000); }},
+      {"file cut inside the settings", [](HostilePackage& p) { p.CutFile(-100); }},
       {"motion timers at 1 ms", [](HostilePackage& p) {
          p.SetSettings("Option8Logo", "1");
          p.SetSetting("VidOption8", "1");
@@ -244,6 +251,19 @@ TEST(HostilePackage, DamagedPictures) {
   RunCases(smallCases, palette, " on 256 colours");
 }
 
+// Every stream header of an AVI clip gets the scale and rate (little-endian, 20 and 24 bytes
+// into the header's data).
+void SetStreamRate(Bytes& clip, std::uint32_t scale, std::uint32_t rate) {
+  const auto put = [&](std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) clip[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
+  };
+  for (std::size_t at = 0; at + 36 <= clip.size(); ++at)
+    if (std::equal(clip.begin() + at, clip.begin() + at + 4, "strh")) {
+      put(at + 8 + 20, scale);
+      put(at + 8 + 24, rate);
+    }
+}
+
 // Music and video files that are not what their names say, and track names whose extension
 // would lead the temporary file elsewhere.
 TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
@@ -260,6 +280,14 @@ TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
       {"emptied", [](Bytes& b) { b.clear(); }},
   };
   std::vector<HostileCase> cases;
+  // The clip's frame rate as a scale and a rate in its stream header: frames a few
+  // nanoseconds apart, or a frame lasting years.
+  const std::pair<std::uint32_t, std::uint32_t> rates[] = {{1, 0x7FFFFFFF}, {0x7FFFFFFF, 1}, {0, 0}, {1, 0}};
+  for (const auto& [scale, rate] : rates)
+    cases.push_back({"video frame rate " + std::to_string(rate) + " / " + std::to_string(scale),
+                     [scale, rate](HostilePackage& p) {
+                       ASSERT_TRUE(p.EditItems("VideoPointer", [&](Bytes& b) { SetStreamRate(b, scale, rate); }));
+                     }});
   for (const char* family : {"AudioPointer", "VideoPointer"})
     for (const auto& [what, damage] : damages)
       cases.push_back({std::string(family) + " bytes " + what, [family, damage](HostilePackage& p) {
@@ -315,6 +343,30 @@ TEST(HostilePackage, HostilePreferences) {
     const HostileOutcome outcome = RunHostileCase(name, FullPackage(), c.environment);
     EXPECT_TRUE(outcome.faults.empty()) << name << Describe(outcome);
   }
+}
+
+// The video window's motion of every kind, and kinds out of range, with all its motion values
+// at one edge, on a screen as large as the design area, where the values scale one to one.
+// Backgrounds and logos are off, so the large screen costs little.
+TEST(HostilePackage, VideoMotionOfEveryKindAtTheEdges) {
+  HostileEnvironment designArea;
+  designArea.screenWidth = 281;
+  designArea.screenHeight = 193;
+  std::vector<HostileCase> cases;
+  for (const char* kind : {"0", "1", "2", "3", "4", "5", "6", "7", "-1"})
+    for (const char* value : {"2147483647", "-2147483648", "0", "-1", "65536"})
+      for (const char* flags : {"true", "false"})
+        cases.push_back({std::string("VidEffect=") + kind + ", VidOption1 to 5=" + value + ", flags " + flags,
+                         [=](HostilePackage& p) {
+                           p.SetSetting("BgEnabled", "false");
+                           p.SetSetting("ImageScr", "false");
+                           p.SetSetting("VidEffect", kind);
+                           for (const char* option : {"VidOption1", "VidOption2", "VidOption3", "VidOption4", "VidOption5"})
+                             p.SetSetting(option, value);
+                           for (const char* flag : {"VidOption10", "VidOption11", "VidOption12"}) p.SetSetting(flag, flags);
+                           p.SetSetting("VidOption8", "1");
+                         }});
+  RunCases(cases, designArea, " on 281 x 193");
 }
 
 // Random edits from a fixed seed: a few keys or bytes at a time, so the engine meets

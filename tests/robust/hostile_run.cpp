@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 // Records what the standard handler would show, and whether it belongs to the family.
 class RecordingApplication : public platform::sim::SimApplication {
 public:
-  explicit RecordingApplication(std::vector<std::string>& faults)
-      : platform::sim::SimApplication({64, 48}), faults_(faults) {}
+  RecordingApplication(platform::sim::TScreenSize screen, std::vector<std::string>& faults)
+      : platform::sim::SimApplication(screen), faults_(faults) {}
 
   void ShowException(const std::exception& e) override {
     shown.emplace_back(e.what());
@@ -84,7 +84,7 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     const std::string path = dirs.Path("Hostile.scr");
     testhelpers::WriteFileBytes(path, package.Build());
     WritePreferences(dirs, environment);
-    RecordingApplication application(outcome.faults);
+    RecordingApplication application({environment.screenWidth, environment.screenHeight}, outcome.faults);
     application.SetDisplayColors(environment.displayColors);
     application.SetTitleFromPath(path);
     platform::SetModuleFileName(path);

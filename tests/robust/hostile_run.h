@@ -31,6 +31,8 @@ struct HostileOutcome {
 
 // What the saver meets besides its package: the display and the user's preferences store.
 struct HostileEnvironment {
+  // Small, so cases are quick; below 281 x 193 the video's motion values scale to nothing.
+  int screenWidth = 64, screenHeight = 48;
   int displayColors = -1;  // -1 for true colour, else the palette size
   // Values written to the saver's preferences key before the start.
   std::vector<std::pair<std::string, std::int32_t>> preferences;
