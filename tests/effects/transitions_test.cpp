@@ -230,6 +230,29 @@ TEST(Transitions, ShowTheirFramesOnTheWay) {
   }
 }
 
+// The zoom's top and bottom edges are truncated after the place is added: where the band's half
+// height has a fraction and the sum changes sign from it, truncating first would move the edge by
+// a row. Scaled pixels follow the canvas's centre sampling (source row floor((2k + 1) * 6 / 4)).
+TEST(Zoom, TruncatesTheBandEdgesWithThePlaceAdded) {
+  const ProbeCase cases[] = {
+      // P = 1, Q = 2 on a 4 x 3 image at y 2: dy = 1.5, top = trunc(2 + 1 - 1.5) = 1.
+      {"place below the top", {33, 4, 3, 4, 8, 0, 2, 1, 2}, 2,
+       {{1, 1, kScaled, 0}, {2, 3, kScaled, 0}, {1, 0, -1, 0}, {0, 1, -1, 0}, {3, 1, -1, 0}, {1, 4, -1, 0}}},
+      // P = Q = 2 on an 8 x 6 image at y -2: dy = 1.5, top = trunc(-2 + 3 - 1.5) = 0, bottom = 2;
+      // the band (2, 0, 6, 2) shows source rows 1 and 4 of columns 1, 3, 5, 7.
+      {"place above the top", {33, 8, 6, 8, 6, 0, -2, 1, 1}, 3,
+       {{2, 0, 1, 1}, {5, 0, 7, 1}, {2, 1, 1, 4}, {3, 1, 3, 4}, {2, 2, -1, 0}, {1, 0, -1, 0}}},
+  };
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fx = MakeEffect(c.setup);
+    for (int i = 0; i < c.calls; ++i) fx->Step();
+    for (const Probe& p : c.probes)
+      EXPECT_TRUE(ProbeHolds(fx->ScreenBitmap().GetPixel(p.x, p.y), p))
+          << "at (" << p.x << ", " << p.y << ") 0x" << std::hex << fx->ScreenBitmap().GetPixel(p.x, p.y);
+  }
+}
+
 enum Shows { kShowsOld, kShowsNew, kShowsEither };
 
 // Checks the screen rectangle (0, 0, w, h), where the picture lies at the top-left: `shows`

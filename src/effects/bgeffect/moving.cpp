@@ -116,8 +116,9 @@ void ZoomFromCentre(TEffectState& s) {
   const float dy = W == 0 ? 0.0f : ToSingle(static_cast<double>(H) / W * Q);
   const int left = W / 2 - P + s.PosX;
   const int right = W / 2 + P + s.PosX;
-  const int top = Trunc(s.PosY + std::trunc(H / 2 - static_cast<double>(dy)));
-  const int bottom = Trunc(std::trunc(H / 2 + static_cast<double>(dy)) + s.PosY);
+  // Each edge is truncated once, after the place is added.
+  const int top = Trunc(s.PosY + (H / 2 - static_cast<double>(dy)));
+  const int bottom = Trunc((H / 2 + static_cast<double>(dy)) + s.PosY);
   StretchImage(s, {left, top, right, bottom});
   EndWhen(s, left <= s.PosX);
   s.ProgressX = Advance(P, s.StepX);
