@@ -9,16 +9,22 @@
 #include <string>
 
 #include "gfx/canvas.h"
+#include "gfx/span.h"
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
 struct Frames {
-  gfx::TBitmap a{kWidth, kHeight}, b{kWidth, kHeight}, small{1280, 720}, pattern{8, 8};
+  gfx::TBitmap a{kWidth, kHeight}, b{kWidth, kHeight}, c{kWidth, kHeight}, mask{kWidth, kHeight};
+  gfx::TBitmap small{1280, 720}, pattern{8, 8};
   Frames() {
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) a.Scanline(y)[x] = static_cast<gfx::Pixel>(x * 2654435761u + y) & 0xFFFFFF;
+      for (int x = 0; x < kWidth; ++x) {
+        a.Scanline(y)[x] = static_cast<gfx::Pixel>(x * 2654435761u + y) & 0xFFFFFF;
+        c.Scanline(y)[x] = a.Scanline(y)[x] ^ 0x5A5A5A;
+        mask.Scanline(y)[x] = x < y * kWidth / kHeight ? gfx::kWhitePixel : gfx::kBlackPixel;
+      }
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) pattern.SetPixel(x, y, (x + y) % 3 ? gfx::kWhitePixel : gfx::kBlackPixel);
   }
@@ -56,6 +62,58 @@ void Draw_SRCPAINT(benchmark::State& state) { DrawWith(state, gfx::SRCPAINT); }
 void Draw_MERGECOPY(benchmark::State& state) { DrawWith(state, gfx::MERGECOPY); }
 void Draw_DSTINVERT_itself(benchmark::State& state) { DrawWith(state, gfx::DSTINVERT); }
 void Draw_DPa_itself(benchmark::State& state) { DrawWith(state, gfx::DPa); }
+
+// The rows of the source shifted against those of the destination by a few pixels; with +4 the
+// destination lies 16 bytes ahead of the source modulo 4 KiB.
+void Draw_SRCCOPY_shifted(benchmark::State& state) {
+  Frames& f = Shared();
+  const int shift = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    f.b.Canvas().Draw(shift, 0, f.a);
+    benchmark::ClobberMemory();
+  }
+}
+
+// A horizontal push half-way: two screens side by side, each drawn 964 pixels off its place.
+void Draw_push_halves(benchmark::State& state) {
+  Frames& f = Shared();
+  constexpr int kShift = 964;
+  for (auto _ : state) {
+    f.b.Canvas().Draw(-kShift, 0, f.a);
+    f.b.Canvas().Draw(kWidth - kShift, 0, f.c);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The mask transitions' composition of a whole frame, one pass per row: image a through the mask
+// onto screen b, work c. The mask comes out inverted, so iterations alternate the two halves.
+void ComposeThroughMask_frame(benchmark::State& state) {
+  Frames& f = Shared();
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y)
+      gfx::ComposeThroughMaskSpan(f.b.Scanline(y), f.c.Scanline(y), f.mask.Scanline(y), f.a.Scanline(y), kWidth);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same as five whole-frame draws with the raster operations it stands for.
+void ComposeThroughMask_five_draws(benchmark::State& state) {
+  Frames& f = Shared();
+  const auto draw = [](gfx::TBitmap& dest, const gfx::TBitmap& source, gfx::TRasterOp op) {
+    gfx::TCanvas canvas = dest.Canvas();
+    canvas.CopyMode = op;
+    canvas.Draw(0, 0, source);
+    canvas.CopyMode = gfx::SRCCOPY;
+  };
+  for (auto _ : state) {
+    draw(f.c, f.a, gfx::SRCCOPY);
+    draw(f.c, f.mask, gfx::SRCAND);
+    draw(f.mask, f.mask, gfx::DSTINVERT);
+    draw(f.b, f.mask, gfx::SRCAND);
+    draw(f.b, f.c, gfx::SRCPAINT);
+    benchmark::ClobberMemory();
+  }
+}
 
 void FillRect_solid(benchmark::State& state) {
   Frames& f = Shared();
@@ -108,6 +166,10 @@ BENCHMARK(Draw_SRCPAINT)->Unit(benchmark::kMillisecond);
 BENCHMARK(Draw_MERGECOPY)->Unit(benchmark::kMillisecond);
 BENCHMARK(Draw_DSTINVERT_itself)->Unit(benchmark::kMillisecond);
 BENCHMARK(Draw_DPa_itself)->Unit(benchmark::kMillisecond);
+BENCHMARK(Draw_SRCCOPY_shifted)->Arg(4)->Arg(-4)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(Draw_push_halves)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeThroughMask_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeThroughMask_five_draws)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillRect_solid)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stretch_720p_to_1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stretch_half_width_band)->Unit(benchmark::kMillisecond);
