@@ -101,6 +101,11 @@ SaverPackage& SaverPackage::Item(const std::string& pointerKey, const std::strin
   return *this;
 }
 
+SaverPackage& SaverPackage::IndexLine(const std::string& line) {
+  writer_.IndexLine(line);
+  return *this;
+}
+
 std::string SaverPackage::WriteTo(const std::string& path) const {
   testhelpers::PackageWriter writer = writer_;
   for (const auto& [key, value] : settings_) writer.Setting(key, value);

@@ -47,6 +47,8 @@ public:
   SaverPackage& LogoPicture(int i, int j, const gfx::TBitmap& picture);
   // Any item, its offset and size under the two index keys.
   SaverPackage& Item(const std::string& pointerKey, const std::string& sizeKey, testhelpers::Bytes bytes);
+  // A line of the index block after the items' lines, for index values that are no item's.
+  SaverPackage& IndexLine(const std::string& line);
 
   std::string WriteTo(const std::string& path) const;
 
