@@ -50,6 +50,47 @@ TEST(SaverSlideshow, PicturesFollowInSlotOrderWithTheirOwnSpeedAndDisplayTimeAnd
   EXPECT_TRUE(PixelNear(run.Screen(), 39, 29, kBlue));
 }
 
+// A wipe over the 40-pixel width takes 11 steps, 10 ms apart: 100 ms after it starts it ends.
+TEST(SaverSlideshow, OnePictureRunsItsOwnTransitionAgainOntoItselfForEver) {
+  SaverRun run;
+  SaverPackage package;
+  package.Background(0, SolidBitmap(40, 30, kGreen));
+  package.Set("BgTranstype0", "1").Set("BgImgSpeed0", "10").Set("BgImgTrnTime0", "100");
+  run.Start(package);
+  run.At(450);
+  std::vector<std::string> transitions;
+  for (const std::string& line : run.Trace().Lines)
+    if (line.find(" bg-transition-") != std::string::npos) transitions.push_back(line);
+  EXPECT_THAT(transitions, ElementsAre("0 bg-transition-start slot=0 type=1", "0 bg-transition-end slot=0",
+                                       "100 bg-transition-start slot=0 type=2", "200 bg-transition-end slot=0",
+                                       "300 bg-transition-start slot=0 type=2", "400 bg-transition-end slot=0"));
+  EXPECT_TRUE(PixelNear(run.Screen(), 39, 29, kGreen));
+}
+
+// Neither timer ticks with an interval of 0: a speed of 0 holds the transition before its
+// first step, a display time of 0 holds the picture once its transition has ended.
+TEST(SaverSlideshow, ASpeedOrDisplayTimeOfZeroHoldsTheSlideshowForGood) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> starts;
+    gfx::Pixel shown;
+  } cases[] = {
+      {"BgImgSpeed1", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kGreen},
+      {"BgImgTrnTime0", {"0 bg-transition-start slot=0 type=1"}, kGreen},
+      {"BgImgTrnTime1", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    SaverRun run;
+    SaverPackage package;
+    package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue)).Set(c.key, "0");
+    run.Start(package);
+    run.At(10000);
+    EXPECT_THAT(run.Trace().Of("bg-transition-start"), ElementsAreArray(c.starts));
+    EXPECT_TRUE(PixelNear(run.Screen(), 20, 15, c.shown));
+  }
+}
+
 TEST(SaverSlideshow, APictureIsCentredPlusTwiceItsOffsetOverItsOwnColour) {
   struct Case {
     const char* posX;

@@ -86,6 +86,8 @@ TEST(SaverStartup, ConversionErrorsOfMissingOrMalformedKeysAreShownAndTheSaverGo
        "'' is not a valid integer value", gfx::kBlackPixel},
       {"no BgImgCount", [](SaverPackage& p) { p.Remove("BgImgCount"); }, "'' is not a valid integer value",
        gfx::kBlackPixel},
+      {"slideshow off, still counted", [](SaverPackage& p) { p.Set("BgEnabled", "false").Remove("BgImgCount"); },
+       "'' is not a valid integer value", gfx::kBlackPixel},
       {"malformed offset", [](SaverPackage& p) { p.Set("BgPosX0", "12a"); }, "'12a' is not a valid integer value",
        gfx::kBlackPixel},
       {"no speed", [](SaverPackage& p) { p.Remove("BgImgSpeed0"); }, "'' is not a valid integer value",
