@@ -4,11 +4,20 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 namespace {
 Application* current = nullptr;
+
+// Messages carry texts from content packages; a control character (an escape sequence, a
+// line break) reaching a terminal could rewrite what it shows, so each becomes '?'.
+std::string PrintableLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
 }
+}  // namespace
 
 Application& App() {
   if (!current) throw std::logic_error("no application installed");
@@ -28,7 +37,7 @@ std::string ApplicationTitle(const std::string& programPath) {
 void Application::SetTitleFromPath(const std::string& programPath) { title_ = ApplicationTitle(programPath); }
 
 void Application::ShowException(const std::exception& e) {
-  std::cerr << Title() << ": " << e.what() << ".\n";
+  std::cerr << PrintableLine(Title() + ": " + e.what() + ".") << "\n";
 }
 
 // SCREENSAVER_DISPLAY_COLORS=256 (or fewer) stands for a palette display; anything else is
