@@ -108,6 +108,12 @@ TEST(SaverFrames, LogoSetUpErrorsStopTheHandOverBeforeTheFrames) {
        "'12' is out of range for NumberLogo0 (at most 11)"},
       {"huge box", [](SaverPackage& p) { p.Set("BigWidthLogo0", "100000").Set("BigHeightLogo0", "100000"); }, false,
        "'100000 x 100000' is out of range for BigWidthLogo0 x BigHeightLogo0 (at most 16777216 pixels)"},
+      {"mask does not decode",
+       [](SaverPackage& p) {
+         p.Set("LogoMaskEnabled0", "true").Set("MaskEnabled0Logo0", "true");
+         p.Item("Mask0Logo0", "SizeMask0Logo0", testhelpers::BytesOf("not a picture"));
+       },
+       false, "Not a JPEG file: starts with 0x6e 0x6f"},
       {"preference missing", [](SaverPackage&) {}, true, "Failed to get data for 'Option3Logo0'"},
   };
   for (const Case& c : cases) {
