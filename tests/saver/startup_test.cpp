@@ -84,6 +84,8 @@ TEST(SaverStartup, ConversionErrorsOfMissingOrMalformedKeysAreShownAndTheSaverGo
       {"no AudioNo", [](SaverPackage& p) { p.Remove("AudioNo"); }, "'' is not a valid integer value", gfx::kBlackPixel},
       {"start-up picture expected", [](SaverPackage& p) { p.Remove("StartUpImage"); },
        "'' is not a valid integer value", gfx::kBlackPixel},
+      {"only the exact text switches it off", [](SaverPackage& p) { p.Set("StartUpImage", "False"); },
+       "'' is not a valid integer value", gfx::kBlackPixel},
       {"no BgImgCount", [](SaverPackage& p) { p.Remove("BgImgCount"); }, "'' is not a valid integer value",
        gfx::kBlackPixel},
       {"slideshow off, still counted", [](SaverPackage& p) { p.Set("BgEnabled", "false").Remove("BgImgCount"); },
