@@ -34,6 +34,10 @@ namespace saver {
 inline constexpr int kMaxBgPictures = 100;
 inline constexpr int StartUpPictureSlot = 100;
 inline constexpr int kMaxLogos = 11;
+// The decoded backgrounds stay in memory for the whole run: together they may hold this many
+// pixels (4 GiB), room for 100 pictures of a 3840 x 2160 screen, while a small package whose
+// index points every background at one huge picture cannot take all memory.
+inline constexpr std::int64_t kMaxBgPicturesPixels = std::int64_t{1} << 30;
 
 // How one picture of the slideshow (or the start-up picture) is placed and brought in.
 struct BgPictureRecord {
@@ -92,6 +96,7 @@ public:
   bool BgEnabled = false;
   int CurrentBg = 0;
   bool BgFullScreen = false;
+  std::int64_t BgPicturesPixelLimit = kMaxBgPicturesPixels;
 
   int NumberOfLogos = 0;
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
@@ -130,6 +135,7 @@ private:
   void ComposeStartupPicture();
   void ReadBgRecord(int n);
   void ReadBgPicture(int n);
+  void CheckBgPicturesSize(int n) const;
   void ReadBgPreference();
   void StartBgTransition(int slot);
   // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
+#include "base/exceptions.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "package/keys.h"
@@ -53,6 +55,7 @@ void TSaverForm::InitializeBg() {
   for (int n = 0; n < BgImgCount; ++n) {
     ReadBgRecord(n);
     ReadBgPicture(n);
+    CheckBgPicturesSize(n);
   }
   if (PrefsKeyExists) ReadBgPreference();
   CurrentBg = 0;
@@ -92,6 +95,16 @@ void TSaverForm::ReadBgPicture(int n) {
     *BgPictures[n] = std::exchange(JPEGImage->Picture.Bitmap, gfx::TBitmap());
   } catch (const std::exception&) {
   }
+}
+
+void TSaverForm::CheckBgPicturesSize(int n) const {
+  std::int64_t pixels = 0;
+  for (int k = 0; k <= n; ++k)
+    pixels += std::int64_t{BgPictures[k]->Width()} * BgPictures[k]->Height();
+  if (pixels > BgPicturesPixelLimit)
+    throw base::EOutOfResources("Background pictures 0 to " + std::to_string(n) + " hold " +
+                                std::to_string(pixels) + " pixels, more than the " +
+                                std::to_string(BgPicturesPixelLimit) + " the slideshow can keep");
 }
 
 void TSaverForm::ReadBgPreference() {

@@ -34,8 +34,16 @@ bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// "@end" and "@end-N" from the file size; anything else as it stands.
-std::string Resolve(const std::string& value, std::int64_t fileSize) {
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+// "@end" and "@end-N" from the file size, "@same:KEY" from the generated lines; anything else
+// as it stands.
+std::string Resolve(const std::string& value, std::int64_t fileSize, const Lines& generated) {
+  if (value.rfind("@same:", 0) == 0) {
+    for (const auto& [key, text] : generated)
+      if (key == value.substr(6)) return text;
+    return value;
+  }
   if (value.rfind("@end", 0) != 0) return value;
   const std::int64_t back = value.size() > 5 ? std::stoll(value.substr(5)) : 0;
   return std::to_string(fileSize - back);
@@ -238,8 +246,9 @@ std::vector<std::pair<std::string, std::string>> HostilePackage::IndexLines(std:
     if (edit == indexEdits_.end())
       edited.emplace_back(key, value);
     else if (edit->second)
-      edited.emplace_back(key, Resolve(*edit->second, fileSize));
+      edited.emplace_back(key, Resolve(*edit->second, fileSize, lines));
   }
+  for (const auto& [key, value] : extraIndex_) edited.emplace_back(key, Resolve(value, fileSize, lines));
   return edited;
 }
 

@@ -25,10 +25,12 @@ public:
   // when one did.
   bool SetSettings(const std::string& family, const std::string& value);
   bool RemoveSettings(const std::string& family);
-  // Every index line of the family gets the value; "@end" in it stands for the file size and
-  // "@end-N" for N bytes before the end.
+  // Every index line of the family gets the value; "@end" stands for the file size, "@end-N"
+  // for N bytes before the end and "@same:KEY" for the generated value of KEY.
   bool SetIndex(const std::string& family, const std::string& value);
   bool RemoveIndex(const std::string& family);
+  // An index line after the generated ones, its value as for SetIndex.
+  void AddIndexLine(const std::string& key, const std::string& value) { extraIndex_.emplace_back(key, value); }
   // The bytes of every item whose pointer key belongs to the family.
   template <typename Edit>
   bool EditItems(const std::string& family, Edit edit) {
@@ -71,6 +73,7 @@ private:
   std::vector<Item> items_;
   // Index key -> replacement value; nullopt removes the line.
   std::map<std::string, std::optional<std::string>> indexEdits_;
+  std::vector<std::pair<std::string, std::string>> extraIndex_;
   std::optional<std::int64_t> cut_;
 };
 

@@ -264,6 +264,39 @@ void SetStreamRate(Bytes& clip, std::uint32_t scale, std::uint32_t rate) {
     }
 }
 
+// A small package whose index points many backgrounds at one large picture: the decoded
+// pictures are kept for the run, so their total is held to the slideshow's limit (lowered
+// here so the test stays small) and the limit is reported by name.
+TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
+  constexpr int kBackgrounds = 40;
+  const auto edit = [](HostilePackage& p) {
+    p.EditItems("BgPointer0", [](Bytes& b) { b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x336699)); });
+    p.SetSetting("BgImgCount", std::to_string(kBackgrounds));
+    for (const char* family : {"BgPointer", "BgSize"}) p.SetIndex(family, "@same:" + std::string(family) + "0");
+    for (int n = 4; n < kBackgrounds; ++n) {
+      const std::pair<const char*, const char*> record[] = {
+          {"BgImgSpeed", "25"}, {"BgImgTrnTime", "100"}, {"BgTranstype", "0"}, {"BgPosX", "0"}, {"BgPosY", "0"},
+          {"BgBlockX", "4"},    {"BgBlockY", "4"},       {"BgColorR", "0"},    {"BgColorG", "0"}, {"BgColorB", "0"}};
+      for (const auto& [name, value] : record) p.SetSetting(name + std::to_string(n), value);
+      p.AddIndexLine("BgPointer" + std::to_string(n), "@same:BgPointer0");
+      p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
+    }
+  };
+  HostilePackage package = FullPackage();
+  edit(package);
+
+  const HostileOutcome within = RunHostileCase("40 backgrounds of one 1024 x 1024 picture", package);
+  EXPECT_TRUE(within.faults.empty()) << Describe(within);
+  EXPECT_TRUE(within.shown.empty()) << Describe(within);
+
+  HostileEnvironment limited;
+  limited.bgPicturesPixelLimit = 16 << 20;
+  const HostileOutcome beyond = RunHostileCase("40 backgrounds of one picture over the limit", package, limited);
+  EXPECT_TRUE(beyond.faults.empty()) << Describe(beyond);
+  EXPECT_EQ(beyond.shown, std::vector<std::string>{"Background pictures 0 to 16 hold 17825792 pixels, more than "
+                                                   "the 16777216 the slideshow can keep"});
+}
+
 // Music and video files that are not what their names say, and track names whose extension
 // would lead the temporary file elsewhere.
 TEST(HostilePackage, DamagedMediaAndHostileExtensions) {

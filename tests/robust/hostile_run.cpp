@@ -15,6 +15,7 @@
 #include "platform/sim/sim_window.h"
 #include "platform/trace.h"
 #include "robust/case_guard.h"
+#include "saver/f_saver.h"
 #include "saver/saver_factory.h"
 
 namespace robust_tests {
@@ -93,6 +94,8 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     const EventCounter counter(outcome.events);
     try {
       std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
+      if (environment.bgPicturesPixelLimit)
+        dynamic_cast<saver::TSaverForm&>(*form).BgPicturesPixelLimit = *environment.bgPicturesPixelLimit;
       form->Show();
       application.Clock().AdvanceTo(kRunMilliseconds);
       outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form->Window()).PresentCount();

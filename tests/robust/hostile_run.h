@@ -38,6 +38,8 @@ struct HostileEnvironment {
   std::vector<std::pair<std::string, std::int32_t>> preferences;
   // Replaces the key's file with this text, after the values.
   std::optional<std::string> preferencesFile;
+  // Lowers the pixels the slideshow may keep, so a test can reach the limit.
+  std::optional<std::int64_t> bgPicturesPixelLimit;
 };
 
 HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package,
