@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "helpers/jpeg_writer.h"
+#include "helpers/media_writer.h"
 #include "platform/files.h"
+#include "platform/sim/sim_media.h"
 #include "platform/sim/sim_window.h"
 #include "saver_fixture.h"
 #include "support/JpgImg/jpgimg.h"
@@ -62,6 +64,36 @@ TEST(SaverStartup, WithoutAStartUpPictureTheFirstBackgroundIsShownAtOnce) {
   EXPECT_THAT(run.Trace().Lines, ElementsAre("0 handover", "0 bg-transition-start slot=0 type=1",
                                              "0 bg-transition-end slot=0", "0 frames-start"));
   EXPECT_TRUE(run.Errors().empty());
+}
+
+TEST(SaverStartup, TheHandOverStartsSlideshowMusicLogosAndVideoInTurnAndTheFramesLast) {
+  SaverRun run;
+  platform::sim::SimMediaDevices devices;
+  platform::MediaDevicesScope scope{devices};
+  SaverPackage package;
+  package.Background(0, SolidBitmap(40, 30, kBlue)).Logo(0, 4, 4, SolidBitmap(4, 4, kGreen), false);
+  package.Set("AudioEnabled", "true").Set("AudioNo", "1").Set("AudioFile0", "tune.mid");
+  package.Set("TimeBetweenTracks0", "1")
+      .Item("AudioPointer0", "AudioCount0", testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = 960}));
+  const std::string clip = run.Dirs.Path("clip.avi");
+  testhelpers::WriteAvi(clip, {.width = 8, .height = 6, .framesPerSecond = 10, .colors = {kRed}, .frames = 2,
+                               .withSound = false});
+  package.Set("VideoScr", "true").Item("VideoPointer", "VideoCount", testhelpers::ReadFileBytes(clip));
+  for (const char* key : {"VidEffect", "VidOption1", "VidOption2", "VidOption3", "VidOption4", "VidOption5",
+                          "VidOption6", "VidOption7", "VidPosX", "VidPosY"})
+    package.Set(key, "0");
+  package.Set("VidOption8", "40").Set("VidHSize", "8").Set("VidVSize", "6");
+  run.Start(package);
+  run.At(0);
+  std::vector<std::string> starts;
+  for (const std::string& line : run.Trace().Lines)
+    for (const char* event : {"handover", "bg-transition-start", "track-start", "logo-transition-start", "video-start",
+                              "frames-start"})
+      if (line.starts_with(std::string("0 ") + event)) starts.push_back(event);
+  EXPECT_THAT(starts, ElementsAre("handover", "bg-transition-start", "track-start", "logo-transition-start",
+                                  "video-start", "frames-start"));
+  EXPECT_TRUE(run.Errors().empty());
+  run.Close();
 }
 
 TEST(SaverStartup, FramesFollowEvery25Milliseconds) {
