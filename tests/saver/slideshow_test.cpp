@@ -168,6 +168,20 @@ TEST(SaverSlideshow, TheFullScreenPreferenceStretchesEveryPictureOverTheScreen) 
   for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}}) EXPECT_TRUE(PixelNear(run.Screen(), x, y, kRed));
 }
 
+// Whether the preferences key exists is noted when the window is shown: a key written while the
+// start-up picture stands is not read.
+TEST(SaverSlideshow, APreferencesKeyWrittenAfterTheWindowWasShownIsNotRead) {
+  SaverRun run;
+  run.Start(SaverPackage().StartUp(SolidBitmap(10, 8, kGreen), 500).Background(0, SolidBitmap(10, 8, kRed)));
+  run.At(100);
+  run.SetPreference("BgFullScreen", 1);
+  run.At(1600);
+  EXPECT_TRUE(run.Errors().empty());
+  EXPECT_FALSE(run.Form().BgFullScreen);
+  EXPECT_EQ(run.Screen().GetPixel(0, 0), gfx::kBlackPixel);
+  EXPECT_TRUE(PixelNear(run.Screen(), 20, 15, kRed));
+}
+
 TEST(SaverSlideshow, APreferencesKeyWithoutTheFullScreenValueStopsTheSlideshowWithTheRegistryError) {
   SaverRun run;
   run.SetPreference("AudioMute", 0);
