@@ -68,22 +68,26 @@ TEST(SaverSlideshow, OnePictureRunsItsOwnTransitionAgainOntoItselfForEver) {
 }
 
 // Neither timer ticks with an interval of 0: a speed of 0 holds the transition before its
-// first step, a display time of 0 holds the picture once its transition has ended.
-TEST(SaverSlideshow, ASpeedOrDisplayTimeOfZeroHoldsTheSlideshowForGood) {
+// first step, a display time of 0 holds the picture once its transition has ended. A stored
+// type beyond the 39 transitions is passed on as it is, and that transition never ends.
+TEST(SaverSlideshow, ASpeedOrDisplayTimeOfZeroOrAnUnknownTransitionHoldsTheSlideshowForGood) {
   struct Case {
     const char* key;
+    const char* value;
     std::vector<std::string> starts;
     gfx::Pixel shown;
   } cases[] = {
-      {"BgImgSpeed1", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kGreen},
-      {"BgImgTrnTime0", {"0 bg-transition-start slot=0 type=1"}, kGreen},
-      {"BgImgTrnTime1", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kBlue},
+      {"BgImgSpeed1", "0", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kGreen},
+      {"BgImgTrnTime0", "0", {"0 bg-transition-start slot=0 type=1"}, kGreen},
+      {"BgImgTrnTime1", "0", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=1"}, kBlue},
+      {"BgTranstype1", "39", {"0 bg-transition-start slot=0 type=1", "1000 bg-transition-start slot=1 type=40"},
+       kGreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     SaverRun run;
     SaverPackage package;
-    package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue)).Set(c.key, "0");
+    package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue)).Set(c.key, c.value);
     run.Start(package);
     run.At(10000);
     EXPECT_THAT(run.Trace().Of("bg-transition-start"), ElementsAreArray(c.starts));
