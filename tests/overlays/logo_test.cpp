@@ -175,6 +175,24 @@ TEST_F(LogoTest, AZeroDisplayTimeOrTransitionSpeedStopsTheCycleButNotTheMotion) 
   }
 }
 
+// The motion and transition timers are threaded timers with 16-bit intervals; the display
+// timer's interval is not cut.
+TEST_F(LogoTest, ThreadedTimerIntervalsWrapAtSixteenBitsTheDisplayTimeDoesNot) {
+  auto logo = MakeLogo({{kRed, 2, 10, 70000}, {kGreen, 2, 65546, 100}});
+  logo->Option8Logo = 65576;
+  logo->Start();
+  EXPECT_EQ(logo->MotionTimer->Interval(), 40);
+  EXPECT_EQ(logo->DisplayTimer->Interval(), 70000u);
+  loop->AdvanceTo(40);
+  EXPECT_EQ(logo->X, 6) << "the first move comes after 40 ms";
+  loop->AdvanceTo(69999);
+  EXPECT_TRUE(logo->DisplayTimer->Enabled());
+  loop->AdvanceTo(70000);
+  EXPECT_TRUE(logo->TransitionTimer->Enabled());
+  EXPECT_EQ(logo->TransitionTimer->Interval(), 10);
+  EXPECT_EQ(logo->DisplayTimer->Interval(), 100u);
+}
+
 TEST_F(LogoTest, AZeroMotionIntervalKeepsTheLogoAtTheCorner) {
   auto logo = MakeLogo({{kRed, 2, 10, 100}, {kGreen, 2, 10, 100}});
   logo->Option8Logo = 0;
