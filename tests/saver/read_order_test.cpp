@@ -23,11 +23,13 @@ using testing::ElementsAre;
 struct ReadKey {
   enum Kind { kSetting, kItem, kPreference } kind;
   std::string name;
-  std::string value;   // the good value (settings, preferences)
+  std::string value;    // the good value (settings, preferences)
   std::string sizeKey;  // items: the size key, read right after the pointer key
 };
 
-ReadKey Setting(std::string name, std::string value) { return {ReadKey::kSetting, std::move(name), std::move(value), {}}; }
+ReadKey Setting(std::string name, std::string value) {
+  return {ReadKey::kSetting, std::move(name), std::move(value), {}};
+}
 ReadKey Item(std::string pointerKey, std::string sizeKey) {
   return {ReadKey::kItem, std::move(pointerKey), {}, std::move(sizeKey)};
 }
@@ -151,15 +153,14 @@ TEST(SaverReadOrder, LogoSetUp) {
     for (int option = 1; option <= 8; ++option) keys.push_back(Setting(Key("Option", option, "Logo", i), "25"));
     keys.push_back(Setting(Key("EffectLogo", i), "0"));
     for (int option : {3, 4, 8}) keys.push_back(Preference(Key("Option", option, "Logo", i), "25"));
+    // Only logo 0 has pictures.
+    if (i > 0) continue;
+    for (int j = 0; j < 2; ++j)
+      for (const char* name : {"TransitionType", "TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"})
+        keys.push_back(Setting(Key(name, j, "Logo", i), name == std::string("TransitionType") ? "0" : "8"));
+    for (const char* item : {"Image", "Mask"})
+      for (int j = 0; j < 2; ++j) keys.push_back(Item(Key(item, j, "Logo", i), Key("Size", item, j, "Logo", i)));
   }
-  // Logo 0's pictures go between its preferences and logo 1's box.
-  std::vector<ReadKey> pictures;
-  for (int j = 0; j < 2; ++j)
-    for (const char* name : {"TransitionType", "TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"})
-      pictures.push_back(Setting(Key(name, j, "Logo", 0), name == std::string("TransitionType") ? "0" : "8"));
-  for (const char* item : {"Image", "Mask"})
-    for (int j = 0; j < 2; ++j) pictures.push_back(Item(Key(item, j, "Logo", 0), Key("Size", item, j, "Logo", 0)));
-  keys.insert(keys.begin() + 1 + 15, pictures.begin(), pictures.end());
   ExpectFirstSpoiledKeyReported(base, keys, 100);
 }
 
