@@ -108,6 +108,16 @@ TEST(SaverVideo, TargetRunJumpsToTheTopLeftCornerAtTheFirstTick) {
   }
 }
 
+TEST(SaverVideo, TheTickIntervalWrapsAtSixteenBits) {
+  VideoRun run;
+  run.Start(WithVideo(Clip(run.Dirs.Root()), 6).Set("VidOption8", "65576"));
+  EXPECT_EQ(run.Form().VideoTimer->Interval(), 40);
+  run.At(39);
+  EXPECT_EQ(run.Bounds(), (platform::TRect{15, 11, 25, 19}));
+  run.At(40);
+  EXPECT_EQ(run.Bounds(), (platform::TRect{0, 0, 10, 8}));
+}
+
 // Vertical forward line: from (VidOption1, 0) to (VidOption2, ScreenHeight), the values as they
 // are, starting one window height above the top edge.
 TEST(SaverVideo, TheLineTakesItsEndsUnscaled) {
