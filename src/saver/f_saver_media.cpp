@@ -96,10 +96,11 @@ void ConfigureVideoPath(TSaverMedia& m, int screenWidth, int screenHeight) {
   path.SetLine(m.VidOption1, m.VidOption2);
 }
 
-void MoveVideoPanel(platform::Panel& panel, int left, int top) {
-  const platform::TRect bounds = panel.Bounds();
-  panel.SetBounds({left, top, overlays::Wrapped(std::int64_t{left} + bounds.Width()),
-                   overlays::Wrapped(std::int64_t{top} + bounds.Height())});
+// The panel keeps the window's size wherever it goes. The size comes from the settings, not
+// from the panel's bounds, whose right edge may have wrapped past the integer range.
+void MoveVideoPanel(platform::Panel& panel, const TSaverMedia& m, int left, int top) {
+  panel.SetBounds({left, top, overlays::Wrapped(std::int64_t{left} + std::max(m.VidHSize, 0)),
+                   overlays::Wrapped(std::int64_t{top} + std::max(m.VidVSize, 0))});
 }
 
 }  // namespace
@@ -170,14 +171,13 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer->Open();
   m.VideoPlayer->SetDisplayRect({0, 0, m.VidHSize, m.VidVSize});
   platform::Panel& panel = Window().VideoPanel();
-  const int width = std::max(m.VidHSize, 0), height = std::max(m.VidVSize, 0);
-  panel.SetBounds({0, 0, width, height});
+  MoveVideoPanel(panel, m, 0, 0);
   m.VideoPlayer->Play();
   platform::Trace("video-start");
 
   m.VidPosX = overlays::Wrapped(std::int64_t{m.VidPosX} + (ScreenWidth / 2 - m.VidHSize / 2));
   m.VidPosY = overlays::Wrapped(std::int64_t{m.VidPosY} + (ScreenHeight / 2 - m.VidVSize / 2));
-  MoveVideoPanel(panel, m.VidPosX, m.VidPosY);
+  MoveVideoPanel(panel, m, m.VidPosX, m.VidPosY);
   panel.SetVisible(true);
   panel.SetCursorHidden(true);
 
@@ -193,7 +193,7 @@ void TSaverForm::LoopVideo() {
 void TSaverForm::VideoTimerTimer(base::TObject*) {
   overlays::TMotionPath& path = Media->VideoPath;
   path.Step();
-  MoveVideoPanel(Window().VideoPanel(), path.X, path.Y);
+  MoveVideoPanel(Window().VideoPanel(), *Media, path.X, path.Y);
 }
 
 void TSaverForm::DestroyAudioPlayer() {

@@ -21,7 +21,8 @@ char gCase[512] = "";
 std::atomic<long long> gCaseStart{0};  // steady-clock seconds; 0 between cases
 
 long long NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -74,6 +75,13 @@ CaseGuard::CaseGuard(const std::string& name) {
   const std::size_t n = std::min(name.size(), sizeof gCase - 1);
   std::memcpy(gCase, name.data(), n);
   gCase[n] = '\0';
+#if defined(__SANITIZE_ADDRESS__)
+  // The undefined-behaviour checker stops the process without the death callback, so the
+  // name goes out first; the last one before a report is the case that caused it.
+  WriteText("hostile case: ");
+  WriteText(gCase);
+  WriteText("\n");
+#endif
   ResetHeapPeak();
   gCaseStart = NowSeconds();
 }

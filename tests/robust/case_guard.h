@@ -17,7 +17,7 @@ inline constexpr std::size_t kHeapCeiling = std::size_t{1} << 30;
 // Names the running case for the watchdog and the crash report; the watchdog stops the
 // process, naming the case, when one runs longer than kCaseWallLimitSeconds.
 class CaseGuard {
-public:
+ public:
   explicit CaseGuard(const std::string& name);
   ~CaseGuard();
   CaseGuard(const CaseGuard&) = delete;

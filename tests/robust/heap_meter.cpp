@@ -58,7 +58,9 @@ void* operator new[](std::size_t n) { return Allocate(n, 0, false); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
 void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
-void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return Allocate(n, std::size_t(a), false);
+}
 void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
   return Allocate(n, std::size_t(a), true);
 }

@@ -30,8 +30,9 @@ Bytes Clip(const std::string& scratchDir) {
 }
 
 bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
-  return from < to && std::all_of(text.begin() + from, text.begin() + to,
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return from < to && std::all_of(text.begin() + from, text.begin() + to, [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c));
+         });
 }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -104,7 +105,8 @@ HostilePackage HostilePackage::Full(const std::string& scratchDir) {
   p.Setting("Version", "1").Setting("Quality", "true");
 
   p.Setting("AudioEnabled", "true").Setting("AudioNo", "2");
-  p.AddItem("AudioPointer0", "AudioCount0", testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = 384}));
+  p.AddItem("AudioPointer0", "AudioCount0",
+            testhelpers::MidiFile({.division = 480, .tempos = {}, .lengthTicks = 384}));
   p.AddItem("AudioPointer1", "AudioCount1", testhelpers::WavFile(8000, 1, 2400));
   p.Setting("AudioFile0", "C:\\music\\tune.mid").Setting("TimeBetweenTracks0", "0");
   p.Setting("AudioFile1", "sound.wav").Setting("TimeBetweenTracks1", "1");
@@ -150,8 +152,10 @@ HostilePackage HostilePackage::Full(const std::string& scratchDir) {
         .Setting(Key("NumberLogo", i), std::to_string(pictures));
     const char* options[] = {"40", "30", "3", "20", "4", "0", "0"};
     for (int o = 0; o < 7; ++o) p.Setting(Key("Option", o + 1, "Logo", i), options[o]);
-    p.Setting(Key("Option8Logo", i), std::to_string(20 + 5 * i)).Setting(Key("EffectLogo", i), std::to_string(i));
-    for (int o = 10; o <= 13; ++o) p.Setting(Key("Option", o, "Logo", i), (i + o) % 2 ? "true" : "false");
+    p.Setting(Key("Option8Logo", i), std::to_string(20 + 5 * i))
+        .Setting(Key("EffectLogo", i), std::to_string(i));
+    for (int o = 10; o <= 13; ++o)
+      p.Setting(Key("Option", o, "Logo", i), (i + o) % 2 ? "true" : "false");
     p.Setting(Key("LogoMaskEnabled", i), masked ? "true" : "false");
     for (int j = 0; j < pictures; ++j) {
       p.Setting(Key("MaskEnabled", j, "Logo", i), masked && j == 0 ? "true" : "false")
@@ -163,17 +167,22 @@ HostilePackage HostilePackage::Full(const std::string& scratchDir) {
           .Setting(Key("LogoHeight", j, "Logo", i), "6");
       p.AddItem(Key("Image", j, "Logo", i), Key("SizeImage", j, "Logo", i),
                 Jpeg(testhelpers::SolidBitmap(8, 6, 0x20C040 + 0x101010 * j)));
-      if (masked && j == 0) masks.emplace_back(Key("Mask", j, "Logo", i), Key("SizeMask", j, "Logo", i));
+      if (masked && j == 0)
+        masks.emplace_back(Key("Mask", j, "Logo", i), Key("SizeMask", j, "Logo", i));
     }
   }
-  for (const auto& [pointer, size] : masks) p.AddItem(pointer, size, Jpeg(testhelpers::PatternBitmap(8, 6)));
+  for (const auto& [pointer, size] : masks)
+    p.AddItem(pointer, size, Jpeg(testhelpers::PatternBitmap(8, 6)));
 
   p.Setting("VideoScr", "true").Setting("VidEffect", "2");
   const char* vid[] = {"40", "30", "4", "0", "0", "0", "0", "40"};
   for (int o = 0; o < 8; ++o) p.Setting(Key("VidOption", o + 1), vid[o]);
   p.Setting("VidOption10", "true").Setting("VidOption11", "false");
   p.Setting("VidOption12", "false").Setting("VidOption13", "false");
-  p.Setting("VidHSize", "16").Setting("VidVSize", "12").Setting("VidPosX", "2").Setting("VidPosY", "-3");
+  p.Setting("VidHSize", "16")
+      .Setting("VidVSize", "12")
+      .Setting("VidPosX", "2")
+      .Setting("VidPosY", "-3");
   p.AddItem("VideoPointer", "VideoCount", Clip(scratchDir));
   return p;
 }
@@ -231,7 +240,8 @@ std::vector<std::string> HostilePackage::ItemKeys() const {
 }
 
 // The generated lines with the edits applied; an edited value keeps the line's place.
-std::vector<std::pair<std::string, std::string>> HostilePackage::IndexLines(std::int64_t fileSize) const {
+std::vector<std::pair<std::string, std::string>> HostilePackage::IndexLines(
+    std::int64_t fileSize) const {
   std::vector<std::pair<std::string, std::string>> lines;
   std::int64_t offset = testhelpers::kItemsOffset;
   for (const Item& item : items_) {
@@ -248,7 +258,8 @@ std::vector<std::pair<std::string, std::string>> HostilePackage::IndexLines(std:
     else if (edit->second)
       edited.emplace_back(key, Resolve(*edit->second, fileSize, lines));
   }
-  for (const auto& [key, value] : extraIndex_) edited.emplace_back(key, Resolve(value, fileSize, lines));
+  for (const auto& [key, value] : extraIndex_)
+    edited.emplace_back(key, Resolve(value, fileSize, lines));
   return edited;
 }
 

@@ -15,7 +15,7 @@ namespace robust_tests {
 using testhelpers::Bytes;
 
 class HostilePackage {
-public:
+ public:
   // A start-up picture, four backgrounds (cut, pattern, blocks, moving, tiled, full-screen and
   // offset placements), seven logos (motion kinds 0 to 6, masked and plain, picture masks),
   // a MIDI and a wave track, and a moving video clip. The clip is made in the scratch folder.
@@ -30,7 +30,9 @@ public:
   bool SetIndex(const std::string& family, const std::string& value);
   bool RemoveIndex(const std::string& family);
   // An index line after the generated ones, its value as for SetIndex.
-  void AddIndexLine(const std::string& key, const std::string& value) { extraIndex_.emplace_back(key, value); }
+  void AddIndexLine(const std::string& key, const std::string& value) {
+    extraIndex_.emplace_back(key, value);
+  }
   // The bytes of every item whose pointer key belongs to the family.
   template <typename Edit>
   bool EditItems(const std::string& family, Edit edit) {
@@ -60,7 +62,7 @@ public:
   // ("BgPointer" holds "BgPointer2", "TransitionType" holds "TransitionType1Logo3").
   static bool KeyInFamily(const std::string& key, const std::string& family);
 
-private:
+ private:
   struct Item {
     std::string pointerKey, sizeKey;
     Bytes bytes;

@@ -49,26 +49,39 @@ void RunCases(const std::vector<HostileCase>& cases, const HostileEnvironment& e
 }
 
 // Integer forms at and past the edges of the 32-bit conversion, in decimal and hexadecimal.
-const char* const kHostileIntegers[] = {"99999999999", "-1",         "0",          "-2147483648",
-                                        "2147483647",  "$7FFFFFFF",  "$80000000",  "0xFFFFFFFF",
-                                        "65536",       "100000",     "x7FFFFFFF"};
+const char* const kHostileIntegers[] = {"99999999999", "-1",        "0",         "-2147483648",
+                                        "2147483647",  "$7FFFFFFF", "$80000000", "0xFFFFFFFF",
+                                        "65536",       "100000",    "x7FFFFFFF"};
 
 // The integer settings, grouped by the part of the saver that reads them.
-const char* const kStartupAndSlideshowKeys[] = {
-    "StartUpTransitionSpeed", "StartUpDisplayTime", "StartUpTransitionType", "BgImgCount", "BgImgSpeed",
-    "BgImgTrnTime", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX", "BgBlockY", "BgColorR", "BgColorG",
-    "BgColorB"};
+const char* const kStartupAndSlideshowKeys[] = {"StartUpTransitionSpeed",
+                                                "StartUpDisplayTime",
+                                                "StartUpTransitionType",
+                                                "BgImgCount",
+                                                "BgImgSpeed",
+                                                "BgImgTrnTime",
+                                                "BgTranstype",
+                                                "BgPosX",
+                                                "BgPosY",
+                                                "BgBlockX",
+                                                "BgBlockY",
+                                                "BgColorR",
+                                                "BgColorG",
+                                                "BgColorB"};
 const char* const kLogoKeys[] = {
-    "NumberOfLogos", "BigWidthLogo", "BigHeightLogo", "NumberLogo", "Option1Logo", "Option2Logo",
-    "Option3Logo", "Option4Logo", "Option5Logo", "Option6Logo", "Option7Logo", "Option8Logo", "EffectLogo",
-    "TransitionType", "TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"};
-const char* const kMediaKeys[] = {
-    "AudioNo", "TimeBetweenTracks", "VidEffect", "VidOption1", "VidOption2", "VidOption3", "VidOption4",
-    "VidOption5", "VidOption6", "VidOption7", "VidOption8", "VidHSize", "VidVSize", "VidPosX", "VidPosY"};
+    "NumberOfLogos", "BigWidthLogo", "BigHeightLogo", "NumberLogo",     "Option1Logo",
+    "Option2Logo",   "Option3Logo",  "Option4Logo",   "Option5Logo",    "Option6Logo",
+    "Option7Logo",   "Option8Logo",  "EffectLogo",    "TransitionType", "TransitionSpeed",
+    "DisplayTime",   "LogoWidth",    "LogoHeight"};
+const char* const kMediaKeys[] = {"AudioNo",    "TimeBetweenTracks", "VidEffect",  "VidOption1",
+                                  "VidOption2", "VidOption3",        "VidOption4", "VidOption5",
+                                  "VidOption6", "VidOption7",        "VidOption8", "VidHSize",
+                                  "VidVSize",   "VidPosX",           "VidPosY"};
 
-const char* const kIndexKeys[] = {"DataPointer", "StartUpPointer", "StartUpSize", "BgPointer", "BgSize",
-                                  "AudioPointer", "AudioCount", "Image", "SizeImage", "Mask",
-                                  "SizeMask", "VideoPointer", "VideoCount"};
+const char* const kIndexKeys[] = {"DataPointer", "StartUpPointer", "StartUpSize", "BgPointer",
+                                  "BgSize",      "AudioPointer",   "AudioCount",  "Image",
+                                  "SizeImage",   "Mask",           "SizeMask",    "VideoPointer",
+                                  "VideoCount"};
 
 // Offsets and sizes relative to the layout: at and past the end, inside the program image,
 // on the index block, one short of the items.
@@ -99,7 +112,8 @@ void RunIntegerSettings(const char* const (&families)[N]) {
       cases.push_back({std::string(family) + "=" + value, [=](HostilePackage& p) {
                          ASSERT_TRUE(p.SetSettings(family, value)) << family;
                        }});
-    cases.push_back({std::string(family) + " missing", [=](HostilePackage& p) { p.RemoveSettings(family); }});
+    cases.push_back(
+        {std::string(family) + " missing", [=](HostilePackage& p) { p.RemoveSettings(family); }});
   }
   RunCases(cases);
 }
@@ -123,7 +137,8 @@ TEST(HostilePackage, IndexOffsetsAndSizesAnywhere) {
       cases.push_back({std::string("index ") + family + "=" + place, [=](HostilePackage& p) {
                          ASSERT_TRUE(p.SetIndex(family, place)) << family;
                        }});
-    cases.push_back({std::string("index ") + family + " missing", [=](HostilePackage& p) { p.RemoveIndex(family); }});
+    cases.push_back({std::string("index ") + family + " missing",
+                     [=](HostilePackage& p) { p.RemoveIndex(family); }});
   }
   RunCases(cases);
 }
@@ -159,7 +174,8 @@ TEST(HostilePackage, CountsAndSizesAboveTheTables) {
          p.SetSettings("BigWidthLogo", "-40");
          p.SetSettings("BigHeightLogo", "-30");
        }},
-      {"picture inside the box huge", [](HostilePackage& p) { p.SetSettings("LogoWidth", "2000000000"); }},
+      {"picture inside the box huge",
+       [](HostilePackage& p) { p.SetSettings("LogoWidth", "2000000000"); }},
       {"block transition with 1 x 1 steps",
        [](HostilePackage& p) {
          p.SetSettings("BgTranstype", "28");
@@ -222,7 +238,8 @@ TEST(HostilePackage, DamagedPictures) {
       {"cut to half", [](Bytes& b) { b.resize(b.size() / 2); }, false},
       {"cut to 20 bytes", [](Bytes& b) { b.resize(20); }, false},
       {"garbage", [](Bytes& b) { b = Garbage(b.size(), 7); }, false},
-      {"garbage after the start marker", [](Bytes& b) { std::fill(b.begin() + 4, b.end(), 0xFF); }, false},
+      {"garbage after the start marker", [](Bytes& b) { std::fill(b.begin() + 4, b.end(), 0xFF); },
+       false},
       {"emptied", [](Bytes& b) { b.clear(); }, false},
       {"claims 0 x 0", [](Bytes& b) { testhelpers::SetFrameSize(b, 0, 0); }, false},
       {"claims 65535 x 65535", [](Bytes& b) { testhelpers::SetFrameSize(b, 65535, 65535); }, true},
@@ -237,7 +254,8 @@ TEST(HostilePackage, DamagedPictures) {
   std::vector<HostileCase> cases, smallCases;
   for (const char* family : {"StartUpPointer", "BgPointer", "Image", "Mask"})
     for (const auto& d : damages) {
-      const HostileCase c{std::string(family) + " picture " + d.what, [family, damage = d.damage](HostilePackage& p) {
+      const HostileCase c{std::string(family) + " picture " + d.what,
+                          [family, damage = d.damage](HostilePackage& p) {
                             ASSERT_TRUE(p.EditItems(family, damage)) << family;
                           }};
       cases.push_back(c);
@@ -270,13 +288,17 @@ void SetStreamRate(Bytes& clip, std::uint32_t scale, std::uint32_t rate) {
 TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
   constexpr int kBackgrounds = 40;
   const auto edit = [](HostilePackage& p) {
-    p.EditItems("BgPointer0", [](Bytes& b) { b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x336699)); });
+    p.EditItems("BgPointer0", [](Bytes& b) {
+      b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x336699));
+    });
     p.SetSetting("BgImgCount", std::to_string(kBackgrounds));
-    for (const char* family : {"BgPointer", "BgSize"}) p.SetIndex(family, "@same:" + std::string(family) + "0");
+    for (const char* family : {"BgPointer", "BgSize"})
+      p.SetIndex(family, "@same:" + std::string(family) + "0");
     for (int n = 4; n < kBackgrounds; ++n) {
       const std::pair<const char*, const char*> record[] = {
-          {"BgImgSpeed", "25"}, {"BgImgTrnTime", "100"}, {"BgTranstype", "0"}, {"BgPosX", "0"}, {"BgPosY", "0"},
-          {"BgBlockX", "4"},    {"BgBlockY", "4"},       {"BgColorR", "0"},    {"BgColorG", "0"}, {"BgColorB", "0"}};
+          {"BgImgSpeed", "25"}, {"BgImgTrnTime", "100"}, {"BgTranstype", "0"}, {"BgPosX", "0"},
+          {"BgPosY", "0"},      {"BgBlockX", "4"},       {"BgBlockY", "4"},    {"BgColorR", "0"},
+          {"BgColorG", "0"},    {"BgColorB", "0"}};
       for (const auto& [name, value] : record) p.SetSetting(name + std::to_string(n), value);
       p.AddIndexLine("BgPointer" + std::to_string(n), "@same:BgPointer0");
       p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
@@ -285,16 +307,19 @@ TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
   HostilePackage package = FullPackage();
   edit(package);
 
-  const HostileOutcome within = RunHostileCase("40 backgrounds of one 1024 x 1024 picture", package);
+  const HostileOutcome within =
+      RunHostileCase("40 backgrounds of one 1024 x 1024 picture", package);
   EXPECT_TRUE(within.faults.empty()) << Describe(within);
   EXPECT_TRUE(within.shown.empty()) << Describe(within);
 
   HostileEnvironment limited;
   limited.bgPicturesPixelLimit = 16 << 20;
-  const HostileOutcome beyond = RunHostileCase("40 backgrounds of one picture over the limit", package, limited);
+  const HostileOutcome beyond =
+      RunHostileCase("40 backgrounds of one picture over the limit", package, limited);
   EXPECT_TRUE(beyond.faults.empty()) << Describe(beyond);
-  EXPECT_EQ(beyond.shown, std::vector<std::string>{"Background pictures 0 to 16 hold 17825792 pixels, more than "
-                                                   "the 16777216 the slideshow can keep"});
+  EXPECT_EQ(beyond.shown,
+            std::vector<std::string>{"Background pictures 0 to 16 hold 17825792 pixels, more than "
+                                     "the 16777216 the slideshow can keep"});
 }
 
 // Music and video files that are not what their names say, and track names whose extension
@@ -308,29 +333,31 @@ TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
       {"garbage after the header", [](Bytes& b) { std::fill(b.begin() + 12, b.end(), 0x7F); }},
       {"chunk lengths huge",
        [](Bytes& b) {
-         for (std::size_t i = 4; i + 4 <= b.size() && i < 64; i += 8) std::fill_n(b.begin() + i, 4, 0xFF);
+         for (std::size_t i = 4; i + 4 <= b.size() && i < 64; i += 8)
+           std::fill_n(b.begin() + i, 4, 0xFF);
        }},
       {"emptied", [](Bytes& b) { b.clear(); }},
   };
   std::vector<HostileCase> cases;
   // The clip's frame rate as a scale and a rate in its stream header: frames a few
   // nanoseconds apart, or a frame lasting years.
-  const std::pair<std::uint32_t, std::uint32_t> rates[] = {{1, 0x7FFFFFFF}, {0x7FFFFFFF, 1}, {0, 0}, {1, 0}};
+  const std::pair<std::uint32_t, std::uint32_t> rates[] = {
+      {1, 0x7FFFFFFF}, {0x7FFFFFFF, 1}, {0, 0}, {1, 0}};
   for (const auto& [scale, rate] : rates)
     cases.push_back({"video frame rate " + std::to_string(rate) + " / " + std::to_string(scale),
                      [scale, rate](HostilePackage& p) {
-                       ASSERT_TRUE(p.EditItems("VideoPointer", [&](Bytes& b) { SetStreamRate(b, scale, rate); }));
+                       ASSERT_TRUE(p.EditItems("VideoPointer",
+                                               [&](Bytes& b) { SetStreamRate(b, scale, rate); }));
                      }});
   for (const char* family : {"AudioPointer", "VideoPointer"})
     for (const auto& [what, damage] : damages)
       cases.push_back({std::string(family) + " bytes " + what, [family, damage](HostilePackage& p) {
                          ASSERT_TRUE(p.EditItems(family, damage)) << family;
                        }});
-  for (const char* name : {"../x", "a/b", "", ".", "..", "...", "x.", "/..", "tune.", "a\\..", "mi\nd",
-                           "../../../../tmp/evil.mid", "tune.MID", "tune.avi", "tune.wav"})
-    cases.push_back({std::string("AudioFile=\"") + name + "\"", [name](HostilePackage& p) {
-                       p.SetSettings("AudioFile", name);
-                     }});
+  for (const char* name : {"../x", "a/b", "", ".", "..", "...", "x.", "/..", "tune.", "a\\..",
+                           "mi\nd", "../../../../tmp/evil.mid", "tune.MID", "tune.avi", "tune.wav"})
+    cases.push_back({std::string("AudioFile=\"") + name + "\"",
+                     [name](HostilePackage& p) { p.SetSettings("AudioFile", name); }});
   RunCases(cases);
 }
 
@@ -338,14 +365,17 @@ TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
 // logo (logo 0's also drive the video), and a key file that is not what the store writes.
 TEST(HostilePackage, HostilePreferences) {
   const auto forEveryLogo = [](std::int32_t speed, std::int32_t interval) {
-    std::vector<std::pair<std::string, std::int32_t>> values = {{"BgFullScreen", 1}, {"AudioMute", 0}};
+    std::vector<std::pair<std::string, std::int32_t>> values = {{"BgFullScreen", 1},
+                                                                {"AudioMute", 0}};
     for (int i = 0; i < 7; ++i)
-      for (const char* name : {"Option3Logo", "Option4Logo"}) values.emplace_back(name + std::to_string(i), speed);
+      for (const char* name : {"Option3Logo", "Option4Logo"})
+        values.emplace_back(name + std::to_string(i), speed);
     for (int i = 0; i < 7; ++i) values.emplace_back("Option8Logo" + std::to_string(i), interval);
     return values;
   };
-  const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n"
-                             "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Hostile]\r\n";
+  const std::string header =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Hostile]\r\n";
   const auto values = [](std::vector<std::pair<std::string, std::int32_t>> preferences) {
     HostileEnvironment environment;
     environment.preferences = std::move(preferences);
@@ -389,16 +419,19 @@ TEST(HostilePackage, VideoMotionOfEveryKindAtTheEdges) {
   for (const char* kind : {"0", "1", "2", "3", "4", "5", "6", "7", "-1"})
     for (const char* value : {"2147483647", "-2147483648", "0", "-1", "65536"})
       for (const char* flags : {"true", "false"})
-        cases.push_back({std::string("VidEffect=") + kind + ", VidOption1 to 5=" + value + ", flags " + flags,
-                         [=](HostilePackage& p) {
-                           p.SetSetting("BgEnabled", "false");
-                           p.SetSetting("ImageScr", "false");
-                           p.SetSetting("VidEffect", kind);
-                           for (const char* option : {"VidOption1", "VidOption2", "VidOption3", "VidOption4", "VidOption5"})
-                             p.SetSetting(option, value);
-                           for (const char* flag : {"VidOption10", "VidOption11", "VidOption12"}) p.SetSetting(flag, flags);
-                           p.SetSetting("VidOption8", "1");
-                         }});
+        cases.push_back(
+            {std::string("VidEffect=") + kind + ", VidOption1 to 5=" + value + ", flags " + flags,
+             [=](HostilePackage& p) {
+               p.SetSetting("BgEnabled", "false");
+               p.SetSetting("ImageScr", "false");
+               p.SetSetting("VidEffect", kind);
+               for (const char* option :
+                    {"VidOption1", "VidOption2", "VidOption3", "VidOption4", "VidOption5"})
+                 p.SetSetting(option, value);
+               for (const char* flag : {"VidOption10", "VidOption11", "VidOption12"})
+                 p.SetSetting(flag, flags);
+               p.SetSetting("VidOption8", "1");
+             }});
   RunCases(cases, designArea, " on 281 x 193");
 }
 
@@ -412,10 +445,15 @@ TEST(HostilePackage, SeededRandomEdits) {
   const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
   const auto value = [&]() -> std::string {
     switch (random() % 4) {
-      case 0: return kHostileIntegers[random() % std::size(kHostileIntegers)];
-      case 1: return std::to_string(static_cast<std::int32_t>(random()));
-      case 2: return std::to_string(static_cast<int>(random() % 80) - 20);
-      default: return pick(std::vector<std::string>{"", "true", "false", " 1", "1 ", "$", "0x", "-", "@end"});
+      case 0:
+        return kHostileIntegers[random() % std::size(kHostileIntegers)];
+      case 1:
+        return std::to_string(static_cast<std::int32_t>(random()));
+      case 2:
+        return std::to_string(static_cast<int>(random() % 80) - 20);
+      default:
+        return pick(
+            std::vector<std::string>{"", "true", "false", " 1", "1 ", "$", "0x", "-", "@end"});
     }
   };
   for (int n = 0; n < kCases; ++n) {
@@ -442,7 +480,8 @@ TEST(HostilePackage, SeededRandomEdits) {
           Bytes& bytes = package.ItemBytes(item);
           const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
           const int count = 1 + random() % 8;
-          for (int k = 0; k < count && at + k < bytes.size(); ++k) bytes[at + k] = static_cast<std::uint8_t>(random());
+          for (int k = 0; k < count && at + k < bytes.size(); ++k)
+            bytes[at + k] = static_cast<std::uint8_t>(random());
           name << " item " << package.ItemKeys()[item] << " " << count << " bytes at " << at;
           break;
         }

@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "base/exceptions.h"
-#include "package/registry.h"
 #include "helpers/temp_dirs.h"
+#include "package/registry.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
 #include "platform/sim/sim_application.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // Records what the standard handler would show, and whether it belongs to the family.
 class RecordingApplication : public platform::sim::SimApplication {
-public:
+ public:
   RecordingApplication(platform::sim::TScreenSize screen, std::vector<std::string>& faults)
       : platform::sim::SimApplication(screen), faults_(faults) {}
 
@@ -37,17 +37,21 @@ public:
   }
   std::vector<std::string> shown;
 
-private:
+ private:
   std::vector<std::string>& faults_;
 };
 
 class EventCounter : public platform::TraceSink {
-public:
-  explicit EventCounter(std::map<std::string, int>& counts) : counts_(counts) { platform::SetTraceSink(this); }
+ public:
+  explicit EventCounter(std::map<std::string, int>& counts) : counts_(counts) {
+    platform::SetTraceSink(this);
+  }
   ~EventCounter() override { platform::SetTraceSink(nullptr); }
-  void Write(std::string_view event, platform::TraceFields) override { ++counts_[std::string(event)]; }
+  void Write(std::string_view event, platform::TraceFields) override {
+    ++counts_[std::string(event)];
+  }
 
-private:
+ private:
   std::map<std::string, int>& counts_;
 };
 
@@ -56,10 +60,12 @@ private:
 void CheckFiles(const testhelpers::TempDirs& dirs, const std::string& packagePath,
                 std::vector<std::string>& faults) {
   std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(dirs.Root(), error); it != fs::end(it); it.increment(error)) {
+  for (auto it = fs::recursive_directory_iterator(dirs.Root(), error); it != fs::end(it);
+       it.increment(error)) {
     const std::string path = it->path().string();
     if (path.rfind(dirs.ConfigHome(), 0) == 0) continue;
-    const bool expectedDir = it->is_directory() && (path == dirs.SystemDir() || path == dirs.ConfigHome());
+    const bool expectedDir =
+        it->is_directory() && (path == dirs.SystemDir() || path == dirs.ConfigHome());
     if (path != packagePath && !expectedDir) faults.push_back("file left behind: " + path);
   }
 }
@@ -67,11 +73,13 @@ void CheckFiles(const testhelpers::TempDirs& dirs, const std::string& packagePat
 void WritePreferences(const testhelpers::TempDirs& dirs, const HostileEnvironment& environment) {
   if (environment.preferences.empty() && !environment.preferencesFile) return;
   package::TRegistry registry;
-  if (!registry.OpenKey(package::PrefsKeyPathOf("Hostile"), true)) throw std::runtime_error("no preferences key");
+  if (!registry.OpenKey(package::PrefsKeyPathOf("Hostile"), true))
+    throw std::runtime_error("no preferences key");
   for (const auto& [name, value] : environment.preferences) registry.WriteInteger(name, value);
   if (environment.preferencesFile)
-    testhelpers::WriteFileBytes(dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/Hostile.reg",
-                                testhelpers::BytesOf(*environment.preferencesFile));
+    testhelpers::WriteFileBytes(
+        dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/Hostile.reg",
+        testhelpers::BytesOf(*environment.preferencesFile));
 }
 
 }  // namespace
@@ -85,7 +93,8 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     const std::string path = dirs.Path("Hostile.scr");
     testhelpers::WriteFileBytes(path, package.Build());
     WritePreferences(dirs, environment);
-    RecordingApplication application({environment.screenWidth, environment.screenHeight}, outcome.faults);
+    RecordingApplication application({environment.screenWidth, environment.screenHeight},
+                                     outcome.faults);
     application.SetDisplayColors(environment.displayColors);
     application.SetTitleFromPath(path);
     platform::SetModuleFileName(path);
@@ -95,7 +104,8 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     try {
       std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
       if (environment.bgPicturesPixelLimit)
-        dynamic_cast<saver::TSaverForm&>(*form).BgPicturesPixelLimit = *environment.bgPicturesPixelLimit;
+        dynamic_cast<saver::TSaverForm&>(*form).BgPicturesPixelLimit =
+            *environment.bgPicturesPixelLimit;
       form->Show();
       application.Clock().AdvanceTo(kRunMilliseconds);
       outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form->Window()).PresentCount();

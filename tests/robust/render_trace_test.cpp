@@ -18,7 +18,7 @@ namespace {
 // A flat object of the trace's shape: {"name": number or string, ...}, strings with the JSON
 // escapes and no raw control characters or malformed UTF-8.
 class FlatJson {
-public:
+ public:
   explicit FlatJson(const std::string& text) : s_(text) {}
 
   bool Valid() {
@@ -30,7 +30,7 @@ public:
     return Take('}') && at_ == s_.size();
   }
 
-private:
+ private:
   char Peek() {
     while (at_ < s_.size() && s_[at_] == ' ') ++at_;
     return at_ < s_.size() ? s_[at_] : '\0';
@@ -57,7 +57,8 @@ private:
         const char e = s_[at_++];
         if (e == 'u') {
           for (int k = 0; k < 4; ++k)
-            if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_++]))) return false;
+            if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_++])))
+              return false;
         } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
           return false;
         }
@@ -88,9 +89,12 @@ TEST(HostileRender, PackageTextsKeepEveryTraceLineValidJson) {
        [](HostilePackage& p) {
          p.SetSettings("AudioFile", "tu\"ne\\\x01\x7f\xff\xc3\x28\xe2\x82.mid");
        }},
-      {"unsafe extension in the error message", [](HostilePackage& p) { p.SetSettings("AudioFile", "x\"\x02/..\xc0"); }},
-      {"integer text in the error message", [](HostilePackage& p) { p.SetSetting("BgImgCount", "\"\\\x1b[2J\xed\xa0\x80"); }},
-      {"index value in the error message", [](HostilePackage& p) { p.SetIndex("BgPointer", "\t\"}{\xf4\x90\x80\x80"); }},
+      {"unsafe extension in the error message",
+       [](HostilePackage& p) { p.SetSettings("AudioFile", "x\"\x02/..\xc0"); }},
+      {"integer text in the error message",
+       [](HostilePackage& p) { p.SetSetting("BgImgCount", "\"\\\x1b[2J\xed\xa0\x80"); }},
+      {"index value in the error message",
+       [](HostilePackage& p) { p.SetIndex("BgPointer", "\t\"}{\xf4\x90\x80\x80"); }},
   };
   for (const auto& c : cases) {
     testhelpers::TempDirs dirs;
@@ -112,7 +116,8 @@ TEST(HostileRender, PackageTextsKeepEveryTraceLineValidJson) {
       EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F))
           << c.name << ": control character " << int(ch) << " on standard error";
     for (platform::Millis time : options.Times)
-      EXPECT_TRUE(std::filesystem::exists(app::FramePath(options.OutputDir, time))) << c.name << " at " << time;
+      EXPECT_TRUE(std::filesystem::exists(app::FramePath(options.OutputDir, time)))
+          << c.name << " at " << time;
     std::ifstream trace(options.TracePath, std::ios::binary);
     int lines = 0, errors = 0;
     for (std::string line; std::getline(trace, line); ++lines) {
