@@ -263,10 +263,14 @@ std::size_t AudioDecoder::Read(float* out, std::size_t frames) {
   return done;
 }
 
-// The decoded picture to the bitmap's size and pixel layout (0x00RRGGBB words).
+// The decoded picture to the bitmap's size and pixel layout (0x00RRGGBB words). The scaler's
+// vector code writes whole blocks of pixels, past the end of a row whose width is not a
+// multiple of the block, so it writes into rows padded to 64 bytes with a spare row at the end;
+// the rows are then copied into the bitmap.
 struct VideoDecoder::Scaler {
   ~Scaler() { sws_freeContext(sws); }
   SwsContext* sws = nullptr;
+  std::vector<std::uint8_t> rows;
 };
 
 VideoDecoder::VideoDecoder(const std::string& path)
@@ -307,10 +311,14 @@ void VideoDecoder::Picture(gfx::TBitmap& picture) {
       scaler_->sws, frame->width, frame->height, AVPixelFormat(frame->format), picture.Width(),
       picture.Height(), AV_PIX_FMT_0RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_->sws) return;
-  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(picture.Bits()), nullptr, nullptr,
-                             nullptr};
-  int strides[4] = {picture.Width() * 4, 0, 0, 0};
+  const std::size_t rowBytes = std::size_t(picture.Width()) * sizeof(gfx::Pixel);
+  const std::size_t stride = (rowBytes + 63) / 64 * 64;
+  scaler_->rows.resize(stride * (std::size_t(picture.Height()) + 1));
+  std::uint8_t* planes[4] = {scaler_->rows.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {int(stride), 0, 0, 0};
   sws_scale(scaler_->sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  for (int y = 0; y < picture.Height(); ++y)
+    std::memcpy(picture.Scanline(y), scaler_->rows.data() + stride * std::size_t(y), rowBytes);
 }
 
 }  // namespace platform::media
