@@ -30,7 +30,9 @@ void Blit(TBitmap& dest, long long destX, long long destY, const TBitmap& source
   const bool usesSource = RopUsesSource(op), usesPattern = RopUsesPattern(op);
   const TSourceRows from(source, dest, usesSource);
   const int x = static_cast<int>(left), count = static_cast<int>(right - left);
-  const auto sourceRow = [&](int y) { return usesSource ? from.Row(static_cast<int>(y + offsetY)) + x + offsetX : nullptr; };
+  const auto sourceRow = [&](int y) {
+    return usesSource ? from.Row(static_cast<int>(y + offsetY)) + x + offsetX : nullptr;
+  };
   const TPatternRow noCells{};
   // Whole rows of bitmaps of one width follow each other in memory, so without a pattern to
   // restart on every row the block is one span, as long as a single memcpy of it.

@@ -1,7 +1,7 @@
 #pragma once
 // The one place where raster operations touch pixels. Fills, copies, stretches, shapes and flood
 // fills only work out spans (a row piece of destination, its source pixels and pattern cells)
-// and hand them to ApplySpan.
+// and hand them to ApplySpan; the mask transitions hand theirs to ComposeThroughMaskSpan.
 #include <array>
 
 #include "gfx/color.h"

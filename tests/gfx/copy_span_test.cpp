@@ -25,7 +25,8 @@ TEST(CopySpan, CopiesAtEveryOffsetBetweenTheRows) {
     for (int ahead = 0; ahead <= 24; ++ahead)
       for (int count : counts) {
         std::vector<Pixel> dest(kPage + source.size() + 1, 0x0F0F0F);
-        const auto gap = reinterpret_cast<std::uintptr_t>(dest.data()) - reinterpret_cast<std::uintptr_t>(source.data());
+        const auto gap =
+            reinterpret_cast<std::uintptr_t>(dest.data()) - reinterpret_cast<std::uintptr_t>(source.data());
         const std::size_t first = (ahead * sizeof(Pixel) - gap) % 4096 / sizeof(Pixel);
         gfx::ApplySpan(gfx::SRCCOPY, dest.data() + first, source.data(), pattern, count);
         std::vector<Pixel> expected(dest.size(), 0x0F0F0F);
