@@ -220,6 +220,18 @@ TEST(HostilePackage, CountsAndSizesAboveTheTables) {
   RunCases(cases);
 }
 
+// Boxes a logo could well have, but seven of them: the logos that fit are built and the one
+// that passes the limit is named.
+TEST(HostilePackage, LogoBoxesTogetherStopAtTheLimit) {
+  HostilePackage package = FullPackage();
+  package.SetSettings("BigWidthLogo", "600");
+  package.SetSettings("BigHeightLogo", "600");
+  const HostileOutcome outcome = RunHostileCase("seven 600 x 600 logo boxes", package);
+  EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
+  EXPECT_EQ(outcome.shown, std::vector<std::string>{"'1080000' is out of range for the box pixels "
+                                                    "of logos 0 to 2 together (at most 1048576)"});
+}
+
 Bytes Garbage(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
   Bytes bytes(size);
