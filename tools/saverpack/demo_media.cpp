@@ -7,7 +7,7 @@ namespace saverpack {
 namespace {
 
 void Put(Bytes& out, std::string_view fourcc) {
-  out.insert(out.end(), fourcc.begin(), fourcc.end());
+  for (char c : fourcc) out.push_back(std::uint8_t(c));
 }
 void Put16(Bytes& out, std::uint32_t v) {
   for (int i = 0; i < 2; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
