@@ -187,8 +187,11 @@ TEST_F(OnXvfb, PreviewFillsTheHostWindowAndReadsNoPackage) {
   e2e::Process preview({SAVERENGINE_PATH, "--package", package, "/p", std::to_string(host)},
                        Env(server.Name()));
   const gfx::Pixel desktop = gfx::PixelFromColor(0x808000);
-  EXPECT_TRUE(e2e::WaitFor([&] { return Capture(x, host).GetPixel(76, 56) == desktop; }, 20000))
-      << preview.Stderr();
+  // The desktop colour around the monitor icon, whose black screen is in the middle.
+  EXPECT_TRUE(e2e::WaitFor([&] {
+    const gfx::TBitmap shown = Capture(x, host);
+    return shown.GetPixel(2, 2) == desktop && shown.GetPixel(76, 56) == gfx::kBlackPixel;
+  }, 20000)) << preview.Stderr();
   EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
   EXPECT_FALSE(e2e::SaverLockHeld());
 
