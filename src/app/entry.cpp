@@ -44,8 +44,7 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
   } catch (const base::Exception& e) {
-    std::cerr << platform::ApplicationTitle(platform::ModuleFileName()) << ": " << e.what()
-              << ".\n";
+    platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;
   }
   struct Installed {

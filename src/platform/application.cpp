@@ -9,15 +9,17 @@
 namespace platform {
 namespace {
 Application* current = nullptr;
+}  // namespace
 
-// Messages carry texts from content packages; a control character (an escape sequence, a
-// line break) reaching a terminal could rewrite what it shows, so each becomes '?'.
 std::string PrintableLine(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;
 }
-}  // namespace
+
+void PrintError(const std::string& title, const std::exception& e) {
+  std::cerr << PrintableLine(title + ": " + e.what() + ".") << "\n";
+}
 
 Application& App() {
   if (!current) throw std::logic_error("no application installed");
@@ -37,7 +39,7 @@ std::string ApplicationTitle(const std::string& programPath) {
 void Application::SetTitleFromPath(const std::string& programPath) { title_ = ApplicationTitle(programPath); }
 
 void Application::ShowException(const std::exception& e) {
-  std::cerr << PrintableLine(Title() + ": " + e.what() + ".") << "\n";
+  PrintError(Title(), e);
 }
 
 // SCREENSAVER_DISPLAY_COLORS=256 (or fewer) stands for a palette display; anything else is

@@ -51,4 +51,10 @@ void RunHandler(const std::function<void()>& handler);
 // "Saver.x.scr" -> "Saver"; "/usr/bin/MYSAVER" -> "Mysaver".
 std::string ApplicationTitle(const std::string& programPath);
 
+// Messages carry texts from content packages and file names; a control character (an escape
+// sequence, a line break) reaching a terminal could rewrite what it shows, so each becomes '?'.
+std::string PrintableLine(std::string text);
+// "<title>: <message>." on standard error, printable.
+void PrintError(const std::string& title, const std::exception& e);
+
 }  // namespace platform

@@ -59,8 +59,11 @@ constexpr long long kMaxBoxPixels = 4096LL * 4096LL;
 
 // Each logo keeps about thirty box-sized bitmaps (its pictures, masks and the two effects'
 // working bitmaps) and steps them all through every transition, so the boxes of all logos
-// together are held to a 1024 x 1024 area, more than a 1024 x 768 screen.
-constexpr long long kMaxAllBoxesPixels = 1024LL * 1024LL;
+// together are held to the screen's area, and at least to a 1024 x 1024 area: boxes scale with
+// the screen, and logos that together cover more than it show nothing more.
+long long MaxAllBoxesPixels(int screenWidth, int screenHeight) {
+  return std::max(1024LL * 1024LL, static_cast<long long>(screenWidth) * screenHeight);
+}
 
 long long BoxPixels(const TLogo& logo) {
   if (logo.BigWidthLogo <= 0 || logo.BigHeightLogo <= 0) return 0;
@@ -75,13 +78,13 @@ void CheckBoxSize(const TLogo& logo, int i) {
 }
 
 // Logos 0 to i, those with pictures, counted before logo i composes any bitmap.
-void CheckAllBoxes(const std::array<std::unique_ptr<TLogo>, kMaxLogos>& logos, int i) {
+void CheckAllBoxes(const std::array<std::unique_ptr<TLogo>, kMaxLogos>& logos, int i, long long limit) {
   long long pixels = 0;
   for (int k = 0; k <= i; ++k)
     if (logos[k]->NumberLogo() > 0) pixels += BoxPixels(*logos[k]);
-  if (pixels > kMaxAllBoxesPixels)
+  if (pixels > limit)
     throw base::EConvertError("'" + std::to_string(pixels) + "' is out of range for the box pixels of logos 0 to " +
-                              std::to_string(i) + " together (at most " + std::to_string(kMaxAllBoxesPixels) + ")");
+                              std::to_string(i) + " together (at most " + std::to_string(limit) + ")");
 }
 
 // The picture a logo brings in next is the one after the picture entering now.
@@ -131,7 +134,7 @@ void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
   for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
   for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(Key(key.name, i));
   CheckBoxSize(logo, i);
-  CheckAllBoxes(Logos, i);
+  CheckAllBoxes(Logos, i, MaxAllBoxesPixels(ScreenWidth, ScreenHeight));
 
   if (PrefsKeyExists) ReadLogoPreferences(logo, i);
   if (logo.NumberLogo() <= 0) return;

@@ -230,6 +230,15 @@ TEST(HostilePackage, LogoBoxesTogetherStopAtTheLimit) {
   EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
   EXPECT_EQ(outcome.shown, std::vector<std::string>{"'1080000' is out of range for the box pixels "
                                                     "of logos 0 to 2 together (at most 1048576)"});
+
+  // On a larger screen the boxes together may cover its area: the seventh box passes it.
+  HostileEnvironment wide;
+  wide.screenWidth = 1920;
+  wide.screenHeight = 1080;
+  const HostileOutcome onWide = RunHostileCase("seven 600 x 600 logo boxes on 1920 x 1080", package, wide);
+  EXPECT_TRUE(onWide.faults.empty()) << Describe(onWide);
+  EXPECT_EQ(onWide.shown, std::vector<std::string>{"'2160000' is out of range for the box pixels "
+                                                   "of logos 0 to 5 together (at most 2073600)"});
 }
 
 Bytes Garbage(std::size_t size, std::uint32_t seed) {
