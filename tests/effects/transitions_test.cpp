@@ -173,6 +173,19 @@ struct ProbeCase {
   std::vector<Probe> probes;
 };
 
+// Runs each case's calls, then checks its probes on the screen.
+template <std::size_t N>
+void ExpectProbes(const ProbeCase (&cases)[N]) {
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fx = MakeEffect(c.setup);
+    for (int i = 0; i < c.calls; ++i) fx->Step();
+    for (const Probe& p : c.probes)
+      EXPECT_TRUE(ProbeHolds(fx->ScreenBitmap().GetPixel(p.x, p.y), p))
+          << "at (" << p.x << ", " << p.y << ") 0x" << std::hex << fx->ScreenBitmap().GetPixel(p.x, p.y);
+  }
+}
+
 TEST(Transitions, ShowTheirFramesOnTheWay) {
   const ProbeCase cases[] = {
       {"wipe: the first frame shows nothing", {2, 10, 8, 10, 8, 0, 0, 2, 2}, 1, {{0, 0, -1, 0}}},
@@ -220,14 +233,7 @@ TEST(Transitions, ShowTheirFramesOnTheWay) {
        {{310, 245, kScaled, 0}, {509, 394, kScaled, 0}, {309, 300, -1, 0}, {510, 300, -1, 0}, {400, 244, -1, 0},
         {400, 395, -1, 0}}},
   };
-  for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto fx = MakeEffect(c.setup);
-    for (int i = 0; i < c.calls; ++i) fx->Step();
-    for (const Probe& p : c.probes)
-      EXPECT_TRUE(ProbeHolds(fx->ScreenBitmap().GetPixel(p.x, p.y), p))
-          << "at (" << p.x << ", " << p.y << ") 0x" << std::hex << fx->ScreenBitmap().GetPixel(p.x, p.y);
-  }
+  ExpectProbes(cases);
 }
 
 // The zoom's top and bottom edges are truncated after the place is added: where the band's half
@@ -243,14 +249,7 @@ TEST(Zoom, TruncatesTheBandEdgesWithThePlaceAdded) {
       {"place above the top", {33, 8, 6, 8, 6, 0, -2, 1, 1}, 3,
        {{2, 0, 1, 1}, {5, 0, 7, 1}, {2, 1, 1, 4}, {3, 1, 3, 4}, {2, 2, -1, 0}, {1, 0, -1, 0}}},
   };
-  for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto fx = MakeEffect(c.setup);
-    for (int i = 0; i < c.calls; ++i) fx->Step();
-    for (const Probe& p : c.probes)
-      EXPECT_TRUE(ProbeHolds(fx->ScreenBitmap().GetPixel(p.x, p.y), p))
-          << "at (" << p.x << ", " << p.y << ") 0x" << std::hex << fx->ScreenBitmap().GetPixel(p.x, p.y);
-  }
+  ExpectProbes(cases);
 }
 
 enum Shows { kShowsOld, kShowsNew, kShowsEither };
