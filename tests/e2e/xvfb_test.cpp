@@ -60,6 +60,14 @@ private:
   Display* x_ = nullptr;
 };
 
+// A window of the kind a host daemon hands the saver, shown on the root window.
+::Window MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height, unsigned long background) {
+  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), left, top, width, height, 0, 0, background);
+  XMapWindow(x, host);
+  XSync(x, False);
+  return host;
+}
+
 // The pixels of an X window (0x00RRGGBB on a 24-bit TrueColor screen).
 gfx::TBitmap Capture(Display* x, ::Window window) {
   XWindowAttributes attributes;
@@ -150,9 +158,7 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {
   XvfbServer server("320x240x24");
   ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
   Display* x = server.X();
-  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), 20, 30, 200, 150, 0, 0, 0x808080);
-  XMapWindow(x, host);
-  XSync(x, False);
+  ::Window host = MapHostWindow(x, 20, 30, 200, 150, 0x808080);
   gfx::TBitmap expected = Rendered(200, 150, 2000);
 
   char id[32];
@@ -172,17 +178,11 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(OnXvfb, PreviewFillsTheHostWindowAndReadsNoPackage) {
   XvfbServer server("320x240x24");
   ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
   Display* x = server.X();
-  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 152, 112, 0, 0, 0);
-  XMapWindow(x, host);
-  XSync(x, False);
+  ::Window host = MapHostWindow(x, 0, 0, 152, 112, 0);
 
   e2e::Process preview({SAVERENGINE_PATH, "--package", package, "/p", std::to_string(host)},
                        Env(server.Name()));
