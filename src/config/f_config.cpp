@@ -3,7 +3,7 @@
 namespace config {
 
 TConfigForm::TConfigForm(base::TComponent* owner)
-    : framework::TScrDialog(owner), ScrControl(new framework::TScrControl(this)) {
+    : framework::TScrDialog(owner, "ConfigForm", 373, 425), ScrControl(new framework::TScrControl(this)) {
   Purpose = framework::TScrMode::smConfig;
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// The framework's dialog base: a form that the configuration mode shows modally.
+// The framework's dialog base: a form that the configuration mode shows modally. Its controls
+// hang from Form, the dialog's window as plain controls; the backend shows them.
+#include <string>
+
 #include "framework/scrform.h"
+#include "platform/controls.h"
 
 namespace framework {
 
-enum class TModalResult { mrNone, mrOk, mrCancel };
+using platform::TModalResult;
 
 class TScrDialog : public TScrForm {
 public:
-  explicit TScrDialog(base::TComponent* owner) : TScrForm(owner) {}
+  // The dialog's window: client area of the given size in pixels at 100 % scale.
+  TScrDialog(base::TComponent* owner, std::string formName, int clientWidth, int clientHeight);
 
-  // Runs FormShow, then the dialog until it closes, and returns how it was closed. A dialog
-  // without a window of its own closes at once with mrCancel.
+  platform::TForm* Form;
+
+  // Loads the general settings into the dialog's general-settings panel, runs FormShow (an
+  // exception that leaves it is shown and the dialog still opens), then runs the dialog until it
+  // closes, and returns how it was closed.
   virtual TModalResult ShowModal();
 };
 

@@ -18,4 +18,10 @@ std::unique_ptr<Window> HeadlessApplication::CreatePreviewWindow(std::uint64_t) 
   throw base::Exception("This run has no screen to show a window on");
 }
 
+TModalResult HeadlessApplication::RunModal(TForm& form) {
+  if (OnModal) OnModal(form);
+  TModalResult result = form.ModalResult();
+  return result == TModalResult::mrNone ? TModalResult::mrCancel : result;
+}
+
 }  // namespace platform

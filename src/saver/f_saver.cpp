@@ -29,7 +29,7 @@ TSaverForm::TSaverForm(base::TComponent* owner)
   Purpose = framework::TScrMode::smSaver;
   SetColor(kDesignedColor);
 
-  JPEGImage->Visible = false;
+  JPEGImage->SetVisible(false);
   JPEGImage->SetNumOfColors(support::TNumOfColors::_256);
   JPEGImage->SetDCTMethod(support::TDCTMethod::FastInteg);
   JPEGImage->SetDither(support::TDither::None);

@@ -83,7 +83,7 @@ public:
 struct Forms {
   explicit Forms(const std::string& commandLine, bool withSaver = true, bool withFull = false) {
     framework::SetCommandLine(commandLine);
-    config = new Dialog(&root);
+    config = new Dialog(&root, "Dialog", 10, 10);
     config->Purpose = TScrMode::smConfig;
     new framework::TScrControl(config);
     preview = new framework::TScrForm(&root);

@@ -1,8 +1,8 @@
 #pragma once
-// A picture control: a component that holds a picture and, when visible on a form, shows it
+// A picture control: a control that holds a picture and, when visible on a form, shows it
 // (stretched to its bounds or at its natural size).
-#include "base/component.h"
 #include "gfx/bitmap.h"
+#include "platform/controls.h"
 
 namespace support {
 
@@ -11,13 +11,14 @@ public:
   gfx::TBitmap Bitmap;
 };
 
-class TImage : public base::TComponent {
+class TImage : public platform::TPictureControl {
 public:
-  explicit TImage(base::TComponent* owner) : base::TComponent(owner) {}
+  explicit TImage(base::TComponent* owner, platform::TControl* parent = nullptr,
+                  std::string name = {}, platform::TControlBounds bounds = {})
+      : platform::TPictureControl(owner, parent, std::move(name), bounds) {}
 
   TPicture Picture;
-  bool Visible = true;
-  bool Stretch = false;
+  const gfx::TBitmap& ShownPicture() const override { return Picture.Bitmap; }
 };
 
 }  // namespace support

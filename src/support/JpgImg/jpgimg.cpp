@@ -8,7 +8,11 @@
 
 namespace support {
 
-TJPEGImage::TJPEGImage(base::TComponent* owner) : TImage(owner) { SetFileName(""); }
+TJPEGImage::TJPEGImage(base::TComponent* owner, platform::TControl* parent, std::string name,
+                       platform::TControlBounds bounds)
+    : TImage(owner, parent, std::move(name), bounds) {
+  SetFileName("");
+}
 
 void TJPEGImage::SetFileName(const std::string& name) {
   fileName_ = name;
@@ -37,6 +41,7 @@ void TJPEGImage::DecodeImage() {
   lastProgress_ = 0;
   base::TMemoryStream bmp = DecodeToBmp(jpegData_, options_, [this](int percent) { ReportProgress(percent); });
   gfx::ReadBmp(bmp, Picture.Bitmap);
+  PictureChanged();
 }
 
 void TJPEGImage::ReportProgress(int percent) {

@@ -12,7 +12,8 @@ namespace support {
 
 class TJPEGImage : public TImage {
 public:
-  explicit TJPEGImage(base::TComponent* owner);
+  explicit TJPEGImage(base::TComponent* owner, platform::TControl* parent = nullptr,
+                      std::string name = {}, platform::TControlBounds bounds = {});
 
   TNumOfColors NumOfColors() const { return options_.NumOfColors; }
   void SetNumOfColors(TNumOfColors value) { SetOption(&TJpegOptions::NumOfColors, value); }
