@@ -111,6 +111,9 @@ class TLabel : public TControl {
 public:
   TLabel(base::TComponent* owner, TControl* parent, std::string name, TControlBounds bounds)
       : TControl(owner, parent, std::move(name), TControlKind::Label, bounds) {}
+
+  // The control that the caption's "&" key gives the focus to.
+  TControl* FocusControl = nullptr;
 };
 
 class TPanel : public TControl {

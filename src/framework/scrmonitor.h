@@ -1,0 +1,13 @@
+#pragma once
+// The framework's hot-corner picture: a monitor whose four screen corners show what moving the
+// mouse pointer there does.
+#include "platform/controls.h"
+
+namespace framework {
+
+class TScrMonitor : public platform::TMonitorControl {
+public:
+  using platform::TMonitorControl::TMonitorControl;
+};
+
+}  // namespace framework
