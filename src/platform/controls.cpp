@@ -99,9 +99,11 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 void TUpDown::SetPosition(int position) {
+  const int old = position_;
   position_ = std::clamp(position, Min, std::max(Min, Max));
   if (Associate) Associate->SetCaption(std::to_string(position_));
   Changed();
+  if (position_ != old && OnChange) OnChange(this);
 }
 
 void TPictureControl::SetStretch(bool stretch) {

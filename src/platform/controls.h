@@ -245,8 +245,9 @@ public:
   int Min = 0, Max = 100;
   bool Wrap = false;
   int Position() const { return position_; }
-  // Clamped into Min..Max; the associated edit shows it.
+  // Clamped into Min..Max; the associated edit shows it. A change raises OnChange.
   void SetPosition(int position);
+  base::TNotifyEvent OnChange;
 
 private:
   int position_ = 0;
