@@ -8,7 +8,8 @@
 namespace config {
 namespace {
 
-// The desktop's background colour: teal, as TColor 0x00BBGGRR.
+// The desktop's background colour (TColor 0x00BBGGRR). There is no desktop colour setting here
+// to follow, so the preview keeps teal, the classic desktop background.
 constexpr gfx::TColor clBackground = 0x808000;
 
 // Colours of the standard 16-colour palette.
@@ -118,7 +119,12 @@ TPreviewForm::TPreviewForm(base::TComponent* owner)
   ScrSettings->DisableActiveConfig = true;
 }
 
-void TPreviewForm::FormShow(base::TObject*) {
+void TPreviewForm::FormShow(base::TObject*) { PaintPreview(); }
+
+// The window lost its picture when it took the host's new size; the icon goes in its new middle.
+void TPreviewForm::FormResize(base::TObject*) { PaintPreview(); }
+
+void TPreviewForm::PaintPreview() {
   gfx::TBitmap area(ScreenWidth(), ScreenHeight());
   gfx::TCanvas canvas(area);
   canvas.Brush.Color = Color();

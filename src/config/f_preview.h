@@ -88,6 +88,11 @@ public:
 
 protected:
   void FormShow(base::TObject* sender) override;
+  void FormResize(base::TObject* sender) override;
+
+private:
+  // Fills the whole window with the form's colour and the icon in its middle.
+  void PaintPreview();
 };
 
 }  // namespace config

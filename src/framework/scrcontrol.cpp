@@ -120,7 +120,11 @@ void TScrControl::RunPreview(std::optional<std::int64_t> windowNumber) {
     Terminate();
     return;
   }
-  form->SetWindow(platform::App().CreatePreviewWindow(std::uint64_t(*windowNumber)));
+  std::unique_ptr<platform::Window> window =
+      platform::App().CreatePreviewWindow(std::uint64_t(*windowNumber));
+  // The control panel closes its preview by destroying the window it lent.
+  window->OnHostGone = Terminate;
+  form->SetWindow(std::move(window));
   form->Show();
 }
 

@@ -24,10 +24,19 @@ void TScrForm::Show() {
   if (!window_) window_ = platform::App().CreateSaverWindow();
   screenWidth_ = window_->Width();
   screenHeight_ = window_->Height();
+  window_->OnResize = [this](int width, int height) { Resize(width, height); };
   shown_ = true;
   PaintColor();
   window_->Show();
   platform::RunHandler([this] { FormShow(this); });
+}
+
+void TScrForm::Resize(int width, int height) {
+  if (destroyed_) return;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  PaintColor();
+  platform::RunHandler([this] { FormResize(this); });
 }
 
 void TScrForm::Destroy() {
@@ -49,6 +58,7 @@ void TScrForm::PaintColor() {
 }
 
 void TScrForm::FormShow(base::TObject*) {}
+void TScrForm::FormResize(base::TObject*) {}
 void TScrForm::FormDestroy(base::TObject*) {}
 
 }  // namespace framework

@@ -22,7 +22,9 @@ public:
   bool HasWindow() const { return window_ != nullptr; }
   platform::Window& Window();
 
-  // Takes the window's size, shows it in the form's colour, then runs FormShow.
+  // Takes the window's size, shows it in the form's colour, then runs FormShow. From then on
+  // the form follows the window's size: it takes the new size, fills the window with its colour
+  // and runs FormResize.
   void Show();
   bool Showing() const { return shown_; }
 
@@ -30,7 +32,7 @@ public:
   // no longer reach the derived form's handler.
   void Destroy();
 
-  // The window's size in device pixels, as it was when the form was shown.
+  // The window's size in device pixels, as it was when the form was shown or last resized.
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 
@@ -40,11 +42,13 @@ public:
   void SetColor(gfx::TColor color);
 
 protected:
-  // OnShow and OnDestroy. Exceptions that leave them go to the standard handler.
+  // OnShow, OnResize and OnDestroy. Exceptions that leave them go to the standard handler.
   virtual void FormShow(base::TObject* sender);
+  virtual void FormResize(base::TObject* sender);
   virtual void FormDestroy(base::TObject* sender);
 
 private:
+  void Resize(int width, int height);
   void PaintColor();
 
   std::unique_ptr<platform::Window> window_;

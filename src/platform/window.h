@@ -45,6 +45,11 @@ public:
   // Mouse positions over a full-screen saver, in device pixels: the framework ends the saver
   // once the mouse has moved beyond its threshold. Not raised for a host daemon's window.
   std::function<void(int x, int y)> OnMouseMove;
+  // A window inside a host window follows the host's size; this reports the new size, in
+  // device pixels, once the window has taken it. What it showed before is gone.
+  std::function<void(int width, int height)> OnResize;
+  // The host window the window was drawing into no longer exists; nothing more can be shown.
+  std::function<void()> OnHostGone;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,36 @@ TEST(PreviewForm, ShowsTheIconCentredAtItsNaturalSizeOnTheDesktopColour) {
   }
 }
 
+// The host window changes size while the preview runs: each new size gets the whole area in the
+// desktop colour and the icon in its new middle, larger or smaller than before.
+TEST(PreviewForm, FollowsTheHostWindowsSizeWithTheIconCentredAgain) {
+  platform::sim::SimApplication app;
+  config::TPreviewForm form(nullptr);
+  form.SetColor(0x0000FF);
+  ShowIn(form, 152, 112);
+  auto& window = dynamic_cast<SimWindow&>(form.Window());
+  struct Case {
+    int width, height;
+    int left, top;
+  };
+  const Case cases[] = {
+      {300, 200, 134, 84},  // larger: the old picture must not stay at the top-left
+      {33, 35, 0, 1},
+      {20, 12, -6, -10},    // smaller than the icon: its middle
+      {0, 0, -15, -15},     // a window is never less than 1 x 1
+      {152, 112, 60, 40},
+  };
+  for (const Case& c : cases) {
+    window.ResizeHost(c.width, c.height);
+    const int width = std::max(c.width, 1), height = std::max(c.height, 1);
+    EXPECT_EQ(form.ScreenWidth(), width) << c.width << " x " << c.height;
+    EXPECT_EQ(form.ScreenHeight(), height) << c.width << " x " << c.height;
+    EXPECT_EQ(FirstDifference(window.Frame(), ExpectedPreview(width, height, c.left, c.top, 0x0000FF)), "")
+        << c.width << " x " << c.height;
+  }
+  EXPECT_TRUE(app.ShownErrors().empty());
+}
+
 TEST(PreviewForm, IconIsAMonitorWithTransparentPixelsBesideTheStand) {
   platform::sim::SimApplication app;
   config::TPreviewForm form(nullptr);
@@ -148,6 +179,24 @@ TEST(PreviewForm, AMissingOrDamagedPackageStillGivesTheNormalPreview) {
     EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr")) << file;
   }
   platform::SetModuleFileName(before);
+}
+
+// The control panel closes the preview by destroying its window; the run ends with it. The
+// notice comes from the loop, as the real window's watch of its host does.
+TEST(PreviewForm, TheRunEndsWhenTheHostWindowGoesAway) {
+  platform::sim::SimApplication app;
+  framework::SetCommandLine("saver.scr /p 42");
+  base::TComponent forms(nullptr);
+  new config::TConfigForm(&forms);
+  auto* preview = new config::TPreviewForm(&forms);
+  ASSERT_TRUE(app.Clock().AdvanceTo(0));
+  ASSERT_TRUE(preview->Showing());
+  auto& window = dynamic_cast<SimWindow&>(preview->Window());
+  app.Clock().Post([&] { window.ResizeHost(90, 60); });
+  EXPECT_TRUE(app.Clock().AdvanceBy(200)) << "a resize does not end the run";
+  app.Clock().Post([&] { window.DestroyHost(); });
+  EXPECT_FALSE(app.Clock().AdvanceBy(200)) << "the run goes on without its host";
+  EXPECT_TRUE(app.ShownErrors().empty());
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ QSize DeviceSize(QSize logical, qreal ratio) {
                int(std::lround(logical.height() * ratio)));
 }
 
+// How often a host window is looked at. Hosts resize and close rarely, and a look costs a
+// round trip to the server.
+constexpr int kHostWatchMs = 200;
+
 std::string HexId(std::uint64_t id) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
@@ -79,9 +83,13 @@ QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
     if (!size)
       throw base::Exception("There is no X11 window " + HexId(*hostWindow) + " to draw into");
     host_.reset(QWindow::fromWinId(WId(*hostWindow)));
+    hostId_ = *hostWindow;
     setParent(host_.get());
     deviceSize_ = QSize(size->width, size->height);
     setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
+    // The host is another program's window: nothing tells this one when it changes.
+    hostWatch_.callOnTimeout([this] { WatchHost(); });
+    hostWatch_.start(kHostWatchMs);
   } else {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) throw base::Exception("There is no screen to show the saver on");
@@ -157,6 +165,22 @@ void QtSaverWindow::resizeEvent(QResizeEvent*) {
   if (store_.size() == size()) return;
   store_.resize(size());
   painted_ = false;
+}
+
+void QtSaverWindow::WatchHost() {
+  std::optional<X11Size> host = X11WindowSize(hostId_);
+  if (!host) {
+    hostWatch_.stop();
+    if (OnHostGone) OnHostGone();
+    return;
+  }
+  const QSize device(host->width, host->height);
+  if (device == deviceSize_) return;
+  deviceSize_ = device;
+  setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
+  store_.resize(size());
+  painted_ = false;
+  if (OnResize) OnResize(Width(), Height());
 }
 
 void QtSaverWindow::keyPressEvent(QKeyEvent*) { EndInput(); }

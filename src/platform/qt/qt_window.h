@@ -4,6 +4,7 @@
 // so the two never flicker against each other.
 #include <QBackingStore>
 #include <QImage>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -39,7 +40,8 @@ private:
 class QtSaverWindow : public Window, private QWindow {
 public:
   // Ends on input when shown over the screen; inside a host's window (hostWindow set) it never
-  // does, and takes the host window's size.
+  // does, takes the host window's size and follows it (OnResize), until the host is gone
+  // (OnHostGone).
   explicit QtSaverWindow(std::optional<std::uint64_t> hostWindow);
   ~QtSaverWindow() override;
 
@@ -67,10 +69,14 @@ private:
   void focusOutEvent(QFocusEvent* event) override;
 
   void EndInput();
+  // Looks at the host window: gone, or of another size than the window.
+  void WatchHost();
   QRect ToLogical(const TRect& area) const;
   void Paint(const QRect& logical, const gfx::TBitmap* frame);
 
   std::unique_ptr<QWindow> host_;
+  std::uint64_t hostId_ = 0;
+  QTimer hostWatch_;
   const bool endsOnInput_;
   QSize deviceSize_;
   QBackingStore store_;

@@ -41,8 +41,20 @@ void FillClipped(gfx::TBitmap& dest, const TRect& rect, gfx::Pixel pixel) {
 
 }  // namespace
 
-SimWindow::SimWindow(int width, int height) : frame_(std::max(width, 1), std::max(height, 1)) {
+SimWindow::SimWindow(int width, int height) { SetBlack(width, height); }
+
+void SimWindow::SetBlack(int width, int height) {
+  frame_ = gfx::TBitmap(std::max(width, 1), std::max(height, 1));
   FillClipped(frame_, {0, 0, frame_.Width(), frame_.Height()}, gfx::kBlackPixel);
+}
+
+void SimWindow::ResizeHost(int width, int height) {
+  SetBlack(width, height);
+  if (OnResize) OnResize(frame_.Width(), frame_.Height());
+}
+
+void SimWindow::DestroyHost() {
+  if (OnHostGone) OnHostGone();
 }
 
 void SimWindow::Present(const gfx::TBitmap& frame) {

@@ -40,6 +40,11 @@ public:
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   Panel& VideoPanel() override { return panel_; }
 
+  // What a host window does to the window inside it: taking a new size (at least 1 x 1; the
+  // window turns black at that size and reports it), and going away.
+  void ResizeHost(int width, int height);
+  void DestroyHost();
+
   bool Visible() const { return visible_; }
   bool CursorHidden() const { return cursorHidden_; }
   int PresentCount() const { return presentCount_; }
@@ -51,6 +56,8 @@ public:
   gfx::TBitmap Screen() const;
 
 private:
+  void SetBlack(int width, int height);
+
   gfx::TBitmap frame_;
   SimPanel panel_;
   bool visible_ = false;
