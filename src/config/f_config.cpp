@@ -1,10 +1,192 @@
 #include "config/f_config.h"
 
-namespace config {
+#include <algorithm>
+#include <initializer_list>
+#include <string>
 
-TConfigForm::TConfigForm(base::TComponent* owner)
-    : framework::TScrDialog(owner, "ConfigForm", 373, 425), ScrControl(new framework::TScrControl(this)) {
-  Purpose = framework::TScrMode::smConfig;
+#include "base/streams.h"
+#include "package/keys.h"
+#include "package/savername.h"
+#include "platform/application.h"
+#include "platform/files.h"
+
+namespace config {
+namespace {
+
+using package::Key;
+using TLogoEntries = std::array<std::int32_t, kMaxLogoEntries>;
+
+struct TEntryKeys {
+  const char* logoKey;
+  const char* videoKey;
+  TLogoEntries TConfigForm::*entries;
+};
+// The content's motion values of a logo, and of the video, in the order they are read.
+constexpr TEntryKeys kContentKeys[] = {{"EffectLogo", "VidEffect", &TConfigForm::LogoMotion},
+                                       {"Option8Logo", "VidOption8", &TConfigForm::LogoSpeed},
+                                       {"Option3Logo", "VidOption3", &TConfigForm::LogoStepH},
+                                       {"Option4Logo", "VidOption4", &TConfigForm::LogoStepV}};
+
+struct TPreferenceKey {
+  const char* name;
+  TLogoEntries TConfigForm::*entries;
+};
+// The preferences of a logo entry, in the order they are read and written.
+constexpr TPreferenceKey kPreferenceKeys[] = {{"Option8Logo", &TConfigForm::LogoSpeed},
+                                              {"Option3Logo", &TConfigForm::LogoStepH},
+                                              {"Option4Logo", &TConfigForm::LogoStepV}};
+
+// The dialog has room for kMaxLogoEntries entries; a count from the content beyond them (or
+// below zero) is held to what the entries can take.
+int LogoEntriesFor(std::int32_t numberOfLogos) { return std::clamp(numberOfLogos, 0, kMaxLogoEntries); }
+
+void SetVisible(std::initializer_list<platform::TControl*> controls, bool visible) {
+  for (platform::TControl* control : controls) control->SetVisible(visible);
+}
+
+}  // namespace
+
+void TConfigForm::FormShow(base::TObject*) {
+  GenChkMute->SetVisible(false);
+  SaverName = package::SaverNameOf(platform::ModuleFileName());
+  Form->SetCaption(SaverName);
+  Package.Open(package::TPackageHold::phMemory);
+  Registry = std::make_unique<package::TRegistry>();
+  GetDataFromList();
+  if (Registry->KeyExists(package::PrefsKeyPathOf(SaverName))) LoadRegistry();
+  CurrentLogo = 0;
+  SetControls();
+  LoadConfigImage();
+  if (Package.SettingIsTrue("ShowGeneral")) PageControl->SetActivePage(GeneralTab);
+}
+
+void TConfigForm::GetDataFromList() {
+  HasAudio = Package.SettingIsTrue("AudioEnabled");
+  LogoCount = LogoEntriesFor(Package.SettingInt("NumberOfLogos"));
+  if (Package.SettingIsTrue("BgEnabled")) {
+    HasBackgrounds = true;
+    ScrTypeLabel->SetCaption("ScreenSaver Type: BackGround");
+  }
+  if (Package.SettingIsTrue("ImageScr")) ReadLogoEntries();
+  if (Package.SettingIsTrue("VideoScr")) ReadVideoEntry();
+  if (LogoCount > 0) LogoNrBar->SetMax(LogoCount - 1);
+  Label1->SetCaption(Package.SettingValue("TextUnderBitmap"));
+  Label2->SetCaption(Package.SettingValue("Text1"));
+  Label3->SetCaption(Package.SettingValue("Text2"));
+  Label4->SetCaption(Package.SettingValue("Text3"));
+  Label5->SetCaption(Package.SettingValue("Text4"));
+  if (Package.SettingIsFalse("AllowBgFullScreen")) AllowFullScreenOption = false;
+}
+
+// Only logos with pictures are counted, but each fills the entry at its own number, so entries
+// and count agree only when the logos without pictures come last.
+void TConfigForm::ReadLogoEntries() {
+  int count = 0;
+  for (int n = 0; n < LogoCount; ++n) {
+    if (Package.SettingInt(Key("NumberLogo", n)) <= 0) continue;
+    for (const TEntryKeys& key : kContentKeys) (this->*key.entries)[n] = Package.SettingInt(Key(key.logoKey, n));
+    ++count;
+  }
+  LogoCount = count;
+  if (count > 0) {
+    ScrTypeLabel->SetCaption(ScrTypeLabel->Caption() + " + Logos");
+    HasOverlays = true;
+  }
+}
+
+// The video window's values take entry 0 and are then the only entry, logos or not.
+void TConfigForm::ReadVideoEntry() {
+  ScrTypeLabel->SetCaption(ScrTypeLabel->Caption() + " + Video");
+  HasOverlays = true;
+  for (const TEntryKeys& key : kContentKeys) (this->*key.entries)[0] = Package.SettingInt(key.videoKey);
+  LogoCount = 1;
+}
+
+void TConfigForm::LoadRegistry() {
+  if (!Registry->OpenKey(package::PrefsKeyPathOf(SaverName), false)) return;
+  FullScreenChoice = Registry->ReadBool("BgFullScreen");
+  GenChkMute->SetChecked(Registry->ReadBool("AudioMute"));
+  for (int n = 0; n < LogoCount; ++n)
+    for (const TPreferenceKey& key : kPreferenceKeys) (this->*key.entries)[n] = Registry->ReadInteger(Key(key.name, n));
+  Registry->CloseKey();
+}
+
+// Without an accessor the package could not be read, and the dialog holds no preferences that
+// could be stored.
+void TConfigForm::SaveRegistry() {
+  if (!Registry || !Registry->OpenKey(package::PrefsKeyPathOf(SaverName), true)) return;
+  Registry->WriteBool("BgFullScreen", FullScreenChoice);
+  Registry->WriteBool("AudioMute", GenChkMute->Checked());
+  for (int n = 0; n < LogoCount; ++n)
+    for (const TPreferenceKey& key : kPreferenceKeys) Registry->WriteInteger(Key(key.name, n), (this->*key.entries)[n]);
+  Registry->CloseKey();
+}
+
+void TConfigForm::SetControls() {
+  Updating = true;
+  SetVisible({Speed, Label40, Label20, Label30, StepH, Label6, StepV, Label7}, false);
+  Label6->SetCaption("H-Step");
+  BgFull->SetVisible(AllowFullScreenOption);
+  GenChkMute->SetVisible(HasAudio);
+  BgFull->SetChecked(FullScreenChoice);
+  if (HasOverlays) {
+    Speed->SetPosition(LogoSpeed[CurrentLogo]);
+    StepH->SetPosition(LogoStepH[CurrentLogo]);
+    StepV->SetPosition(LogoStepV[CurrentLogo]);
+    if (LogoCount != 1) LogoPanel->SetVisible(true);
+    ShowMotionControls(LogoMotion[CurrentLogo]);
+  }
+  Updating = false;
+}
+
+// Bouncing (1) moves by a horizontal and a vertical step, kinds 2 and above 3 by one step, and
+// kind 3 by its speed only.
+void TConfigForm::ShowMotionControls(std::int32_t motion) {
+  if (motion <= 0) return;
+  SetVisible({Speed, Label40, Label20, Label30}, true);
+  if (motion == 1) {
+    SetVisible({StepH, Label6, StepV, Label7}, true);
+  } else if (motion == 2 || motion > 3) {
+    SetVisible({StepH, Label6}, true);
+    Label6->SetCaption("  Step");
+  }
+}
+
+// All three bars are copied, shown or not.
+void TConfigForm::GetControls(base::TObject*) {
+  if (Updating) return;
+  LogoSpeed[CurrentLogo] = Speed->Position();
+  LogoStepH[CurrentLogo] = StepH->Position();
+  LogoStepV[CurrentLogo] = StepV->Position();
+  FullScreenChoice = BgFull->Checked();
+}
+
+void TConfigForm::LogoNrBarChange(base::TObject*) {
+  CurrentLogo = LogoNrBar->Position();
+  LabelLogoNo->SetCaption(std::to_string(CurrentLogo + 1));
+  SetControls();
+}
+
+void TConfigForm::LoadConfigImage() {
+  base::TMemoryStream picture;
+  Package.CopyPackageItem("ConfigPointer", "ConfigSize", picture);
+  ConfigImage->LoadFromStream(&picture);
+}
+
+// The dialog closes after OK in any case, so a failing store is shown here instead of
+// escaping the button.
+void TConfigForm::BtnOkClick(base::TObject*) {
+  platform::RunHandler([this] {
+    ScrSettings->Store();
+    SaveRegistry();
+  });
+}
+
+void TConfigForm::ScrGeneralChange(base::TObject*) {}
+
+void TConfigForm::FormDestroy(base::TObject*) {
+  Package.Close();
+  Registry.reset();
 }
 
 }  // namespace config
