@@ -1,20 +1,39 @@
 #include "framework/scrsettings.h"
 
-#include <array>
-
 #include "base/exceptions.h"
 #include "package/registry.h"
 
 namespace framework {
 namespace {
 
+using platform::TCornerAction;
+
 constexpr const char* kKey = "\\Control Panel\\Screen Saver";
 
-void ReadInto(const package::TRegistry& store, const char* name, int& value) {
+constexpr std::array<const char*, 4> kCornerNames = {"CornerTopLeft", "CornerTopRight",
+                                                     "CornerBottomRight", "CornerBottomLeft"};
+
+template <class Read>
+void ReadInto(const package::TRegistry& store, const char* name, Read read) {
   try {
-    value = store.ReadInteger(name);
+    read(store.ReadInteger(name));
   } catch (const base::Exception&) {
   }
+}
+
+void ReadInto(const package::TRegistry& store, const char* name, int& value) {
+  ReadInto(store, name, [&](int stored) { value = stored; });
+}
+
+void ReadInto(const package::TRegistry& store, const char* name, bool& value) {
+  ReadInto(store, name, [&](int stored) { value = stored != 0; });
+}
+
+void ReadInto(const package::TRegistry& store, const char* name, TCornerAction& value) {
+  ReadInto(store, name, [&](int stored) {
+    if (stored >= int(TCornerAction::caNone) && stored <= int(TCornerAction::caNever))
+      value = TCornerAction(stored);
+  });
 }
 
 }  // namespace
@@ -26,24 +45,36 @@ void TScrSettings::Load() {
   } catch (const base::Exception&) {
     return;  // an unusable store: the defaults serve
   }
+  ReadInto(store, "MouseThreshold", MouseThreshold);
   ReadInto(store, "MouseThresholdIndex", MouseThresholdIndex);
   ReadInto(store, "PasswordDelay", PasswordDelay);
+  ReadInto(store, "DisableActiveConfig", DisableActiveConfig);
+  for (std::size_t i = 0; i < Corners.size(); ++i) ReadInto(store, kCornerNames[i], Corners[i]);
 }
 
 void TScrSettings::Store() const {
   package::TRegistry store;
   if (!store.OpenKey(kKey, true))
-    throw base::ERegistryException(base::Format(base::msg::RegSetData, "MouseThresholdIndex"));
+    throw base::ERegistryException(base::Format(base::msg::RegSetData, "MouseThreshold"));
+  store.WriteInteger("MouseThreshold", MouseThreshold);
   store.WriteInteger("MouseThresholdIndex", MouseThresholdIndex);
   store.WriteInteger("PasswordDelay", PasswordDelay);
+  store.WriteBool("DisableActiveConfig", DisableActiveConfig);
+  for (std::size_t i = 0; i < Corners.size(); ++i)
+    store.WriteInteger(kCornerNames[i], static_cast<int>(Corners[i]));
+}
+
+TMouseSensitivity TScrSettings::Sensitivity() const {
+  if (MouseThresholdIndex < int(TMouseSensitivity::High) ||
+      MouseThresholdIndex > int(TMouseSensitivity::IgnoreMouseMovement))
+    return TMouseSensitivity::Normal;
+  return TMouseSensitivity(MouseThresholdIndex);
 }
 
 int TScrSettings::MovementThreshold() const {
   // A few pixels by default: a bumped desk should not end the saver, a moved mouse should.
   constexpr std::array<int, 4> kPixels = {2, 6, 24, -1};
-  if (MouseThresholdIndex < 0 || MouseThresholdIndex >= int(kPixels.size()))
-    return kPixels[static_cast<int>(TMouseSensitivity::Normal)];
-  return kPixels[std::size_t(MouseThresholdIndex)];
+  return kPixels[std::size_t(Sensitivity())];
 }
 
 }  // namespace framework

@@ -5,9 +5,30 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/exceptions.h"
 #include "helpers/temp_dirs.h"
+#include "platform/regstore.h"
 
 namespace {
+
+using platform::TCornerAction;
+
+void ExpectDefaults(const framework::TScrSettings& settings, const std::string& why) {
+  EXPECT_EQ(settings.MouseThreshold, 100) << why;
+  EXPECT_EQ(settings.MouseThresholdIndex, 1) << why;
+  EXPECT_EQ(settings.PasswordDelay, 100) << why;
+  EXPECT_TRUE(settings.DisableActiveConfig) << why;
+  for (TCornerAction corner : settings.Corners) EXPECT_EQ(corner, TCornerAction::caNone) << why;
+}
+
+// Replaces the stored key with the given value lines.
+void WriteStoredKey(const std::string& values) {
+  const std::filesystem::path file = platform::RegKeyFileName({"Control Panel", "Screen Saver"});
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::trunc) << "Windows Registry Editor Version 5.00\r\n\r\n"
+                                          "[HKEY_CURRENT_USER\\Control Panel\\Screen Saver]\r\n"
+                                       << values;
+}
 
 TEST(ScrSettings, MovementThresholdFollowsTheSensitivity) {
   struct Case {
@@ -23,33 +44,63 @@ TEST(ScrSettings, MovementThresholdFollowsTheSensitivity) {
   }
 }
 
-TEST(ScrSettings, StoredSettingsComeBackAndDamagedOnesKeepTheDefaults) {
+TEST(ScrSettings, EverySettingComesBackFromTheStore) {
   testhelpers::TempDirs dirs;
   framework::TScrSettings fresh(nullptr);
   fresh.Load();
-  EXPECT_EQ(fresh.MouseThresholdIndex, 1) << "nothing stored yet";
+  ExpectDefaults(fresh, "nothing stored yet");
 
   framework::TScrSettings stored(nullptr);
+  stored.MouseThreshold = 40;
   stored.MouseThresholdIndex = 3;
   stored.PasswordDelay = 15;
+  stored.DisableActiveConfig = false;
+  stored.Corners = {TCornerAction::caNow, TCornerAction::caNone, TCornerAction::caNever,
+                    TCornerAction::caNow};
   stored.Store();
   framework::TScrSettings loaded(nullptr);
   loaded.Load();
+  EXPECT_EQ(loaded.MouseThreshold, 40);
   EXPECT_EQ(loaded.MouseThresholdIndex, 3);
   EXPECT_EQ(loaded.PasswordDelay, 15);
+  EXPECT_FALSE(loaded.DisableActiveConfig);
+  EXPECT_EQ(loaded.Corners, stored.Corners);
+}
 
-  std::string file;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dirs.ConfigHome()))
-    if (entry.path().extension() == ".reg") file = entry.path();
-  ASSERT_FALSE(file.empty());
-  std::ofstream(file, std::ios::trunc)
-      << "Windows Registry Editor Version 5.00\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Control Panel\\Screen Saver]\r\n"
-         "\"MouseThresholdIndex\"=\"High\"\r\n";
+TEST(ScrSettings, DamagedValuesKeepTheDefaults) {
+  testhelpers::TempDirs dirs;
+  WriteStoredKey(
+      "\"MouseThreshold\"=\"far\"\r\n"
+      "\"MouseThresholdIndex\"=\"High\"\r\n"
+      "\"PasswordDelay\"=hex:01,00\r\n"
+      "\"DisableActiveConfig\"=\"no\"\r\n"
+      "\"CornerTopLeft\"=dword:00000003\r\n"
+      "\"CornerTopRight\"=dword:ffffffff\r\n"
+      "\"CornerBottomRight\"=dword:80000000\r\n"
+      "\"CornerBottomLeft\"=\"now\"\r\n");
   framework::TScrSettings damaged(nullptr);
   damaged.Load();
-  EXPECT_EQ(damaged.MouseThresholdIndex, 1);
-  EXPECT_EQ(damaged.PasswordDelay, 100);
+  ExpectDefaults(damaged, "every value damaged");
+
+  WriteStoredKey("\"CornerTopLeft\"=dword:00000007\r\n\"CornerBottomLeft\"=dword:00000002\r\n");
+  framework::TScrSettings mixed(nullptr);
+  mixed.Load();
+  EXPECT_EQ(mixed.Corners[platform::scTopLeft], TCornerAction::caNone);
+  EXPECT_EQ(mixed.Corners[platform::scBottomLeft], TCornerAction::caNever)
+      << "a sound value beside a damaged one still loads";
+}
+
+TEST(ScrSettings, StoreRaisesTheRegistryErrorWhenTheStoreCannotBeWritten) {
+  testhelpers::TempDirs dirs;
+  std::ofstream(dirs.Path("file")) << "not a folder";
+  testhelpers::ScopedEnv home("SCREENSAVER_CONFIG_HOME", dirs.Path("file"));
+  framework::TScrSettings settings(nullptr);
+  try {
+    settings.Store();
+    FAIL() << "stored into a file";
+  } catch (const base::ERegistryException& e) {
+    EXPECT_EQ(e.Message(), "Failed to set data for 'MouseThreshold'");
+  }
 }
 
 }  // namespace
