@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/exceptions.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11.h"
 
@@ -75,6 +76,12 @@ int QtApplication::DisplayColors() const {
   QScreen* screen = QGuiApplication::primaryScreen();
   int depth = screen ? screen->depth() : 32;
   return depth <= 8 ? 1 << depth : -1;
+}
+
+TModalResult QtApplication::RunModal(TForm& form) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QtDialog dialog(form, DialogScale(screen ? screen->logicalDotsPerInch() : 96));
+  return dialog.Run();
 }
 
 std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement) {

@@ -21,6 +21,8 @@ public:
   std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
   // A palette display's colour count (a screen of at most 8 bits), else -1.
   int DisplayColors() const override;
+  // A modal dialog mirroring the form, scaled with the primary screen's resolution.
+  TModalResult RunModal(TForm& form) override;
 
 private:
   QApplication app_;

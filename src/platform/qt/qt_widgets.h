@@ -1,0 +1,48 @@
+#pragma once
+// Widgets for dialog controls that the toolkit has no close match for: a check box with its box
+// right of the text, up/down arrows beside an edit, and a picture.
+#include <QCheckBox>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform::qt {
+
+class BoxCheckBox : public QCheckBox {
+public:
+  using QCheckBox::QCheckBox;
+
+  // The box at the right edge and the text on the left, read left to right.
+  void SetBoxRight(bool boxRight);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+
+private:
+  bool boxRight_ = false;
+};
+
+class UpDownWidget : public QWidget {
+public:
+  // step is called with +1 for the up arrow and -1 for the down arrow.
+  UpDownWidget(QWidget* parent, std::function<void(int)> step);
+};
+
+class PictureWidget : public QWidget {
+public:
+  using QWidget::QWidget;
+
+  // An empty picture shows nothing.
+  void SetPicture(QImage picture, bool stretch);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QImage picture_;
+  bool stretch_ = false;
+};
+
+}  // namespace platform::qt
