@@ -137,6 +137,7 @@ TConfigForm::TConfigForm(base::TComponent* owner) : framework::TScrDialog(owner,
   CreateButtons();
 
   ScrSettings = new framework::TScrSettings(this);
+  ScrSettings->MouseThreshold = 100;
   ScrSettings->MouseThresholdIndex = 1;
   ScrSettings->PasswordDelay = 100;
   ScrSettings->DisableActiveConfig = true;

@@ -299,6 +299,7 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
 
   EXPECT_FALSE(form.ScrGeneral->AllowMute);
   EXPECT_TRUE(form.ScrGeneral->DisableActiveConfig);
+  EXPECT_EQ(form.ScrSettings->MouseThreshold, 100);
   EXPECT_EQ(form.ScrSettings->MouseThresholdIndex, 1);
   EXPECT_EQ(form.ScrSettings->PasswordDelay, 100);
   EXPECT_TRUE(form.ScrSettings->DisableActiveConfig);
