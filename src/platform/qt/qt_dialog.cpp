@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -78,6 +79,7 @@ private:
 QtDialog::QtDialog(TForm& form, double scale)
     : form_(form), window_(std::make_unique<DialogWindow>(form)) {
   context_.scale = scale;
+  context_.font = FittedFont(QApplication::font(), scale);
   views_.push_back(std::make_unique<FormView>(form, *window_, context_));
   Mirror(form, *window_);
   // Shown once every widget exists: labels find their buddies, arrows their edits.

@@ -1,7 +1,7 @@
 #include "platform/qt/qt_views.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,6 +323,20 @@ QWidget* MirrorContext::WidgetOf(const TControl* control) const {
   return found == widgets.end() ? nullptr : found->second;
 }
 
+QFont FittedFont(QFont desktop, double scale) {
+  // The letters of the layouts' font average 5.5 pixels at 100 %.
+  constexpr double kLetterWidth = 5.5;
+  static const QString kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const double average = QFontMetricsF(desktop).horizontalAdvance(kLetters) / kLetters.size();
+  const double shrink = kLetterWidth * scale / average;
+  if (shrink >= 1) return desktop;
+  if (desktop.pointSizeF() > 0)
+    desktop.setPointSizeF(desktop.pointSizeF() * shrink);
+  else
+    desktop.setPixelSize(std::max(1, int(desktop.pixelSize() * shrink)));
+  return desktop;
+}
+
 QString TextOf(const std::string& text) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
@@ -347,7 +361,7 @@ void WidgetView::ControlChanged(TControl&) {
 }
 
 void WidgetView::ApplyFont() {
-  QFont font = QApplication::font();
+  QFont font = context_.font;
   font.setBold(control_.Bold);
   font.setUnderline(control_.Underline);
   widget_.setFont(font);

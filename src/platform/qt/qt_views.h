@@ -1,6 +1,7 @@
 #pragma once
 // Views that mirror dialog controls in widgets: each keeps its widget showing what its control
 // holds, and hands the user's edits back to the control's setters.
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -16,12 +17,19 @@ namespace platform::qt {
 struct MirrorContext {
   // Control pixels (at 100 %) to widget pixels.
   double scale = 1;
+  // The controls' font before their bold and underline.
+  QFont font;
   std::unordered_map<const TControl*, QWidget*> widgets;
 
   int Scaled(int pixels) const;
   // The widget of a mirrored control; null for any other.
   QWidget* WidgetOf(const TControl* control) const;
 };
+
+// The desktop's font, made smaller where needed so that its letters are no wider than those of
+// the font the dialogs' layouts are made for, at the given scale: captions then fit their
+// controls whatever the desktop's font.
+QFont FittedFont(QFont desktop, double scale);
 
 // A control's text: UTF-8 where it is well formed, else single-byte Latin-1 text.
 QString TextOf(const std::string& text);

@@ -44,9 +44,7 @@ void BoxCheckBox::paintEvent(QPaintEvent* event) {
   }
 }
 
-bool BoxCheckBox::hitButton(const QPoint& pos) const {
-  return boxRight_ ? rect().contains(pos) : QCheckBox::hitButton(pos);
-}
+bool BoxCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 UpDownWidget::UpDownWidget(QWidget* parent, std::function<void(int)> step) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);

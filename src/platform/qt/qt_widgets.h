@@ -18,6 +18,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // A click anywhere in the control's bounds toggles it, not only on the box and text.
   bool hitButton(const QPoint& pos) const override;
 
 private:

@@ -1,0 +1,175 @@
+// The configuration dialog shown by the real Qt application on the offscreen platform: a user's
+// edits on its widgets reach the preferences key when OK is pressed, and Cancel stores nothing.
+// Every run saves a picture of each page into the build tree.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/f_config.h"
+#include "helpers/jpeg_writer.h"
+#include "helpers/package_writer.h"
+#include "helpers/temp_dirs.h"
+#include "package/registry.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+using platform::TModalResult;
+
+class QtEnvironment : public testing::Environment {
+public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "config_qt_tests";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    application_ = platform::qt::CreateApplication(argc, argv, {});
+    platform::SetApplication(application_.get());
+  }
+  void TearDown() override {
+    platform::SetApplication(nullptr);
+    application_.reset();
+  }
+
+private:
+  std::unique_ptr<platform::Application> application_;
+};
+const auto* environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A saver with backgrounds, music and three logos (bouncing, speed only, one step), an
+// information picture and its texts.
+class ConfigDialogQt : public testing::Test {
+protected:
+  void SetUp() override {
+    testhelpers::PackageWriter writer;
+    writer.Item("ConfigPointer", "ConfigSize", testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(311, 69)))
+        .Setting("AudioEnabled", "true")
+        .Setting("BgEnabled", "true")
+        .Setting("ImageScr", "true")
+        .Setting("NumberOfLogos", "3")
+        .Setting("TextUnderBitmap", "A saver made for the dialog's tests")
+        .Setting("Text1", "Made by the test suite")
+        .Setting("Text2", "Three logos over the backgrounds")
+        .Setting("Text3", "Music between the pictures")
+        .Setting("Text4", "Version 1.0");
+    const int motions[] = {1, 3, 5};
+    for (int n = 0; n < 3; ++n) {
+      const std::string i = std::to_string(n);
+      writer.Setting("NumberLogo" + i, "2")
+          .Setting("EffectLogo" + i, std::to_string(motions[n]))
+          .Setting("Option8Logo" + i, std::to_string(100 + 10 * n))
+          .Setting("Option3Logo" + i, "2")
+          .Setting("Option4Logo" + i, "3");
+    }
+    platform::SetModuleFileName(writer.WriteTo(dirs_.Path("Demo.scr")));
+  }
+  void TearDown() override { platform::SetModuleFileName(""); }
+
+  // Shows the dialog through the application; act gets its window once it is shown, after
+  // pictures of both pages have been saved as <prefix>-information.png and -general.png.
+  TModalResult Run(const std::string& prefix, const std::function<void(QDialog&)>& act) {
+    config::TConfigForm form(nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      SavePages(*dialog, prefix);
+      act(*dialog);
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the dialog did not end";
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    safety.start(10000);
+    return form.ShowModal();
+  }
+
+  static void SavePages(QDialog& dialog, const std::string& prefix) {
+    QDir().mkpath(SCREENSHOT_DIR);
+    auto* pages = dialog.findChild<QTabWidget*>("PageControl");
+    ASSERT_NE(pages, nullptr);
+    QWidget* shown = pages->currentWidget();
+    for (const char* page : {"OptionsTab", "GeneralTab"}) {
+      pages->setCurrentWidget(dialog.findChild<QWidget*>(page));
+      const QString name = QString("%1/%2-%3.png")
+                               .arg(SCREENSHOT_DIR, QString::fromStdString(prefix),
+                                    page == std::string("OptionsTab") ? "information" : "general");
+      EXPECT_TRUE(dialog.grab().save(name)) << name.toStdString();
+    }
+    pages->setCurrentWidget(shown);
+  }
+
+  // The user's edits: one step of the speed bar, full-screen backgrounds and mute ticked.
+  static void Edit(QDialog& dialog) {
+    auto* pages = dialog.findChild<QTabWidget*>("PageControl");
+    auto* speed = dialog.findChild<QSlider*>("Speed");
+    auto* bgFull = dialog.findChild<QCheckBox*>("BgFull");
+    auto* mute = dialog.findChild<QCheckBox*>("GenChkMute");
+    ASSERT_TRUE(pages && speed && bgFull && mute);
+    pages->setCurrentWidget(dialog.findChild<QWidget*>("OptionsTab"));
+    ASSERT_TRUE(speed->isVisible() && bgFull->isVisible());
+    QTest::keyClick(speed, Qt::Key_Right);
+    QTest::mouseClick(bgFull, Qt::LeftButton);
+    pages->setCurrentWidget(dialog.findChild<QWidget*>("GeneralTab"));
+    ASSERT_TRUE(mute->isVisible());
+    QTest::mouseClick(mute, Qt::LeftButton);
+  }
+
+  static void Press(QDialog& dialog, const char* button) {
+    auto* widget = dialog.findChild<QPushButton*>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+
+  testhelpers::TempDirs dirs_;
+  const std::string key_ = package::PrefsKeyPathOf("Demo");
+};
+
+TEST_F(ConfigDialogQt, OkStoresTheEditsMadeOnTheWidgets) {
+  const TModalResult result = Run("ok", [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Demo");
+    auto* type = dialog.findChild<QLabel*>("ScrTypeLabel");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->text(), "ScreenSaver Type: BackGround + Logos");
+    EXPECT_FALSE(dialog.findChild<QWidget*>("LogoPanel")->isHidden()) << "three logos";
+    EXPECT_EQ(dialog.findChild<QSlider*>("Speed")->value(), 100);
+    Edit(dialog);
+    Press(dialog, "BtnOk");
+  });
+  EXPECT_EQ(result, TModalResult::mrOk);
+
+  package::TRegistry store;
+  ASSERT_TRUE(store.OpenKey(key_, false));
+  EXPECT_TRUE(store.ReadBool("BgFullScreen"));
+  EXPECT_TRUE(store.ReadBool("AudioMute"));
+  EXPECT_EQ(store.ReadInteger("Option8Logo0"), 101);
+  EXPECT_EQ(store.ReadInteger("Option3Logo0"), 2);
+  EXPECT_EQ(store.ReadInteger("Option8Logo2"), 120) << "logos not edited keep the content's value";
+}
+
+TEST_F(ConfigDialogQt, CancelStoresNothing) {
+  const TModalResult result = Run("cancel", [](QDialog& dialog) {
+    Edit(dialog);
+    Press(dialog, "BtnCancel");
+  });
+  EXPECT_EQ(result, TModalResult::mrCancel);
+  EXPECT_FALSE(package::TRegistry().KeyExists(key_));
+}
+
+}  // namespace
