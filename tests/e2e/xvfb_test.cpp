@@ -1,6 +1,7 @@
 // The real program on a virtual X display: a screenshot of the full-screen saver, and the saver
 // inside a host daemon's window, each compared with the frame that --render makes of the same
-// moment. Skipped where Xvfb is not installed.
+// moment; the preview inside a control panel's window as it changes size and goes away. Skipped
+// where Xvfb is not installed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "config/f_preview.h"
 #include "e2e/e2e_support.h"
+#include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
 #include "platform/sim/png.h"
@@ -99,6 +102,29 @@ int Mismatches(const gfx::TBitmap& a, const gfx::TBitmap& b, Region r) {
   return count;
 }
 
+// What the preview shows in an area of the given size: the monitor icon in the middle, the
+// desktop colour around it.
+gfx::TBitmap PreviewPicture(int width, int height) {
+  const config::TIconImage& icon = config::MonitorIcon().Large;
+  const int left = (width - icon.Width()) / 2, top = (height - icon.Height()) / 2;
+  gfx::TBitmap picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.SetPixel(x, y, gfx::PixelFromColor(icon.ColorAt(x - left, y - top).value_or(0x808000)));
+  return picture;
+}
+
+// Waits until the host window, at its current size, shows the preview of that size.
+bool WaitForPreview(Display* x, ::Window host) {
+  return e2e::WaitFor(
+      [&] {
+        const gfx::TBitmap shown = Capture(x, host);
+        const gfx::TBitmap expected = PreviewPicture(shown.Width(), shown.Height());
+        return Mismatches(shown, expected, {0, 0, shown.Width(), shown.Height()}) == 0;
+      },
+      20000);
+}
+
 struct OnXvfb : testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
@@ -186,17 +212,45 @@ TEST_F(OnXvfb, PreviewFillsTheHostWindowAndReadsNoPackage) {
 
   e2e::Process preview({SAVERENGINE_PATH, "--package", package, "/p", std::to_string(host)},
                        Env(server.Name()));
-  const gfx::Pixel desktop = gfx::PixelFromColor(0x808000);
-  // The desktop colour around the monitor icon, whose black screen is in the middle.
-  EXPECT_TRUE(e2e::WaitFor([&] {
-    const gfx::TBitmap shown = Capture(x, host);
-    return shown.GetPixel(2, 2) == desktop && shown.GetPixel(76, 56) == gfx::kBlackPixel;
-  }, 20000)) << preview.Stderr();
+  EXPECT_TRUE(WaitForPreview(x, host)) << preview.Stderr();
   EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
   EXPECT_FALSE(e2e::SaverLockHeld());
 
   preview.Signal(SIGTERM);
   EXPECT_EQ(preview.Wait(30000), 0) << preview.Stderr();
+}
+
+// The control panel resizes its preview area and finally destroys it; the preview of a saver
+// whose package is damaged follows, and ends on its own.
+TEST_F(OnXvfb, PreviewFollowsItsHostWindowAndEndsWhenTheHostGoesAway) {
+  XvfbServer server("320x240x24");
+  ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
+  Display* x = server.X();
+  const std::string damaged = dirs.Path("Damaged.scr");
+  testhelpers::WriteFileBytes(damaged, testhelpers::BytesOf("not a package"));
+  ::Window host = MapHostWindow(x, 10, 10, 152, 112, 0);
+
+  e2e::Process preview({SAVERENGINE_PATH, "--package", damaged, "/p", std::to_string(host)},
+                       Env(server.Name()));
+  ASSERT_TRUE(WaitForPreview(x, host)) << preview.Stderr();
+  struct Size {
+    unsigned width, height;
+  };
+  const Size sizes[] = {
+      {230, 170},  // larger: the newly uncovered area must be painted too
+      {41, 30},    // lower than the icon: its middle rows
+  };
+  for (const Size& size : sizes) {
+    XResizeWindow(x, host, size.width, size.height);
+    XSync(x, False);
+    EXPECT_TRUE(WaitForPreview(x, host)) << size.width << " x " << size.height;
+  }
+
+  XDestroyWindow(x, host);
+  XSync(x, False);
+  EXPECT_EQ(preview.Wait(30000), 0) << preview.Stderr();
+  EXPECT_EQ(preview.Stderr(), "");
+  EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
 }
 
 }  // namespace
