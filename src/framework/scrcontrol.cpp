@@ -106,6 +106,8 @@ void TScrControl::RunSaver() {
   settings.Load();
   auto watch = std::make_shared<TMouseMoveWatch>(settings.MovementThreshold());
   window->OnEndInput = Terminate;
+  // A host daemon that destroys the window it lent is done with the saver.
+  window->OnHostGone = Terminate;
   window->OnMouseMove = [watch](int x, int y) {
     if (watch->Moved(x, y)) Terminate();
   };
