@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,15 @@ TEST(QtDialog, WidgetsShowTheControlsAndFollowTheirChanges) {
   EXPECT_EQ(pages.tabText(0), "&Renamed");
   f.second->SetVisible(false);
   EXPECT_FALSE(pages.isTabVisible(1));
+
+  // Texts from content packages: never markup; single-byte text where it is not UTF-8.
+  struct Case { const char* caption; QString shown; };
+  for (Case c : {Case{"<b>Bold</b>", "<b>Bold</b>"}, Case{"caf\xC3\xA9", "caf\u00E9"},
+                 Case{"caf\xE9 \xA9", "caf\u00E9 \u00A9"}}) {
+    f.plain->SetCaption(c.caption);
+    EXPECT_EQ(plain.text(), c.shown) << c.caption;
+    EXPECT_EQ(plain.textFormat(), Qt::PlainText);
+  }
 }
 
 TEST(QtDialog, GeometryIsScaledWithTheScreen) {
@@ -225,6 +235,24 @@ TEST(QtDialog, GeometryIsScaledWithTheScreen) {
   struct Case { double dpi, scale; };
   for (Case c : {Case{96, 1}, Case{144, 1.5}, Case{192, 2}, Case{72, 1}})
     EXPECT_DOUBLE_EQ(platform::qt::DialogScale(c.dpi), c.scale) << c.dpi;
+}
+
+TEST(QtDialog, TheDesktopFontIsMadeSmallerWhereItsLettersAreWiderThanTheLayoutsFont) {
+  const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  auto average = [&](const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+  };
+  QFont large = QApplication::font();
+  large.setPointSizeF(24);
+  for (double scale : {1.0, 2.0}) {
+    const QFont fitted = platform::qt::FittedFont(large, scale);
+    EXPECT_LE(average(fitted), 5.5 * scale + 0.5) << scale;
+    EXPECT_GT(average(fitted), 5.5 * scale - 1.5) << scale;
+    EXPECT_EQ(fitted.family(), large.family());
+  }
+  QFont small = QApplication::font();
+  small.setPointSizeF(5);
+  EXPECT_EQ(platform::qt::FittedFont(small, 1.0), small) << "never made larger";
 }
 
 TEST(QtDialog, UserEditsReachTheControlsAndRaiseTheirEvents) {

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/application.h"
