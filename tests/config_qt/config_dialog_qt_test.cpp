@@ -82,13 +82,14 @@ protected:
 
   // Shows the dialog through the application; act gets its window once it is shown, after
   // pictures of both pages have been saved as <prefix>-information.png and -general.png.
-  TModalResult Run(const std::string& prefix, const std::function<void(QDialog&)>& act) {
+  TModalResult Run(const std::string& prefix,
+                   const std::function<void(QDialog&, config::TConfigForm&)>& act) {
     config::TConfigForm form(nullptr);
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       SavePages(*dialog, prefix);
-      act(*dialog);
+      act(*dialog, form);
     });
     QTimer safety;
     safety.setSingleShot(true);
@@ -142,8 +143,15 @@ protected:
 };
 
 TEST_F(ConfigDialogQt, OkStoresTheEditsMadeOnTheWidgets) {
-  const TModalResult result = Run("ok", [](QDialog& dialog) {
+  const TModalResult result = Run("ok", [](QDialog& dialog, config::TConfigForm& form) {
     EXPECT_EQ(dialog.windowTitle(), "Demo");
+    auto* picture = dialog.findChild<QWidget*>("ConfigImage");
+    ASSERT_NE(picture, nullptr);
+    const gfx::TBitmap& decoded = form.ConfigImage->ShownPicture();
+    ASSERT_EQ(picture->size(), QSize(decoded.Width(), decoded.Height())) << "the panel's inside";
+    const QImage shown = picture->grab().toImage();
+    for (QPoint at : {QPoint(0, 0), QPoint(150, 30), QPoint(310, 68)})
+      EXPECT_EQ(shown.pixel(at) & 0xFFFFFF, decoded.GetPixel(at.x(), at.y())) << at.x() << "," << at.y();
     auto* type = dialog.findChild<QLabel*>("ScrTypeLabel");
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->text(), "ScreenSaver Type: BackGround + Logos");
@@ -164,7 +172,7 @@ TEST_F(ConfigDialogQt, OkStoresTheEditsMadeOnTheWidgets) {
 }
 
 TEST_F(ConfigDialogQt, CancelStoresNothing) {
-  const TModalResult result = Run("cancel", [](QDialog& dialog) {
+  const TModalResult result = Run("cancel", [](QDialog& dialog, config::TConfigForm&) {
     Edit(dialog);
     Press(dialog, "BtnCancel");
   });
