@@ -36,8 +36,8 @@ constexpr TPreferenceKey kPreferenceKeys[] = {{"Option8Logo", &TConfigForm::Logo
                                               {"Option3Logo", &TConfigForm::LogoStepH},
                                               {"Option4Logo", &TConfigForm::LogoStepV}};
 
-// The dialog has room for kMaxLogoEntries entries; a count from the content beyond them (or
-// below zero) is held to what the entries can take.
+// Logo numbers from kMaxLogoEntries on have no entry: they are neither read nor stored, and a
+// count from the content beyond the entries (or below zero) is held to them.
 int LogoEntriesFor(std::int32_t numberOfLogos) { return std::clamp(numberOfLogos, 0, kMaxLogoEntries); }
 
 void SetVisible(std::initializer_list<platform::TControl*> controls, bool visible) {
