@@ -136,8 +136,10 @@ void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
   CheckBoxSize(logo, i);
   CheckAllBoxes(Logos, i, MaxAllBoxesPixels(ScreenWidth, ScreenHeight));
 
-  if (PrefsKeyExists) ReadLogoPreferences(logo, i);
   if (logo.NumberLogo() <= 0) return;
+  // The dialog stores motion values only for logos with pictures, and only for the first ten:
+  // a logo it never counted keeps its content values instead of failing on a value nobody wrote.
+  if (PrefsKeyExists && i < package::kPrefsLogoCount) ReadLogoPreferences(logo, i);
 
   const int pictures = logo.NumberLogo();
   for (int j = 0; j < pictures; ++j) {

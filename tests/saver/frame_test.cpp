@@ -5,6 +5,7 @@
 
 #include "helpers/jpeg_writer.h"
 #include "overlays/logo.h"
+#include "package/keys.h"
 #include "saver_fixture.h"
 
 namespace saver_tests {
@@ -129,6 +130,29 @@ TEST(SaverFrames, LogoSetUpErrorsStopTheHandOverBeforeTheFrames) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Test: " + c.message + ".\n");
     EXPECT_TRUE(run.Trace().Of("frames-start").empty());
   }
+}
+
+// The dialog stores motion values for the logos it counts: those with pictures, numbers 0 to 9.
+// A key holding just those starts every logo; logo 10 keeps the speed its content gives.
+TEST(SaverFrames, LogosTheDialogDoesNotCountNeedNoPreferences) {
+  SaverRun run;
+  run.SetPreference("BgFullScreen", 0);
+  for (int option : {3, 4, 8}) run.SetPreference(package::Key("Option", option, "Logo", 0), option == 8 ? 40 : 1);
+  SaverPackage package;
+  package.Background(0, SolidBitmap(40, 30, kBlue)).Logo(10, 10, 8, SolidBitmap(10, 8, kRed), false);
+  package.Logo(0, 10, 8, SolidBitmap(10, 8, kGreen), false).Set("NumberOfLogos", "11");
+  for (int i = 1; i < 10; ++i) {
+    package.Set(package::Key("BigWidthLogo", i), "10").Set(package::Key("BigHeightLogo", i), "8");
+    for (int option = 1; option <= 8; ++option) package.Set(package::Key("Option", option, "Logo", i), "1");
+    package.Set(package::Key("EffectLogo", i), "0").Set(package::Key("NumberLogo", i), "0");
+  }
+  testing::internal::CaptureStderr();
+  run.Start(package);
+  run.At(100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(run.Trace().Of("frames-start").empty());
+  EXPECT_EQ(run.Form().Logos[0]->Option8Logo, 40);
+  EXPECT_EQ(run.Form().Logos[10]->Option8Logo, 25);
 }
 
 // Picture 0 comes in by a cut when the logo starts. After its display time picture 1 wipes in

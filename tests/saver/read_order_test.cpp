@@ -152,9 +152,9 @@ TEST(SaverReadOrder, LogoSetUp) {
     keys.push_back(Setting(Key("NumberLogo", i), i == 0 ? "2" : "0"));
     for (int option = 1; option <= 8; ++option) keys.push_back(Setting(Key("Option", option, "Logo", i), "25"));
     keys.push_back(Setting(Key("EffectLogo", i), "0"));
-    for (int option : {3, 4, 8}) keys.push_back(Preference(Key("Option", option, "Logo", i), "25"));
-    // Only logo 0 has pictures.
+    // Only logo 0 has pictures; logo 1 reads neither preferences nor picture keys.
     if (i > 0) continue;
+    for (int option : {3, 4, 8}) keys.push_back(Preference(Key("Option", option, "Logo", i), "25"));
     for (int j = 0; j < 2; ++j)
       for (const char* name : {"TransitionType", "TransitionSpeed", "DisplayTime", "LogoWidth", "LogoHeight"})
         keys.push_back(Setting(Key(name, j, "Logo", i), name == std::string("TransitionType") ? "0" : "8"));
