@@ -174,12 +174,11 @@ void TConfigForm::LoadConfigImage() {
 }
 
 // The dialog closes after OK in any case, so a failing store is shown here instead of
-// escaping the button.
+// escaping the button. The general settings and the preferences are separate keys: one that
+// cannot be written does not cost the user the other.
 void TConfigForm::BtnOkClick(base::TObject*) {
-  platform::RunHandler([this] {
-    ScrSettings->Store();
-    SaveRegistry();
-  });
+  platform::RunHandler([this] { ScrSettings->Store(); });
+  platform::RunHandler([this] { SaveRegistry(); });
 }
 
 void TConfigForm::ScrGeneralChange(base::TObject*) {}
