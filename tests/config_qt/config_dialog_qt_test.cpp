@@ -3,7 +3,6 @@
 // Every run saves a picture of each page into the build tree.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -12,44 +11,25 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "config/f_config.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
+#include "helpers/qt_app_environment.h"
+#include "helpers/qt_modal_run.h"
 #include "helpers/temp_dirs.h"
 #include "package/registry.h"
-#include "platform/application.h"
 #include "platform/files.h"
-#include "platform/qt/qt_backend.h"
 
 namespace {
 
 using platform::TModalResult;
 
-class QtEnvironment : public testing::Environment {
-public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "config_qt_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    application_ = platform::qt::CreateApplication(argc, argv, {});
-    platform::SetApplication(application_.get());
-  }
-  void TearDown() override {
-    platform::SetApplication(nullptr);
-    application_.reset();
-  }
-
-private:
-  std::unique_ptr<platform::Application> application_;
-};
-const auto* environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* environment =
+    testing::AddGlobalTestEnvironment(new testhelpers::QtAppEnvironment("config_qt_tests"));
 
 // A saver with backgrounds, music and three logos (bouncing, speed only, one step), an
 // information picture and its texts.
@@ -85,20 +65,10 @@ protected:
   TModalResult Run(const std::string& prefix,
                    const std::function<void(QDialog&, config::TConfigForm&)>& act) {
     config::TConfigForm form(nullptr);
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      SavePages(*dialog, prefix);
-      act(*dialog, form);
+    return testhelpers::RunModalWith([&form] { return form.ShowModal(); }, [&](QDialog& dialog) {
+      SavePages(dialog, prefix);
+      act(dialog, form);
     });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the dialog did not end";
-      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-    });
-    safety.start(10000);
-    return form.ShowModal();
   }
 
   static void SavePages(QDialog& dialog, const std::string& prefix) {

@@ -7,40 +7,19 @@
 #include <QScreen>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
-#include "platform/qt/qt_application.h"
+#include "helpers/qt_app_environment.h"
 #include "platform/qt/qt_window.h"
 
 namespace {
 
-platform::Application* app = nullptr;
-
-class QtEnvironment : public testing::Environment {
-public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "qt_backend_test";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no display needed, unless one is chosen
-    application_ = platform::qt::CreateApplication(argc, argv, {});
-    app = application_.get();
-    platform::SetApplication(app);
-  }
-  void TearDown() override {
-    platform::SetApplication(nullptr);
-    application_.reset();
-  }
-
-private:
-  std::unique_ptr<platform::Application> application_;
-};
-const auto* environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* environment =
+    testing::AddGlobalTestEnvironment(new testhelpers::QtAppEnvironment("qt_backend_test"));
 
 // Runs the loop until the condition holds, with a safety stop far beyond any expected wait.
 void RunUntil(const std::function<bool()>& condition) {
-  platform::MainLoop& loop = app->Loop();
+  platform::MainLoop& loop = platform::App().Loop();
   auto stop = loop.CreatePacer(platform::PacerKind::Message, 0, [&] { loop.Quit(); });
   stop->Arm(loop.Now() + 10000);
   std::function<void()> check = [&] {
@@ -61,10 +40,10 @@ TEST(QtLoop, PostedCallsRunOnTheMainThreadInOrderFromAnyThread) {
       order.push_back(n);
     };
   };
-  app->Loop().Post(record(1));
+  platform::App().Loop().Post(record(1));
   std::thread worker([&] {
-    app->Loop().Post(record(2));
-    app->Loop().Post(record(3));
+    platform::App().Loop().Post(record(2));
+    platform::App().Loop().Post(record(3));
   });
   worker.join();
   RunUntil([&] { return order.size() == 3; });
@@ -74,7 +53,7 @@ TEST(QtLoop, PostedCallsRunOnTheMainThreadInOrderFromAnyThread) {
 
 TEST(QtLoop, PacersCallTheirHandlerOnTheMainThreadAfterTheDeadline) {
   for (platform::PacerKind kind : {platform::PacerKind::Message, platform::PacerKind::Worker}) {
-    platform::MainLoop& loop = app->Loop();
+    platform::MainLoop& loop = platform::App().Loop();
     const std::thread::id mainThread = std::this_thread::get_id();
     platform::Millis armedAt = loop.Now(), calledAt = -1;
     bool onMain = false;
@@ -98,8 +77,8 @@ TEST(QtLoop, PacersCallTheirHandlerOnTheMainThreadAfterTheDeadline) {
 }
 
 TEST(QtLoop, QuitBeforeRunEndsTheRunAtOnce) {
-  app->Loop().Quit();
-  app->Loop().Run();
+  platform::App().Loop().Quit();
+  platform::App().Loop().Run();
   SUCCEED();
 }
 
@@ -168,9 +147,9 @@ TEST(QtSaverWindow, ReportsKeysButtonsAndMovementOnlyOverTheScreen) {
 }
 
 TEST(QtApplication, ExceptionsGoToStandardErrorWhereNoBoxCanBeSeen) {
-  app->SetTitleFromPath("/opt/savers/MYSAVER.scr");
+  platform::App().SetTitleFromPath("/opt/savers/MYSAVER.scr");
   testing::internal::CaptureStderr();
-  app->ShowException(std::runtime_error("Cannot open file x"));
+  platform::App().ShowException(std::runtime_error("Cannot open file x"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Mysaver: Cannot open file x.\n");
 }
 

@@ -16,12 +16,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 #include <stdexcept>
 
+#include "helpers/qt_modal_run.h"
 #include "platform/application.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_monitor_widget.h"
@@ -110,22 +110,9 @@ W& Find(QDialog& dialog, const char* name) {
   return *widget;
 }
 
-// Runs the form through the application; act gets the dialog once it is shown. A dialog still
-// open long after is closed, so a failing case cannot hang the run.
+// Runs the form through the application; act gets the dialog once it is shown.
 TModalResult RunWith(platform::TForm& form, const std::function<void(QDialog&)>& act) {
-  QTimer::singleShot(0, [&act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    act(*dialog);
-  });
-  QTimer safety;
-  safety.setSingleShot(true);
-  QObject::connect(&safety, &QTimer::timeout, [] {
-    ADD_FAILURE() << "the dialog did not end";
-    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-  });
-  safety.start(10000);
-  return platform::App().RunModal(form);
+  return testhelpers::RunModalWith([&form] { return platform::App().RunModal(form); }, act);
 }
 
 TEST(QtDialog, WidgetsShowTheControlsAndFollowTheirChanges) {
