@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -17,6 +16,7 @@
 #include "framework/scrcontrol.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
+#include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "overlays/logo.h"
 #include "package/keys.h"
@@ -42,31 +42,17 @@ const testhelpers::Bytes& InfoPicture() {
   return bytes;
 }
 
-const testhelpers::Bytes& LogoPicture() {
-  static const testhelpers::Bytes bytes = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(8, 6, 0x00FF00));
-  return bytes;
-}
-
-// The settings and items of a test saver, its information picture included. Everything else
-// starts switched off; each key is written once, with the last value set for it. The logos
-// and the background carry every key the saver reads too, so the same package runs in both.
+// A test saver with an information picture, on the saver tests' package: everything else
+// starts switched off. The logos and the background carry every key the saver reads too, so
+// the same package runs in both.
 class DialogPackage {
 public:
-  DialogPackage() {
-    for (const char* key : {"AudioEnabled", "VideoScr", "ImageScr", "StartUpImage", "BgEnabled"}) Set(key, "false");
-    Set("AudioNo", "0").Set("BgImgCount", "0").Set("NumberOfLogos", "0");
-  }
-
   DialogPackage& Set(const std::string& key, const std::string& value) {
-    auto it = std::find_if(settings_.begin(), settings_.end(), [&](const auto& s) { return s.first == key; });
-    if (it == settings_.end())
-      settings_.emplace_back(key, value);
-    else
-      it->second = value;
+    package_.Set(key, value);
     return *this;
   }
   DialogPackage& Remove(const std::string& key) {
-    std::erase_if(settings_, [&](const auto& s) { return s.first == key; });
+    package_.Remove(key);
     return *this;
   }
 
@@ -82,19 +68,12 @@ public:
   // Logo i bouncing (motion 1) or moving otherwise, with one picture unless told none; also
   // switches logos on and counts it.
   DialogPackage& Logo(int i, int motion, int speed, int stepH, int stepV, bool withPicture = true) {
-    Set(Key("BigWidthLogo", i), "8").Set(Key("BigHeightLogo", i), "6");
-    for (int option : {1, 2, 5, 6, 7}) Set(Key("Option", option, "Logo", i), "0");
+    if (withPicture)
+      package_.Logo(i, 8, 6, testhelpers::SolidBitmap(8, 6, 0x00FF00), false);
+    else
+      package_.LogoWithoutPictures(i, 8, 6);
     Set(Key("EffectLogo", i), std::to_string(motion)).Set(Key("Option8Logo", i), std::to_string(speed));
-    Set(Key("Option3Logo", i), std::to_string(stepH)).Set(Key("Option4Logo", i), std::to_string(stepV));
-    Set(Key("LogoMaskEnabled", i), "false").Set(Key("NumberLogo", i), withPicture ? "1" : "0");
-    if (withPicture) {
-      writer_.Item(Key("Image", 0, "Logo", i), Key("SizeImage", 0, "Logo", i), LogoPicture());
-      Set(Key("TransitionType", 0, "Logo", i), "0").Set(Key("TransitionSpeed", 0, "Logo", i), "25");
-      Set(Key("DisplayTime", 0, "Logo", i), "600000");
-      Set(Key("LogoWidth", 0, "Logo", i), "8").Set(Key("LogoHeight", 0, "Logo", i), "6");
-    }
-    logos_ = std::max(logos_, i + 1);
-    return Set("ImageScr", "true").Set("NumberOfLogos", std::to_string(logos_));
+    return Set(Key("Option3Logo", i), std::to_string(stepH)).Set(Key("Option4Logo", i), std::to_string(stepV));
   }
 
   DialogPackage& Video(int motion, int speed, int stepH, int stepV) {
@@ -107,27 +86,19 @@ public:
 
   // One background picture shown as a cut, centred on black.
   DialogPackage& Background() {
-    writer_.Item("BgPointer0", "BgSize0", testhelpers::EncodeJpeg(testhelpers::SolidBitmap(10, 8, 0x0000FF)));
-    const std::pair<const char*, const char*> record[] = {
-        {"BgImgSpeed0", "25"}, {"BgImgTrnTime0", "1000"}, {"BgTranstype0", "0"}, {"BgPosX0", "0"},
-        {"BgPosY0", "0"},      {"BgBlockX0", "4"},        {"BgBlockY0", "4"},    {"BgColorR0", "0"},
-        {"BgColorG0", "0"},    {"BgColorB0", "0"}};
-    for (const auto& [name, value] : record) Set(name, value);
-    return Set("BgEnabled", "true").Set("BgImgCount", "1");
+    package_.Background(0, testhelpers::SolidBitmap(10, 8, 0x0000FF));
+    return *this;
   }
 
   std::string WriteTo(const std::string& path) const {
-    testhelpers::PackageWriter writer = writer_;
-    if (picture_) writer.Item("ConfigPointer", "ConfigSize", *picture_);
-    for (const auto& [key, value] : settings_) writer.Setting(key, value);
-    return writer.WriteTo(path);
+    testhelpers::SaverPackage package = package_;
+    if (picture_) package.Item("ConfigPointer", "ConfigSize", *picture_);
+    return package.WriteTo(path);
   }
 
 private:
-  std::vector<std::pair<std::string, std::string>> settings_;
-  testhelpers::PackageWriter writer_;
+  testhelpers::SaverPackage package_;
   std::optional<testhelpers::Bytes> picture_ = InfoPicture();
-  int logos_ = 0;
 };
 
 using User = std::function<void(TConfigForm&)>;
@@ -146,8 +117,12 @@ protected:
   }
 
   TModalResult Show(const DialogPackage& package, const User& user = {}, const std::string& fileName = "Test.scr") {
+    return ShowFile(package.WriteTo(dirs_.Path(fileName)), user);
+  }
+
+  // The dialog of the saver file at path.
+  TModalResult ShowFile(const std::string& path, const User& user) {
     Close();
-    const std::string path = package.WriteTo(dirs_.Path(fileName));
     platform::SetModuleFileName(path);
     app_.SetTitleFromPath(path);
     form_ = std::make_unique<TConfigForm>(nullptr);
@@ -609,12 +584,7 @@ TEST_F(ConfigDialog, AnErrorLeavesTheSetUpWhereItHappened) {
 TEST_F(ConfigDialog, AnUnreadablePackageKeepsTheCaptionAndOkStoresNoPreferences) {
   testhelpers::PackageWriter writer;
   writer.RawIndex("DataPointer=x\r\n");
-  const std::string path = writer.WriteTo(dirs_.Path("Broken.scr"));
-  platform::SetModuleFileName(path);
-  app_.SetTitleFromPath(path);
-  form_ = std::make_unique<TConfigForm>(nullptr);
-  app_.OnModal = [this](platform::TForm&) { form_->BtnOk->Click(); };
-  EXPECT_EQ(form_->ShowModal(), TModalResult::mrOk);
+  EXPECT_EQ(ShowFile(writer.WriteTo(dirs_.Path("Broken.scr")), kPressOk), TModalResult::mrOk);
   EXPECT_EQ(Errors(), std::vector<std::string>{"'x' is not a valid integer value"});
   EXPECT_EQ(Form().Form->Caption(), "Broken");
   EXPECT_EQ(Stored(platform::TRegKeyPath{"Software", "ScreenSaver", "Broken"}), std::nullopt);

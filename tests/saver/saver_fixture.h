@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
-#include "helpers/package_writer.h"
+#include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/sim/sim_application.h"
 #include "platform/trace.h"
@@ -25,37 +25,7 @@ constexpr gfx::Pixel kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYell
 bool Near(gfx::Pixel actual, gfx::Pixel expected);
 testing::AssertionResult PixelNear(const gfx::TBitmap& frame, int x, int y, gfx::Pixel expected);
 
-// The settings and items of a test saver. Everything starts switched off: no start-up picture,
-// no backgrounds, no logos, no music, no video.
-class SaverPackage {
-public:
-  SaverPackage();
-
-  SaverPackage& Set(const std::string& key, const std::string& value);
-  SaverPackage& Remove(const std::string& key);
-
-  // A start-up picture shown for displayTime ms.
-  SaverPackage& StartUp(const gfx::TBitmap& picture, int displayTime);
-  // Background n (also counts it in "BgImgCount" and switches the slideshow on): a cut, 25 ms
-  // steps, 1000 ms display time, centred on black.
-  SaverPackage& Background(int n, const gfx::TBitmap& picture);
-  SaverPackage& BackgroundBytes(int n, testhelpers::Bytes bytes);
-  // Logo i with one picture in a box of the given size (also counts it and switches logos on):
-  // motion kind 0 (the top-left corner), shown for good, optionally through its default mask.
-  SaverPackage& Logo(int i, int boxWidth, int boxHeight, const gfx::TBitmap& picture, bool masked);
-  // Picture j of logo i (also counts it in "NumberLogo" + i): a cut after 25 ms, shown for good.
-  SaverPackage& LogoPicture(int i, int j, const gfx::TBitmap& picture);
-  // Any item, its offset and size under the two index keys.
-  SaverPackage& Item(const std::string& pointerKey, const std::string& sizeKey, testhelpers::Bytes bytes);
-  // A line of the index block after the items' lines, for index values that are no item's.
-  SaverPackage& IndexLine(const std::string& line);
-
-  std::string WriteTo(const std::string& path) const;
-
-private:
-  std::vector<std::pair<std::string, std::string>> settings_;
-  testhelpers::PackageWriter writer_;
-};
+using testhelpers::SaverPackage;
 
 class TraceLog : public platform::TraceSink {
 public:
