@@ -68,8 +68,9 @@ Process::Process(const std::vector<std::string>& args,
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
-    // The engine's children under the sanitizers: leaks of the system's libraries are not ours.
-    ::setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS, 0);
+    // The engine's children under the sanitizers: leaks of the system's libraries are not ours,
+    // and the count of those passed over is no output of the program.
+    ::setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
     for (const auto& [name, value] : env) {
       if (value.empty())
         ::unsetenv(name.c_str());

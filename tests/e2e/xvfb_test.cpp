@@ -12,6 +12,7 @@
 
 #include "config/f_preview.h"
 #include "e2e/e2e_support.h"
+#include "e2e/xvfb_display.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
@@ -22,46 +23,9 @@
 
 namespace {
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-
-// A private X server; its display number comes back through -displayfd once it accepts clients.
-class XvfbServer {
-public:
-  explicit XvfbServer(const std::string& screen) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-              "tcp", "-noreset", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    // The number comes with a newline; closing the pipe before that would make Xvfb fail.
-    std::string text;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') text += c;
-    ::close(fds[0]);
-    if (!text.empty()) display_ = ":" + text;
-    if (!display_.empty()) x_ = XOpenDisplay(display_.c_str());
-  }
-  ~XvfbServer() {
-    if (x_) XCloseDisplay(x_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return display_; }
-  Display* X() const { return x_; }
-
-private:
-  pid_t pid_ = -1;
-  std::string display_;
-  Display* x_ = nullptr;
-};
+using e2e::Capture;
+using e2e::kXvfb;
+using e2e::XvfbServer;
 
 // A window of the kind a host daemon hands the saver, shown on the root window.
 ::Window MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height, unsigned long background) {
@@ -69,20 +33,6 @@ private:
   XMapWindow(x, host);
   XSync(x, False);
   return host;
-}
-
-// The pixels of an X window (0x00RRGGBB on a 24-bit TrueColor screen).
-gfx::TBitmap Capture(Display* x, ::Window window) {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(x, window, &attributes);
-  XImage* image =
-      XGetImage(x, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  gfx::TBitmap shot(attributes.width, attributes.height);
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x0 = 0; x0 < shot.Width(); ++x0)
-      shot.SetPixel(x0, y, gfx::Pixel(XGetPixel(image, x0, y)) & gfx::kPixelMask);
-  XDestroyImage(image);
-  return shot;
 }
 
 // The picture with a margin of the black around it: the region that must match.

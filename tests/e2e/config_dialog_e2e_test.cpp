@@ -1,0 +1,284 @@
+// The real program's configuration dialog (/c) on a virtual X display: closing its window stores
+// nothing; Return presses OK, which stores the preferences that the saver then starts with; a
+// damaged package's error comes first, in a message box, and the dialog still opens after it.
+// Skipped where Xvfb is not installed. On the offscreen platform the same error goes to
+// standard error instead.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "e2e/xvfb_display.h"
+#include "helpers/jpeg_writer.h"
+#include "helpers/package_writer.h"
+#include "helpers/temp_dirs.h"
+#include "platform/files.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using testhelpers::BytesOf;
+using testhelpers::WriteFileBytes;
+
+constexpr int kTimeoutMs = 30000;
+
+// The motion values of the test saver's two bouncing logos. The first one's interval lies below
+// the dialog's speed range and the second one's horizontal step above its step range: bars that
+// merely show such values must not change what OK stores.
+struct LogoValues {
+  int speed, stepH, stepV;
+};
+constexpr LogoValues kLogos[] = {{10, 2, 3}, {40, 12, 1}};
+
+std::string Line(const std::string& key, const std::string& value) {
+  return key + "=" + value + "\r\n";
+}
+
+std::string BackgroundSettings() {
+  std::string text =
+      Line("BgEnabled", "true") + Line("BgImgCount", "1") + Line("BgFileName0", "bg.jpg");
+  const char* const keys[][2] = {
+      {"BgImgSpeed0", "25"}, {"BgImgTrnTime0", "600000"}, {"BgTranstype0", "0"},
+      {"BgPosX0", "0"},      {"BgPosY0", "0"},            {"BgBlockX0", "10"},
+      {"BgBlockY0", "10"},   {"BgColorR0", "0"},          {"BgColorG0", "0"},
+      {"BgColorB0", "0"},    {"UseFullScreen0", "false"}, {"BgTiled0", "false"},
+      {"BgMoved0", "false"}, {"BgHV0", "false"}};
+  for (const auto& key : keys) text += Line(key[0], key[1]);
+  return text;
+}
+
+// One 16 x 16 picture per logo, unmasked, bouncing with the logo's values.
+std::string LogoSettings() {
+  std::string text =
+      Line("ImageScr", "true") + Line("NumberOfLogos", std::to_string(std::size(kLogos)));
+  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
+    const std::string logo = "Logo" + std::to_string(i), picture = "0" + logo;
+    const LogoValues& values = kLogos[i];
+    const std::pair<std::string, std::string> keys[] = {
+        {"BigWidth" + logo, "16"},   {"BigHeight" + logo, "16"},
+        {"Number" + logo, "1"},      {"Effect" + logo, "1"},
+        {"Option1" + logo, "0"},     {"Option2" + logo, "0"},
+        {"Option3" + logo, std::to_string(values.stepH)},
+        {"Option4" + logo, std::to_string(values.stepV)},
+        {"Option5" + logo, "0"},     {"Option6" + logo, "0"},
+        {"Option7" + logo, "0"},     {"Option8" + logo, std::to_string(values.speed)},
+        {"Option10" + logo, "false"}, {"Option11" + logo, "false"},
+        {"Option12" + logo, "false"}, {"Option13" + logo, "false"},
+        {"LogoMaskEnabled" + std::to_string(i), "false"},
+        {"ImageFile" + picture, "logo" + std::to_string(i) + ".jpg"},
+        {"MaskEnabled" + picture, "false"}, {"ImageVid" + picture, "false"},
+        {"TransitionType" + picture, "0"},  {"TransitionSpeed" + picture, "25"},
+        {"DisplayTime" + picture, "600000"}, {"LogoWidth" + picture, "16"},
+        {"LogoHeight" + picture, "16"}};
+    for (const auto& [key, value] : keys) text += Line(key, value);
+  }
+  return text;
+}
+
+// The logo saver as a user makes it: media files and a settings text put together by saverpack.
+// --package reads the saver as the program file, so a stand-in program image serves.
+std::string BuildLogoSaver(const testhelpers::TempDirs& dirs) {
+  const std::string media = dirs.Path("media"), settings = dirs.Path("Orbits.txt"),
+                    engine = dirs.Path("engine"), saver = dirs.Path("Orbits.scr");
+  std::filesystem::create_directories(media);
+  WriteFileBytes(media + "/info.jpg",
+                 testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(311, 69)));
+  WriteFileBytes(media + "/bg.jpg", testhelpers::EncodeJpeg(e2e::TestPicture()));
+  const gfx::Pixel colours[] = {0xF0D020, 0x20C0F0};
+  for (std::size_t i = 0; i < std::size(kLogos); ++i)
+    WriteFileBytes(media + "/logo" + std::to_string(i) + ".jpg",
+                   testhelpers::EncodeJpeg(testhelpers::SolidBitmap(16, 16, colours[i])));
+  WriteFileBytes(settings,
+                 BytesOf(Line("TextUnderBitmap", "Two logos over a picture") +
+                         Line("Text1", "Orbits") + Line("ConfigBitmap", "info.jpg") +
+                         Line("StartUpImage", "false") + Line("AudioEnabled", "false") +
+                         Line("AudioNo", "0") + Line("VideoScr", "false") + BackgroundSettings() +
+                         LogoSettings()));
+  WriteFileBytes(engine, BytesOf("stand-in program image"));
+  e2e::Process build({SAVERPACK_PATH, "build", "--engine", engine, "--settings", settings,
+                      "--media-dir", media, "-o", saver},
+                     {});
+  EXPECT_EQ(build.Wait(60000), 0) << build.Stderr();
+  return saver;
+}
+
+// A package whose index names a settings block at an offset that is not a number. The
+// application's title keeps the first letter and lowers the rest ("Brokenpack"); the dialog's
+// caption is the saver's name as it stands ("BrokenPack").
+std::string WriteBrokenPackage(const testhelpers::TempDirs& dirs) {
+  return testhelpers::PackageWriter()
+      .RawIndex("DataPointer=12x\r\n")
+      .WriteTo(dirs.Path("BrokenPack.scr"));
+}
+constexpr const char* kBrokenMessage = "'12x' is not a valid integer value";
+
+std::vector<std::string> ConfigureArgs(const std::string& package) {
+  return {SAVERENGINE_PATH, "--package", package, "/c"};
+}
+
+std::string PreferencesFile(const testhelpers::TempDirs& dirs, const std::string& saverName) {
+  return dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver/" + saverName + ".reg";
+}
+
+// The DWORD values of a registry-export file by name (none when the file is absent).
+std::map<std::string, std::uint32_t> DwordValues(const std::string& path) {
+  std::map<std::string, std::uint32_t> values;
+  std::ifstream in(path);
+  const std::regex value(R"re("([^"]+)"=dword:([0-9a-f]{8})\r?)re");
+  std::smatch match;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_match(line, match, value))
+      values[match[1]] = std::uint32_t(std::stoul(match[2], nullptr, 16));
+  return values;
+}
+
+// Neither preferences nor general settings: the store's folder was never made.
+bool NothingStored(const testhelpers::TempDirs& dirs) {
+  return !std::filesystem::exists(dirs.ConfigHome() + "/screensaver");
+}
+
+// A window drawn with text, frames and pictures, not a plain fill.
+bool HasDetail(const gfx::TBitmap& shot) {
+  std::set<gfx::Pixel> colours;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) colours.insert(shot.GetPixel(x, y));
+  return colours.size() >= 16;
+}
+
+class ConfigDialogOnXvfb : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(e2e::kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
+    server_ = std::make_unique<e2e::XvfbServer>("640x480x24");
+    ASSERT_NE(server_->X(), nullptr) << "Xvfb did not start";
+  }
+
+  Display* X() const { return server_->X(); }
+  std::map<std::string, std::string> Env() const {
+    return {{"DISPLAY", server_->Name()},
+            {"QT_QPA_PLATFORM", ""},
+            {"WAYLAND_DISPLAY", ""},
+            {"XDG_RUNTIME_DIR", dirs.SystemDir()}};
+  }
+  // Waits until the window is drawn; a window is mapped before its first paint.
+  bool WaitUntilDrawn(e2e::XWindow window) {
+    return e2e::WaitFor([&] { return HasDetail(e2e::Capture(X(), window)); }, kTimeoutMs);
+  }
+  // Return, typed into the window once it has the keyboard focus.
+  bool PressReturnIn(e2e::XWindow window) {
+    if (!e2e::WaitFor([&] { return e2e::FocusedWindow(X()) == window; }, kTimeoutMs))
+      return false;
+    e2e::PressKey(X(), window, XK_Return);
+    return true;
+  }
+  bool CopyLeft() const { return platform::FileExists(dirs.SystemDir() + "/temp.scr"); }
+
+  testhelpers::TempDirs dirs;
+
+private:
+  std::unique_ptr<e2e::XvfbServer> server_;
+};
+
+TEST_F(ConfigDialogOnXvfb, ClosingTheWindowEndsTheProgramAndStoresNothing) {
+  const std::string package = BuildLogoSaver(dirs);
+  e2e::Process dialog(ConfigureArgs(package), Env());
+  const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "Orbits", kTimeoutMs);
+  ASSERT_NE(window, 0u) << dialog.Stderr();
+  EXPECT_TRUE(WaitUntilDrawn(window));
+  const gfx::TBitmap shot = e2e::Capture(X(), window);
+  EXPECT_GE(shot.Width(), 373) << "the client area is never smaller than designed";
+  EXPECT_GE(shot.Height(), 425);
+
+  e2e::RequestClose(X(), window);
+  EXPECT_EQ(dialog.Wait(kTimeoutMs), 0);
+  EXPECT_EQ(dialog.Stderr(), "");
+  EXPECT_TRUE(NothingStored(dirs));
+  EXPECT_FALSE(CopyLeft());
+}
+
+TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStartsWith) {
+  const std::string package = BuildLogoSaver(dirs);
+  e2e::Process dialog(ConfigureArgs(package), Env());
+  const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "Orbits", kTimeoutMs);
+  ASSERT_NE(window, 0u) << dialog.Stderr();
+  ASSERT_TRUE(WaitUntilDrawn(window));
+  EXPECT_FALSE(std::filesystem::exists(PreferencesFile(dirs, "Orbits"))) << "nothing before OK";
+
+  ASSERT_TRUE(PressReturnIn(window)) << "the dialog never had the keyboard focus";
+  ASSERT_EQ(dialog.Wait(kTimeoutMs), 0) << "Return did not press OK";
+  EXPECT_EQ(dialog.Stderr(), "");
+  EXPECT_FALSE(CopyLeft());
+  std::map<std::string, std::uint32_t> expected = {{"BgFullScreen", 0}, {"AudioMute", 0}};
+  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
+    const std::string n = std::to_string(i);
+    expected["Option8Logo" + n] = kLogos[i].speed;
+    expected["Option3Logo" + n] = kLogos[i].stepH;
+    expected["Option4Logo" + n] = kLogos[i].stepV;
+  }
+  EXPECT_EQ(DwordValues(PreferencesFile(dirs, "Orbits")), expected);
+  const std::string generalSettings =
+      dirs.ConfigHome() + "/screensaver/registry/Control Panel/Screen Saver.reg";
+  EXPECT_TRUE(std::filesystem::exists(generalSettings)) << "OK stores the general settings too";
+
+  // The saver reads every logo's values from the key at start-up; one it lacked or could not
+  // read would be shown as an error.
+  e2e::Process render({SAVERENGINE_PATH, "--render", dirs.Path("frames"), "--package", package,
+                       "--size", "160x120", "--at", "0,2000"},
+                      {});
+  EXPECT_EQ(render.Wait(60000), 0);
+  EXPECT_EQ(render.Stderr(), "");
+  EXPECT_TRUE(platform::FileExists(dirs.Path("frames/frame-0002000.png")));
+}
+
+// Under X the standard handler shows the error in a message box of its own, titled with the
+// application's title, before the dialog; the dialog opens once the box is closed, with nothing
+// of the package in it, and its OK stores no preferences.
+TEST_F(ConfigDialogOnXvfb, ADamagedPackagesErrorBoxComesFirstThenTheDialogOpens) {
+  const std::string package = WriteBrokenPackage(dirs);
+  e2e::Process dialog(ConfigureArgs(package), Env());
+  const e2e::XWindow box = e2e::WaitForWindowNamed(X(), "Brokenpack", kTimeoutMs);
+  ASSERT_NE(box, 0u) << dialog.Stderr();
+  EXPECT_TRUE(WaitUntilDrawn(box));
+  EXPECT_EQ(e2e::ShownWindowNamed(X(), "BrokenPack"), 0u) << "the dialog waits for the box";
+  EXPECT_EQ(dialog.Stderr(), "") << "the message is in the box";
+
+  e2e::RequestClose(X(), box);
+  const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "BrokenPack", kTimeoutMs);
+  ASSERT_NE(window, 0u) << "the dialog did not open after the message";
+  EXPECT_TRUE(WaitUntilDrawn(window));
+  EXPECT_EQ(e2e::ShownWindowNamed(X(), "Brokenpack"), 0u);
+
+  ASSERT_TRUE(PressReturnIn(window));
+  EXPECT_EQ(dialog.Wait(kTimeoutMs), 0);
+  EXPECT_EQ(dialog.Stderr(), "");
+  EXPECT_FALSE(std::filesystem::exists(PreferencesFile(dirs, "BrokenPack")));
+  EXPECT_FALSE(CopyLeft());
+}
+
+// Without a screen to show a box on, the same error is one line on standard error, and the
+// dialog runs on until the program is ended.
+TEST(ConfigDialogOffscreen, ADamagedPackagesErrorGoesToStandardErrorAndTheDialogRunsOn) {
+  testhelpers::TempDirs dirs;
+  e2e::Process dialog(ConfigureArgs(WriteBrokenPackage(dirs)),
+                      {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", dirs.SystemDir()}});
+  const std::string line = std::string("Brokenpack: ") + kBrokenMessage + ".\n";
+  EXPECT_TRUE(e2e::WaitFor([&] { return dialog.Stderr() == line; }, kTimeoutMs)) << dialog.Stderr();
+  EXPECT_TRUE(dialog.Running());
+
+  dialog.Signal(SIGTERM);
+  EXPECT_EQ(dialog.Wait(kTimeoutMs), 0);
+  EXPECT_EQ(dialog.Stderr(), line);
+  EXPECT_TRUE(NothingStored(dirs));
+}
+
+}  // namespace
