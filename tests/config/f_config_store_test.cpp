@@ -53,8 +53,8 @@ protected:
   const std::string moduleBefore_ = platform::ModuleFileName();
 };
 
-// The general settings and the saver's preferences are separate keys: neither failing costs
-// the user the other.
+// The general settings and the saver's preferences are separate keys: the first failing does
+// not cost the user the second.
 TEST_F(ConfigDialogOk, AGeneralSettingsKeyThatCannotBeWrittenStillLetsThePreferencesBeStored) {
   // A folder where the general settings' key file goes.
   std::filesystem::create_directories(platform::RegKeyFileName({"Control Panel", "Screen Saver"}));
