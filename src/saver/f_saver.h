@@ -140,7 +140,8 @@ private:
   void StartBgTransition(int slot);
   // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.
   gfx::TBitmap& DecodeItem(std::string_view pointerKey, std::string_view sizeKey, base::TMemoryStream& buffer);
-  void BuildLogo(int i, base::TMemoryStream& buffer);
+  void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
+  int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
   void ShowOnScreen(const gfx::TBitmap& picture);
 

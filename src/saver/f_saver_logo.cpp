@@ -4,9 +4,11 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "base/intconv.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "overlays/logo.h"
 #include "package/keys.h"
+#include "package/registry.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
@@ -118,10 +120,25 @@ void TraceCycle(TLogo& logo, int i) {
 void TSaverForm::InitializeLogo() {
   base::TMemoryStream buffer;
   NumberOfLogos = CountAtMost("NumberOfLogos", Package.SettingInt("NumberOfLogos"), kMaxLogos);
-  for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, buffer);
+  const int preferenceEntries = PrefsKeyExists ? PreferenceLogoEntries() : 0;
+  for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, preferenceEntries, buffer);
 }
 
-void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
+// The logo entries the configuration dialog keeps in the preferences key for this content: the
+// video's alone (as logo 0) when there is a video, else one for each logo with pictures among
+// the first ten. The counts are only peeked at here; the set-up reads and checks each of them
+// in its own order.
+int TSaverForm::PreferenceLogoEntries() const {
+  if (VideoScr) return 1;
+  int entries = 0;
+  for (int n = 0; n < std::min(NumberOfLogos, package::kPrefsLogoCount); ++n) {
+    std::int32_t pictures = 0;
+    if (base::TryStrToInt(Package.SettingValue(Key("NumberLogo", n)), pictures) && pictures > 0) ++entries;
+  }
+  return entries;
+}
+
+void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer) {
   Logos[i] = std::make_unique<TLogo>(this);
   TLogo& logo = *Logos[i];
   logo.MoveWidth = float(ScreenWidth);
@@ -137,9 +154,9 @@ void TSaverForm::BuildLogo(int i, base::TMemoryStream& buffer) {
   CheckAllBoxes(Logos, i, MaxAllBoxesPixels(ScreenWidth, ScreenHeight));
 
   if (logo.NumberLogo() <= 0) return;
-  // The dialog stores motion values only for logos with pictures, and only for the first ten:
-  // a logo it never counted keeps its content values instead of failing on a value nobody wrote.
-  if (PrefsKeyExists && i < package::kPrefsLogoCount) ReadLogoPreferences(logo, i);
+  // The dialog stores the entries it counts, each under its own logo number; a logo beyond
+  // them keeps its content values instead of failing on values nobody wrote.
+  if (i < preferenceEntries) ReadLogoPreferences(logo, i);
 
   const int pictures = logo.NumberLogo();
   for (int j = 0; j < pictures; ++j) {

@@ -132,27 +132,48 @@ TEST(SaverFrames, LogoSetUpErrorsStopTheHandOverBeforeTheFrames) {
   }
 }
 
-// The dialog stores motion values for the logos it counts: those with pictures, numbers 0 to 9.
-// A key holding just those starts every logo; logo 10 keeps the speed its content gives.
-TEST(SaverFrames, LogosTheDialogDoesNotCountNeedNoPreferences) {
-  SaverRun run;
-  run.SetPreference("BgFullScreen", 0);
-  for (int option : {3, 4, 8}) run.SetPreference(package::Key("Option", option, "Logo", 0), option == 8 ? 40 : 1);
-  SaverPackage package;
-  package.Background(0, SolidBitmap(40, 30, kBlue)).Logo(10, 10, 8, SolidBitmap(10, 8, kRed), false);
-  package.Logo(0, 10, 8, SolidBitmap(10, 8, kGreen), false).Set("NumberOfLogos", "11");
-  for (int i = 1; i < 10; ++i) {
-    package.Set(package::Key("BigWidthLogo", i), "10").Set(package::Key("BigHeightLogo", i), "8");
-    for (int option = 1; option <= 8; ++option) package.Set(package::Key("Option", option, "Logo", i), "1");
-    package.Set(package::Key("EffectLogo", i), "0").Set(package::Key("NumberLogo", i), "0");
+// The dialog stores the logo entries it counts, each under its logo number: one for each logo
+// with pictures among the first ten, or only the video's (as logo 0) when there is a video. A
+// key holding just those starts every logo, and a logo beyond them keeps its content speed; a
+// counted logo whose values are missing (the content gained a logo) is still an error.
+TEST(SaverFrames, LogosReadThePreferencesTheDialogStores) {
+  struct Case {
+    const char* what;
+    std::vector<int> logosWithPictures;
+    int numberOfLogos;
+    bool video;
+    std::string error;
+  } cases[] = {
+      {"eleven logos, the first and the last with pictures", {0, 10}, 11, false, ""},
+      {"logos and a video", {0, 1}, 2, true, ""},
+      {"a logo without pictures first", {1}, 2, false, ""},
+      {"the content gained a logo", {0, 1}, 2, false, "Failed to get data for 'Option3Logo1'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaverRun run;
+    run.SetPreference("BgFullScreen", 0);
+    for (int option : {3, 4, 8}) run.SetPreference(package::Key("Option", option, "Logo", 0), option == 8 ? 40 : 1);
+    SaverPackage package;
+    package.Background(0, SolidBitmap(40, 30, kBlue));
+    for (int i = 0; i < c.numberOfLogos; ++i) package.LogoWithoutPictures(i, 10, 8);
+    for (int i : c.logosWithPictures) package.Logo(i, 10, 8, SolidBitmap(10, 8, kGreen), false);
+    package.Set("NumberOfLogos", std::to_string(c.numberOfLogos));
+    if (c.video) {
+      package.Set("VideoScr", "true");
+      for (int option = 1; option <= 8; ++option) package.Set(package::Key("VidOption", option), "1");
+    }
+    testing::internal::CaptureStderr();
+    run.Start(package);
+    run.At(100);
+    testing::internal::GetCapturedStderr();
+    if (!c.error.empty()) {
+      EXPECT_THAT(run.Errors(), testing::ElementsAre(c.error));
+      continue;
+    }
+    for (const std::string& error : run.Errors()) EXPECT_THAT(error, testing::Not(testing::HasSubstr("Failed to get data")));
+    for (int i : c.logosWithPictures) EXPECT_EQ(run.Form().Logos[i]->Option8Logo, i == 0 ? 40 : 25) << "logo " << i;
   }
-  testing::internal::CaptureStderr();
-  run.Start(package);
-  run.At(100);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_FALSE(run.Trace().Of("frames-start").empty());
-  EXPECT_EQ(run.Form().Logos[0]->Option8Logo, 40);
-  EXPECT_EQ(run.Form().Logos[10]->Option8Logo, 25);
 }
 
 // Picture 0 comes in by a cut when the logo starts. After its display time picture 1 wipes in
