@@ -5,6 +5,7 @@
 #include "framework/scrdialog.h"
 #include "framework/scrform.h"
 #include "framework/scrinput.h"
+#include "helpers/temp_dirs.h"
 #include "platform/sim/sim_application.h"
 #include "platform/sim/sim_window.h"
 
@@ -61,8 +62,10 @@ TEST(MouseMoveWatchTest, EndsOnlyBeyondTheThresholdFromTheFirstPosition) {
   EXPECT_FALSE(never.Moved(5000, 5000));
 }
 
+// The saver's start reads the user's general settings: every run gets a store of its own.
 class RecordingApp : public platform::sim::SimApplication {
 public:
+  testhelpers::TempDirs dirs;
   void Terminate() override {
     ++terminations;
     SimApplication::Terminate();
