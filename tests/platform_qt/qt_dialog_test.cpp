@@ -156,7 +156,7 @@ TEST(QtDialog, WidgetsShowTheControlsAndFollowTheirChanges) {
   auto& vertical = Find<QSlider>(window, "Vertical");
   EXPECT_EQ(vertical.orientation(), Qt::Vertical);
   EXPECT_TRUE(vertical.invertedAppearance()) << "minimum at the top";
-  EXPECT_EQ(vertical.tickPosition(), QSlider::TicksBothSides);
+  EXPECT_EQ(vertical.tickPosition(), QSlider::TicksRight);
   auto& choice = Find<QComboBox>(window, "Choice");
   EXPECT_EQ(choice.count(), 2);
   EXPECT_EQ(choice.currentText(), "High");

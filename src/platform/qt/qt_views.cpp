@@ -135,13 +135,13 @@ public:
 
 protected:
   // Vertical bars have their minimum at the top, and the arrow keys move the thumb the way
-  // they point.
+  // they point. Tick marks go below a horizontal bar and right of a vertical one.
   void Refresh() override {
     const bool vertical = control.Orientation == TTrackBarOrientation::trVertical;
     widget.setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     widget.setInvertedAppearance(vertical);
     widget.setInvertedControls(vertical);
-    widget.setTickPosition(vertical ? QSlider::TicksBothSides : QSlider::TicksBelow);
+    widget.setTickPosition(vertical ? QSlider::TicksRight : QSlider::TicksBelow);
     widget.setTickInterval(std::max(1, control.Frequency));
     widget.setRange(control.Min(), control.Max());
     widget.setValue(control.Position());
