@@ -6,6 +6,7 @@
 #include "app/entry.h"
 #include "app/options.h"
 #include "app/render.h"
+#include "gfx/damage.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "  -window-id <id>  the saver inside the X11 window <id> of a screen-saver daemon, which\n"
     "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same, and -root\n"
     "                   draws on the root window\n"
-    "  --package FILE   read FILE as the saver instead of this program file\n";
+    "  --package FILE   read FILE as the saver instead of this program file\n"
+    "  --full-redraw    compose and show every frame whole, not only what changed\n";
 
 }  // namespace
 
@@ -40,5 +42,6 @@ int main(int argc, char** argv) {
     std::cerr << "saverengine: " << e.what() << "\n";
     return 2;
   }
+  gfx::SetDamageTracking(!options.FullRedraw);
   return app::RunEntry(argc, argv, options);
 }

@@ -44,6 +44,8 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
         windowId = WindowIdOrThrow(value, "-window-id");
     } else if (arg == "-root") {
       root = true;
+    } else if (arg == "--full-redraw") {
+      options.FullRedraw = true;
     } else if (arg.starts_with("--")) {
       throw OptionError("unknown option " + std::string(arg) + " (see --help)");
     } else {

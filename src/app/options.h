@@ -12,6 +12,7 @@ namespace app {
 struct EngineOptions {
   std::optional<std::string> PackageFile;
   platform::qt::SaverPlacement Placement;
+  bool FullRedraw = false;  // compose and show every frame whole (for comparing costs)
   bool Hosted() const { return Placement.kind != platform::qt::SaverPlacement::Kind::Screen; }
 };
 
@@ -21,7 +22,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Removes the engine's options from argv (argc shrinks; argv[argc] stays null). A host window
+// Removes the engine's options (--full-redraw too) from argv (argc shrinks; argv[argc] stays null). A host window
 // comes from -window-id, else from hostWindowEnv ($XSCREENSAVER_WINDOW) when set, else from
 // -root. Throws OptionError.
 EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEnv);

@@ -14,6 +14,8 @@
 #include "framework/scrtimer.h"
 #include "gfx/bitmap.h"
 #include "gfx/color.h"
+#include "gfx/damage.h"
+#include "gfx/rect.h"
 #include "package/package.h"
 #include "package/registry.h"
 
@@ -53,6 +55,15 @@ struct BgPictureRecord {
   gfx::TColor Color = gfx::clBlack;
   std::int32_t BlockX = 0;
   std::int32_t BlockY = 0;
+};
+
+// What the window shows since the last frame, so the next one repaints only what changed.
+struct TShownFrame {
+  bool Whole = false;  // false: the next frame is composed and shown whole
+  int WindowWidth = 0;
+  int WindowHeight = 0;
+  std::array<gfx::TRect, kMaxLogos> LogoBoxes{};
+  gfx::TRect VideoBox;
 };
 
 // The music and video state; its fields belong to f_saver_media.h.
@@ -102,6 +113,7 @@ public:
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
 
   std::unique_ptr<TSaverMedia> Media;
+  TShownFrame Shown;
 
   void InitializeStartup();
   void InitializeBg();
@@ -144,6 +156,10 @@ private:
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
   void ShowOnScreen(const gfx::TBitmap& picture);
+  gfx::TDamage FrameDamage();
+  void ComposeFrame(const gfx::TDamage& damage);
+  // No logo is ever drawn over the background, and no video: the background is the frame.
+  bool BackgroundIsFrame() const;
 
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;

@@ -98,6 +98,7 @@ void TBgEffect::SetWidth(int value) {
   s_.SavedBitmap.SetWidth(value);
   s_.ScreenBitmap.SetWidth(value);
   s_.NewScreenBitmap.SetWidth(value);
+  Repainted();
 }
 
 void TBgEffect::SetHeight(int value) {
@@ -105,19 +106,53 @@ void TBgEffect::SetHeight(int value) {
   s_.SavedBitmap.SetHeight(value);
   s_.ScreenBitmap.SetHeight(value);
   s_.NewScreenBitmap.SetHeight(value);
+  Repainted();
+}
+
+void TBgEffect::Repainted() {
+  const gfx::TRect all{0, 0, s_.ScreenBitmap.Width(), s_.ScreenBitmap.Height()};
+  s_.Changed.Clear();
+  s_.Changed.Add(all);
+  s_.Unsaved = all;
+  s_.Revealed = {};
+  s_.ShownRevealed = {};
+}
+
+gfx::TDamage TBgEffect::TakeDamage() {
+  gfx::TDamage damage = s_.Changed;
+  if (s_.RevealedAt == s_.ShownRevealedAt) damage.Subtract(gfx::Intersect(s_.Revealed, s_.ShownRevealed));
+  s_.ShownRevealed = s_.Revealed;
+  s_.ShownRevealedAt = s_.RevealedAt;
+  s_.Changed.Clear();
+  return damage;
+}
+
+// Outside Unsaved the two bitmaps are equal already.
+void TBgEffect::RestoreSaved() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  CanvasWith(s_.ScreenBitmap, gfx::SRCCOPY).CopyRect(s_.Unsaved, s_.SavedBitmap, s_.Unsaved);
+  s_.Changed.Add(s_.Unsaved);
+  s_.Revealed = gfx::LargestPartOutside(s_.Revealed, s_.Unsaved);
+  s_.Unsaved = {};
+}
+
+void TBgEffect::SaveScreen() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+  CanvasWith(s_.SavedBitmap, gfx::SRCCOPY).CopyRect(s_.Unsaved, s_.ScreenBitmap, s_.Unsaved);
+  s_.Unsaved = {};
 }
 
 bool TBgEffect::Step() {
   if (!s_.Running) Prepare();
   s_.Running = true;
-  if (s_.RestoreFirst) DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  if (s_.RestoreFirst) RestoreSaved();
   s_.RestoreFirst = true;
   if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
   // The routines leave raster operations and pattern brushes on the screen's canvas; the owner
   // gets it back in its plain state, so its own drawing on the screen copies and fills.
   s_.ScreenBitmap.CanvasState = gfx::TCanvasState{};
   if (!s_.Running) {
-    DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+    SaveScreen();
     s_.ProgressY = 0;
     s_.ProgressX = 0;
   }
@@ -125,6 +160,9 @@ bool TBgEffect::Step() {
 }
 
 void TBgEffect::Prepare() {
+  // A new image: nothing on the screen holds it yet.
+  s_.Revealed = {};
+  s_.ShownRevealed = {};
   s_.AreaHeight = s_.SourceBitmap.Height();
   s_.AreaWidth = s_.SourceBitmap.Width();
   if (s_.Tiled) {
@@ -181,7 +219,7 @@ void TBgEffect::BuildTiles() {
 }
 
 void Cut(TEffectState& s) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+  Reveal(s, {0, 0, s.ImageBitmap.Width(), s.ImageBitmap.Height()});
   s.Running = false;
 }
 

@@ -8,11 +8,13 @@ namespace {
 
 void DrawImage(TEffectState& s, int x, int y) {
   CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(x, y, s.ImageBitmap);
+  Drew(s, {x, y, x + s.ImageBitmap.Width(), y + s.ImageBitmap.Height()});
 }
 
 // The stretched frames accumulate: the next step draws over this one without a restore.
 void StretchImage(TEffectState& s, const gfx::TRect& band) {
   CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).StretchDraw(band, s.ImageBitmap);
+  Drew(s, band);
   s.RestoreFirst = false;
 }
 
@@ -21,6 +23,8 @@ void DrawPush(TEffectState& s, int oldX, int oldY, int newX, int newY) {
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::SRCCOPY);
   screen.Draw(oldX, oldY, s.SavedBitmap);
   screen.Draw(newX, newY, s.NewScreenBitmap);
+  Drew(s, {oldX, oldY, oldX + s.SavedBitmap.Width(), oldY + s.SavedBitmap.Height()});
+  Drew(s, {newX, newY, newX + s.NewScreenBitmap.Width(), newY + s.NewScreenBitmap.Height()});
   s.RestoreFirst = false;
 }
 

@@ -76,11 +76,11 @@ inline gfx::TCanvas CanvasWith(gfx::TBitmap& bitmap, gfx::TRasterOp op) {
   return canvas;
 }
 
+// Records that the drawing may have changed rect of ScreenBitmap.
+void Drew(TEffectState& s, const gfx::TRect& rect);
+
 // Copies rectangle r of ImageBitmap onto ScreenBitmap at r moved to the image's place.
-inline void Reveal(TEffectState& s, const gfx::TRect& r) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY)
-      .CopyRect({r.Left + s.PosX, r.Top + s.PosY, r.Right + s.PosX, r.Bottom + s.PosY}, s.ImageBitmap, r);
-}
+void Reveal(TEffectState& s, const gfx::TRect& r);
 
 inline constexpr double kPi = 3.1415927;
 
