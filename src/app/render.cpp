@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/program_name.h"
 #include "platform/files.h"
 #include "platform/sim/json_trace.h"
 #include "platform/sim/png.h"
@@ -116,10 +117,10 @@ int RunRender(int argc, char** argv) {
     RenderFrames(options, CreateSaverForm);
     return 0;
   } catch (const ERenderUsage& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 1;
   }
 }
