@@ -19,6 +19,9 @@
 namespace app {
 namespace {
 
+// The run completed, but the saver showed errors on the way.
+constexpr int kExitSaverErrors = 3;
+
 std::runtime_error Failure(const std::string& what, const std::string& path) {
   return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
@@ -81,7 +84,7 @@ std::string FramePath(const std::string& dir, platform::Millis time) {
   return dir + name;
 }
 
-void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
   CheckPackage(options.PackagePath);
   MakeOutputDir(options.OutputDir);
 
@@ -105,6 +108,7 @@ void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm)
     if (!application.Clock().AdvanceTo(time)) break;
     platform::sim::WritePng(window.Screen(), FramePath(options.OutputDir, time));
   }
+  return int(application.ShownErrors().size());
 }
 
 int RunRender(int argc, char** argv) {
@@ -114,8 +118,7 @@ int RunRender(int argc, char** argv) {
       std::cout << kRenderUsage;
       return 0;
     }
-    RenderFrames(options, CreateSaverForm);
-    return 0;
+    return RenderFrames(options, CreateSaverForm) == 0 ? 0 : kExitSaverErrors;
   } catch (const ERenderUsage& e) {
     std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;

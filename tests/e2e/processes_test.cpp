@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "e2e/e2e_support.h"
+#include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
 
@@ -80,3 +81,13 @@ TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
 }
 
 }  // namespace
+
+TEST_F(Processes, RenderExitsWithThreeWhenTheSaverShowedErrors) {
+  const std::string broken =
+      testhelpers::SaverPackage().Set("BgEnabled", "true").Set("BgImgCount", "4x").WriteTo(dirs.Path("Broken.scr"));
+  for (const auto& [saver, status] : {std::pair{package, 0}, std::pair{broken, 3}}) {
+    e2e::Process run({SAVERENGINE_PATH, "--render", dirs.Path("frames"), "--package", saver, "--at", "0"}, env);
+    EXPECT_EQ(run.Wait(60000), status) << saver;
+    EXPECT_EQ(run.Stderr(), status == 0 ? "" : "Broken: '4x' is not a valid integer value.\n") << saver;
+  }
+}
