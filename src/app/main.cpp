@@ -5,6 +5,7 @@
 
 #include "app/entry.h"
 #include "app/options.h"
+#include "app/program_name.h"
 #include "app/render.h"
 #include "gfx/damage.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: saverengine [--package FILE] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
-    "       saverengine [--package FILE] -window-id <id> | -root\n"
+    "       saverengine [--package FILE] --window-id <id> | --root\n"
     "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
     "\n"
     "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
@@ -21,9 +22,10 @@ constexpr const char* kUsage =
     "  /c, none         the configuration dialog\n"
     "  /p <id>          the preview inside the X11 window <id>\n"
     "  /a               password change (not available on this system)\n"
-    "  -window-id <id>  the saver inside the X11 window <id> of a screen-saver daemon, which\n"
-    "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same, and -root\n"
-    "                   draws on the root window\n"
+    "  --window-id <id> the saver inside the X11 window <id> of a screen-saver daemon, which\n"
+    "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same when no\n"
+    "                   other mode is named, and --root draws on the root window (or in\n"
+    "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n"
     "  --full-redraw    compose and show every frame whole, not only what changed\n";
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
   try {
     options = app::TakeEngineOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const app::OptionError& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << app::ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;
   }
   gfx::SetDamageTracking(!options.FullRedraw);
