@@ -1,5 +1,7 @@
 #include "gfx/damage.h"
 
+#include <limits>
+
 namespace gfx {
 namespace {
 
@@ -9,13 +11,6 @@ constexpr long long kMergeSlack = 64 * 64;
 
 bool damageTracking = true;
 
-// What is left of r once cut (inside r) is out: above and below it over the whole width, then
-// left and right of it between those two.
-std::array<TRect, 4> PiecesOutside(const TRect& r, const TRect& common) {
-  return {TRect{r.Left, r.Top, r.Right, common.Top}, TRect{r.Left, common.Bottom, r.Right, r.Bottom},
-          TRect{r.Left, common.Top, common.Left, common.Bottom}, TRect{common.Right, common.Top, r.Right, common.Bottom}};
-}
-
 bool WorthMerging(const TRect& a, const TRect& b) {
   return AreaOf(Union(a, b)) <= AreaOf(a) + AreaOf(b) + kMergeSlack;
 }
@@ -24,7 +19,11 @@ bool WorthMerging(const TRect& a, const TRect& b) {
 
 long long AreaOf(const TRect& rect) {
   if (rect.IsEmpty()) return 0;
-  return static_cast<long long>(rect.Right - rect.Left) * (rect.Bottom - rect.Top);
+  const long long width = static_cast<long long>(rect.Right) - rect.Left;
+  const long long height = static_cast<long long>(rect.Bottom) - rect.Top;
+  long long area = 0;
+  // Sides of up to 2^32 pixels: their product may not fit.
+  return __builtin_mul_overflow(width, height, &area) ? std::numeric_limits<long long>::max() : area;
 }
 
 TRect Union(const TRect& a, const TRect& b) {
@@ -81,42 +80,21 @@ void TDamage::Append(const TRect& rect) {
 
 void TDamage::RemoveAt(std::size_t i) { rects_[i] = rects_[--count_]; }
 
-void TDamage::ClipTo(const TRect& bounds) {
-  TDamage clipped;
-  for (const TRect& r : Rects()) clipped.Add(Intersect(r, bounds));
-  *this = clipped;
-}
-
-void TDamage::Subtract(const TRect& cut) {
-  if (cut.IsEmpty()) return;
-  TDamage rest;
-  for (const TRect& r : Rects()) {
-    const TRect common = Intersect(r, cut);
-    if (common.IsEmpty()) {
-      rest.Add(r);
-      continue;
-    }
-    for (const TRect& piece : PiecesOutside(r, common)) rest.Add(piece);
-  }
-  *this = rest;
+std::array<TRect, 4> PiecesOutside(const TRect& r, const TRect& cut) {
+  const TRect common = Intersect(r, cut);
+  if (common.IsEmpty() || r.IsEmpty()) return {r, TRect{}, TRect{}, TRect{}};
+  return {TRect{r.Left, r.Top, r.Right, common.Top}, TRect{r.Left, common.Bottom, r.Right, r.Bottom},
+          TRect{r.Left, common.Top, common.Left, common.Bottom}, TRect{common.Right, common.Top, r.Right, common.Bottom}};
 }
 
 TRect LargestPartOutside(const TRect& rect, const TRect& cut) {
-  const TRect common = Intersect(rect, cut);
-  if (common.IsEmpty()) return rect;
   TRect largest{};
-  for (const TRect& piece : PiecesOutside(rect, common))
+  for (const TRect& piece : PiecesOutside(rect, cut))
     if (AreaOf(piece) > AreaOf(largest)) largest = piece;
   return largest;
 }
 
 void SetDamageTracking(bool enabled) { damageTracking = enabled; }
 bool DamageTracking() { return damageTracking; }
-
-long long TDamage::Area() const {
-  long long area = 0;
-  for (const TRect& r : Rects()) area += AreaOf(r);
-  return area;
-}
 
 }  // namespace gfx

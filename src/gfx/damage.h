@@ -18,15 +18,10 @@ public:
   // makes of rectangles that do not meet) adds nothing.
   void Add(const TRect& rect);
   void Add(const TDamage& other);
-  // Every rectangle cut down to its part inside bounds.
-  void ClipTo(const TRect& bounds);
-  // Takes the pixels of cut out; what is left of each rectangle stays in at most four pieces.
-  void Subtract(const TRect& cut);
   void Clear() { count_ = 0; }
 
   bool Empty() const { return count_ == 0; }
   std::span<const TRect> Rects() const { return {rects_.data(), count_}; }
-  long long Area() const;
 
 private:
   void Append(const TRect& rect);
@@ -40,7 +35,11 @@ long long AreaOf(const TRect& rect);
 // The smallest rectangle holding both; either may be empty.
 TRect Union(const TRect& a, const TRect& b);
 bool Contains(const TRect& outer, const TRect& inner);
-// The largest of the (at most four) rectangles left of rect once cut is taken out of it.
+// The pixels of rect outside cut, as four rectangles (some of them empty): above and below cut
+// over rect's whole width, then left and right of it between those two. All of rect when they
+// do not meet.
+std::array<TRect, 4> PiecesOutside(const TRect& rect, const TRect& cut);
+// The largest of those pieces.
 TRect LargestPartOutside(const TRect& rect, const TRect& cut);
 
 // With damage tracking off, every frame is composed and shown whole and every restore copies

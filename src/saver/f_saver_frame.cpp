@@ -3,6 +3,10 @@
 // and shown: the background's changed parts and the old and new boxes of every logo that moved
 // or changed and of the video window; the pixels are those of a whole composition, and a frame
 // in which nothing changed shows nothing. A frame allocates nothing.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "overlays/logo.h"
@@ -12,8 +16,12 @@
 namespace saver {
 namespace {
 
+// Held inside the int range: a logo may stand far outside the screen.
 gfx::TRect BoxAt(int x, int y, const gfx::TBitmap& bitmap) {
-  return {x, y, x + bitmap.Width(), y + bitmap.Height()};
+  const auto end = [](int start, int size) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{start} + size, std::numeric_limits<int>::max()));
+  };
+  return {x, y, end(x, bitmap.Width()), end(y, bitmap.Height())};
 }
 
 // Where the logo draws, at (x, y): its picture, and with a mask the mask's box too.
@@ -43,12 +51,16 @@ void DrawLogo(gfx::TCanvas& frame, const gfx::TRect& area, overlays::TLogo& logo
   }
 }
 
-// A box that moved or whose pixels changed: both its old and its new place are repainted.
-void Moved(gfx::TDamage& damage, gfx::TRect& shown, const gfx::TRect& now, bool changed) {
-  if (now == shown && !changed) return;
+// A box that moved or whose pixels changed: both its old and its new place on the screen are
+// repainted.
+void Moved(gfx::TDamage& damage, gfx::TRect& shown, const gfx::TRect& now, const gfx::TRect& screen,
+           bool changed) {
+  gfx::TRect onScreen = gfx::Intersect(now, screen);
+  if (onScreen.IsEmpty()) onScreen = {};
+  if (onScreen == shown && !changed) return;
   damage.Add(shown);
-  damage.Add(now);
-  shown = now;
+  damage.Add(onScreen);
+  shown = onScreen;
 }
 
 }  // namespace
@@ -62,6 +74,7 @@ void TSaverForm::FrameTimerTimer(base::TObject*) {
 }
 
 gfx::TDamage TSaverForm::FrameDamage() {
+  const gfx::TRect screen{0, 0, ScreenWidth, ScreenHeight};
   gfx::TDamage damage = BgEffect->TakeDamage();
   if (ImageScr)
     for (int i = 0; i < NumberOfLogos; ++i) {
@@ -69,14 +82,13 @@ gfx::TDamage TSaverForm::FrameDamage() {
       overlays::TLogo& logo = *Logos[i];
       const bool pictureChanged = !logo.PictureEffect->TakeDamage().Empty();
       const bool maskChanged = !logo.MaskEffect->TakeDamage().Empty();
-      Moved(damage, Shown.LogoBoxes[i], LogoBox(logo, logo.X, logo.Y), pictureChanged || maskChanged);
+      Moved(damage, Shown.LogoBoxes[i], LogoBox(logo, logo.X, logo.Y), screen, pictureChanged || maskChanged);
     }
   const platform::Panel& video = Window().VideoPanel();
-  Moved(damage, Shown.VideoBox, video.Visible() ? video.Bounds() : gfx::TRect{}, false);
+  Moved(damage, Shown.VideoBox, video.Visible() ? video.Bounds() : gfx::TRect{}, screen, false);
 
   // The first frame, a frame after the window took another size, and every frame with damage
   // tracking off are whole.
-  const gfx::TRect screen{0, 0, ScreenWidth, ScreenHeight};
   const bool sameWindow = Shown.WindowWidth == Window().Width() && Shown.WindowHeight == Window().Height();
   if (!Shown.Whole || !sameWindow || !gfx::DamageTracking()) {
     damage.Clear();
@@ -85,7 +97,6 @@ gfx::TDamage TSaverForm::FrameDamage() {
     Shown.WindowWidth = Window().Width();
     Shown.WindowHeight = Window().Height();
   }
-  damage.ClipTo(screen);
   return damage;
 }
 

@@ -115,25 +115,19 @@ void TBgEffect::Repainted() {
   s_.Changed.Add(all);
   s_.Unsaved = all;
   s_.Revealed = {};
-  s_.ShownRevealed = {};
 }
 
 gfx::TDamage TBgEffect::TakeDamage() {
   gfx::TDamage damage = s_.Changed;
-  if (s_.RevealedAt == s_.ShownRevealedAt) damage.Subtract(gfx::Intersect(s_.Revealed, s_.ShownRevealed));
-  s_.ShownRevealed = s_.Revealed;
-  s_.ShownRevealedAt = s_.RevealedAt;
   s_.Changed.Clear();
   return damage;
 }
 
-// Outside Unsaved the two bitmaps are equal already.
+// Outside Unsaved the two bitmaps are equal already, and the routine's first drawing restores
+// only what it does not cover itself (transitions.h).
 void TBgEffect::RestoreSaved() {
   if (!gfx::DamageTracking()) return DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
-  CanvasWith(s_.ScreenBitmap, gfx::SRCCOPY).CopyRect(s_.Unsaved, s_.SavedBitmap, s_.Unsaved);
-  s_.Changed.Add(s_.Unsaved);
-  s_.Revealed = gfx::LargestPartOutside(s_.Revealed, s_.Unsaved);
-  s_.Unsaved = {};
+  s_.RestorePending = true;
 }
 
 void TBgEffect::SaveScreen() {
@@ -148,6 +142,7 @@ bool TBgEffect::Step() {
   if (s_.RestoreFirst) RestoreSaved();
   s_.RestoreFirst = true;
   if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
+  RestoreNow(s_);
   // The routines leave raster operations and pattern brushes on the screen's canvas; the owner
   // gets it back in its plain state, so its own drawing on the screen copies and fills.
   s_.ScreenBitmap.CanvasState = gfx::TCanvasState{};
@@ -162,7 +157,6 @@ bool TBgEffect::Step() {
 void TBgEffect::Prepare() {
   // A new image: nothing on the screen holds it yet.
   s_.Revealed = {};
-  s_.ShownRevealed = {};
   s_.AreaHeight = s_.SourceBitmap.Height();
   s_.AreaWidth = s_.SourceBitmap.Width();
   if (s_.Tiled) {

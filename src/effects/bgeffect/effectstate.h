@@ -62,13 +62,13 @@ struct TEffectState {
   // the part where it may differ from SavedBitmap, so a restore or a save copies only that.
   gfx::TDamage Changed;
   gfx::TRect Unsaved;
-  // Where ScreenBitmap holds ImageBitmap as revealed at RevealedAt (the image's place), now and
-  // when the owner last took the damage: a reveal that grows over its previous frame changes
-  // only its new part.
+  // Step's restore of the saved screen, put off until the routine draws: nothing needs
+  // restoring under what it then covers.
+  bool RestorePending = false;
+  // Where ScreenBitmap holds ImageBitmap as revealed at RevealedAt (the image's place): a reveal
+  // that grows over its previous frame writes only its new part.
   gfx::TRect Revealed;
   gfx::TPoint RevealedAt;
-  gfx::TRect ShownRevealed;
-  gfx::TPoint ShownRevealedAt;
 
   TPatternBrushes Patterns;         // black cells grow from 4 to 60 of 64
   TPatternBrushes InversePatterns;  // the same with black and white exchanged

@@ -38,6 +38,7 @@ bool ComposesWithoutClipping(const TEffectState& s) {
 // first pass to the last instead of every pass streaming whole frames.
 void ComposeThroughMask(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight;
+  RestoreNow(s);
   Drew(s, {s.PosX, s.PosY, s.PosX + W, s.PosY + H});
   if (gfx::FastPaths() && ComposesWithoutClipping(s)) {
     for (int y = 0; y < H; ++y)
@@ -119,6 +120,7 @@ void PatternDissolve(TEffectState& s) {
     s.Running = false;
     return;
   }
+  RestoreNow(s);
   Drew(s, place);
   const std::size_t i = static_cast<std::size_t>(P);
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::DPa);

@@ -76,6 +76,10 @@ inline gfx::TCanvas CanvasWith(gfx::TBitmap& bitmap, gfx::TRasterOp op) {
   return canvas;
 }
 
+// Runs the restore that Step put off, over the whole saved screen, or around covered, a part
+// of the screen that the routine's next drawing writes whole.
+void RestoreNow(TEffectState& s);
+void RestoreAround(TEffectState& s, const gfx::TRect& covered);
 // Records that the drawing may have changed rect of ScreenBitmap.
 void Drew(TEffectState& s, const gfx::TRect& rect);
 
