@@ -156,7 +156,7 @@ TEST(BgEffect, StepLeavesTheScreenCanvasInItsPlainState) {
     auto fx = MakeEffect({type, 8, 8, 8, 8});
     ASSERT_TRUE(fx->Step());
     const gfx::TCanvasState& state = fx->ScreenBitmap().CanvasState;
-    EXPECT_EQ(state.CopyMode, gfx::SRCCOPY);
+    EXPECT_EQ(state.CopyMode, SRCCOPY);
     EXPECT_EQ(state.Brush.Bitmap, nullptr);
   }
 }
