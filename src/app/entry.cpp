@@ -1,6 +1,5 @@
 #include "app/entry.h"
 
-#include <iostream>
 #include <string>
 
 #include "base/exceptions.h"

@@ -41,5 +41,8 @@ bool RemoveFile(const std::string& path);
 void SetNormalAttributes(const std::string& path);
 // Whether a regular file of that name exists.
 bool FileExists(const std::string& path);
+// Creates a folder (its parent must exist) unless one of that name is there already; false when
+// there is no folder of that name afterwards, with errno saying why.
+bool MakeDir(const std::string& path);
 
 }  // namespace platform
