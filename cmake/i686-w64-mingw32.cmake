@@ -18,6 +18,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
+# Floating point in SSE registers, rounded to its type at every step as on x86-64, so the motion
+# arithmetic gives the same results on both systems.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+# pkg-config looks only at the cross-built libraries. CMake reads this file more than once, not
+# always with the cache at hand: the first prefix seen stays.
+if(SAVER_WIN32_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} "${SAVER_WIN32_PREFIX}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
+
 # Programs that carry their runtime: nothing beside the .exe is needed to run it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
