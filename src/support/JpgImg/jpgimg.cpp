@@ -1,16 +1,16 @@
 #include "support/JpgImg/jpgimg.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "gfx/bmp.h"
 #include "platform/filestream.h"
 #include "support/JpgImg/decoder.h"
 
 namespace support {
 
-TJPEGImage::TJPEGImage(base::TComponent* owner, platform::TControl* parent, std::string name,
-                       platform::TControlBounds bounds)
-    : TImage(owner, parent, std::move(name), bounds) {
+TJPEGImage::TJPEGImage(base::TComponent* owner, components::TControl* parent, std::string name,
+                       components::TControlBounds bounds)
+    : components::TImage(owner, parent, std::move(name), bounds) {
   SetFileName("");
 }
 
@@ -39,8 +39,8 @@ void TJPEGImage::DecodeImage() {
   jpegData_.SetPosition(0);
   if (jpegData_.Size() == 0) return;
   lastProgress_ = 0;
-  base::TMemoryStream bmp = DecodeToBmp(jpegData_, options_, [this](int percent) { ReportProgress(percent); });
-  gfx::ReadBmp(bmp, Picture.Bitmap);
+  DecodeToBitmap(jpegData_, options_, [this](int percent) { ReportProgress(percent); }, spare_);
+  std::swap(Picture.Bitmap, spare_);
   PictureChanged();
 }
 

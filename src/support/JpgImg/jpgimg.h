@@ -10,10 +10,10 @@
 
 namespace support {
 
-class TJPEGImage : public TImage {
+class TJPEGImage : public components::TImage {
 public:
-  explicit TJPEGImage(base::TComponent* owner, platform::TControl* parent = nullptr,
-                      std::string name = {}, platform::TControlBounds bounds = {});
+  explicit TJPEGImage(base::TComponent* owner, components::TControl* parent = nullptr,
+                      std::string name = {}, components::TControlBounds bounds = {});
 
   TNumOfColors NumOfColors() const { return options_.NumOfColors; }
   void SetNumOfColors(TNumOfColors value) { SetOption(&TJpegOptions::NumOfColors, value); }
@@ -58,6 +58,9 @@ private:
   void ReportProgress(int percent);
 
   base::TMemoryStream jpegData_;
+  // Each decode goes here first, so a failed one leaves Picture as it was; the previous
+  // picture's pixels then serve the next decode of the same size.
+  gfx::TBitmap spare_;
   TJpegOptions options_;
   std::string fileName_;
   int progressStep_ = 10;
