@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -136,6 +137,8 @@ public:
 protected:
   void FormShow(base::TObject* sender) override;
   void FormDestroy(base::TObject* sender) override;
+  // A host window that changed size shows the last picture again, scaled to the new size.
+  void FormResize(base::TObject* sender) override;
 
 private:
   void HandOver();
@@ -157,12 +160,17 @@ private:
   void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
+  // Shows the picture whole, or only the rectangles of it that changed.
   void ShowOnScreen(const gfx::TBitmap& picture);
+  void ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::TRect> changed);
   gfx::TDamage FrameDamage();
   void ComposeFrame(const gfx::TDamage& damage);
   // No logo is ever drawn over the background, and no video: the background is the frame.
   bool BackgroundIsFrame() const;
 
+  // What ShowOnScreen showed last: the start-up picture's bitmap, FrameBitmap, or the
+  // background's bitmap when that is the frame.
+  const gfx::TBitmap* ShownPicture = nullptr;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;
 };

@@ -41,12 +41,12 @@ void DrawInto(gfx::TCanvas& frame, const gfx::TRect& area, int x, int y, const g
 // elsewhere) fills it, and the background shows around it.
 void DrawLogo(gfx::TCanvas& frame, const gfx::TRect& area, overlays::TLogo& logo, int x, int y) {
   if (logo.LogoMaskEnabled) {
-    frame.CopyMode = gfx::SRCAND;
+    frame.CopyMode = SRCAND;
     DrawInto(frame, area, x, y, logo.MaskEffect->ScreenBitmap());
-    frame.CopyMode = gfx::SRCPAINT;
+    frame.CopyMode = SRCPAINT;
     DrawInto(frame, area, x, y, logo.PictureEffect->ScreenBitmap());
   } else {
-    frame.CopyMode = gfx::SRCCOPY;
+    frame.CopyMode = SRCCOPY;
     DrawInto(frame, area, x, y, logo.PictureEffect->ScreenBitmap());
   }
 }
@@ -68,9 +68,9 @@ void Moved(gfx::TDamage& damage, gfx::TRect& shown, const gfx::TRect& now, const
 void TSaverForm::FrameTimerTimer(base::TObject*) {
   const gfx::TDamage damage = FrameDamage();
   if (damage.Empty()) return;
-  if (BackgroundIsFrame()) return Window().Present(BgEffect->ScreenBitmap(), damage.Rects());
+  if (BackgroundIsFrame()) return ShowOnScreen(BgEffect->ScreenBitmap(), damage.Rects());
   ComposeFrame(damage);
-  Window().Present(FrameBitmap, damage.Rects());
+  ShowOnScreen(FrameBitmap, damage.Rects());
 }
 
 gfx::TDamage TSaverForm::FrameDamage() {
@@ -103,7 +103,7 @@ gfx::TDamage TSaverForm::FrameDamage() {
 void TSaverForm::ComposeFrame(const gfx::TDamage& damage) {
   gfx::TCanvas frame(FrameBitmap);
   for (const gfx::TRect& area : damage.Rects()) {
-    frame.CopyMode = gfx::SRCCOPY;
+    frame.CopyMode = SRCCOPY;
     frame.CopyRect(area, BgEffect->ScreenBitmap(), area);
     if (!ImageScr) continue;
     for (int i = 0; i < NumberOfLogos; ++i)

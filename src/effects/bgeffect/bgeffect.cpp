@@ -66,7 +66,7 @@ void FillWith(gfx::TBitmap& bitmap, gfx::TColor color) {
 }
 
 void DrawCopy(gfx::TBitmap& dest, int x, int y, const gfx::TBitmap& source) {
-  CanvasWith(dest, gfx::SRCCOPY).Draw(x, y, source);
+  CanvasWith(dest, SRCCOPY).Draw(x, y, source);
 }
 
 // The first tile position of a row or column: at or before the screen origin, as repeated
@@ -132,7 +132,7 @@ void TBgEffect::RestoreSaved() {
 
 void TBgEffect::SaveScreen() {
   if (!gfx::DamageTracking()) return DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
-  CanvasWith(s_.SavedBitmap, gfx::SRCCOPY).CopyRect(s_.Unsaved, s_.ScreenBitmap, s_.Unsaved);
+  CanvasWith(s_.SavedBitmap, SRCCOPY).CopyRect(s_.Unsaved, s_.ScreenBitmap, s_.Unsaved);
   s_.Unsaved = {};
 }
 

@@ -50,11 +50,11 @@ void ComposeThroughMask(TEffectState& s) {
   for (int top = 0; top < H; top += stripRows) {
     const TRect strip{0, top, W, std::min(top + stripRows, H)};
     const TRect place{s.PosX, s.PosY + strip.Top, s.PosX + W, s.PosY + strip.Bottom};
-    CanvasWith(s.WorkBitmap, gfx::SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
-    CanvasWith(s.WorkBitmap, gfx::SRCAND).CopyRect(strip, s.MaskBitmap, strip);
-    CanvasWith(s.MaskBitmap, gfx::DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
-    CanvasWith(s.ScreenBitmap, gfx::SRCAND).CopyRect(place, s.MaskBitmap, strip);
-    CanvasWith(s.ScreenBitmap, gfx::SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
+    CanvasWith(s.WorkBitmap, SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
+    CanvasWith(s.WorkBitmap, SRCAND).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.MaskBitmap, DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, SRCAND).CopyRect(place, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
   }
 }
 
@@ -126,10 +126,10 @@ void PatternDissolve(TEffectState& s) {
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::DPa);
   screen.Brush = s.Patterns.Brushes[i];
   screen.CopyRect(place, s.ScreenBitmap, place);
-  gfx::TCanvas work = CanvasWith(s.WorkBitmap, gfx::MERGECOPY);
+  gfx::TCanvas work = CanvasWith(s.WorkBitmap, MERGECOPY);
   work.Brush = s.InversePatterns.Brushes[i];
   work.CopyRect(image, s.ImageBitmap, image);
-  screen.CopyMode = gfx::SRCPAINT;
+  screen.CopyMode = SRCPAINT;
   screen.CopyRect(place, s.WorkBitmap, image);
   s.ProgressX = P + 1;
   s.RestoreFirst = false;

@@ -28,7 +28,7 @@ void RestoreNow(TEffectState& s) { RestoreAround(s, {}); }
 void RestoreAround(TEffectState& s, const gfx::TRect& covered) {
   if (!s.RestorePending) return;
   s.RestorePending = false;
-  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::SRCCOPY);
+  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, SRCCOPY);
   for (const gfx::TRect& piece : gfx::PiecesOutside(s.Unsaved, covered)) {
     if (piece.IsEmpty()) continue;
     screen.CopyRect(piece, s.SavedBitmap, piece);
@@ -57,7 +57,7 @@ void Reveal(TEffectState& s, const gfx::TRect& r) {
   const gfx::TPoint at{s.PosX, s.PosY};
   // Whole frames write every reveal whole, as before damage was tracked.
   if (at != s.RevealedAt || !gfx::DamageTracking()) s.Revealed = {};
-  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::SRCCOPY);
+  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, SRCCOPY);
   for (const gfx::TRect& piece : gfx::PiecesOutside(place, s.Revealed)) {
     if (piece.IsEmpty()) continue;
     screen.CopyRect(piece, s.ImageBitmap, Moved(piece, -s.PosX, -s.PosY));
