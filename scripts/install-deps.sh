@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libasound2-dev
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-apps
+  xvfb x11-apps xscreensaver
 )
 
 missing=()
