@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "items.h"
-#include "package/package.h"
+#include "package/format.h"
 
 namespace saverpack {
 namespace {
@@ -67,7 +67,7 @@ std::string FolderOf(const std::string& path) {
 std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir,
                                     std::vector<std::string>& warnings) {
   std::vector<TPlacedItem> items;
-  std::int64_t offset = kItemsOffset;
+  std::int64_t offset = format::kItemsOffset;
   for (const TItemSlot& slot : ItemSlots(settings)) {
     const std::string name = settings.Values(slot.SourceKey);
     if (name.empty()) {
@@ -91,11 +91,11 @@ std::string IndexText(const std::vector<TPlacedItem>& items, std::int64_t dataPo
   for (const TPlacedItem& item : items)
     text += item.Slot.PointerKey + "=" + std::to_string(item.Offset) + "\r\n" + item.Slot.SizeKey + "=" +
             std::to_string(item.Size) + "\r\n";
-  text += "DataPointer=" + std::to_string(dataPointer) + "\r\n";
+  text += std::string(format::kDataPointerKey) + "=" + std::to_string(dataPointer) + "\r\n";
   // At least one NUL must end the index text before the items begin.
-  if (package::kIndexOffset + std::int64_t(text.size()) >= kItemsOffset)
+  if (format::kIndexOffset + std::int64_t(text.size()) >= format::kItemsOffset)
     throw EPackError("the index of " + std::to_string(items.size()) + " items takes " + std::to_string(text.size()) +
-                     " bytes and does not fit below offset " + std::to_string(kItemsOffset));
+                     " bytes and does not fit below offset " + std::to_string(format::kItemsOffset));
   return text;
 }
 
@@ -123,9 +123,9 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
   out.write(engine.data(), std::streamsize(engine.size()));
-  WriteZerosTo(out, package::kIndexOffset);
+  WriteZerosTo(out, format::kIndexOffset);
   out.write(index.data(), std::streamsize(index.size()));
-  WriteZerosTo(out, kItemsOffset);
+  WriteZerosTo(out, format::kItemsOffset);
   for (const TPlacedItem& item : items) CopySource(out, item);
   out.write(settings.data(), std::streamsize(settings.size()));
   out.close();
@@ -152,7 +152,7 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 }
 
 std::vector<std::string> BuildPackage(const TBuildOptions& options) {
-  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset, kEngineSizeHint);
+  const std::string engine = ReadWholeFile(options.EnginePath, "engine", format::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   base::TStringList settings;
   settings.SetText(settingsText);
@@ -160,7 +160,7 @@ std::vector<std::string> BuildPackage(const TBuildOptions& options) {
 
   std::vector<std::string> warnings;
   const std::vector<TPlacedItem> items = PlaceItems(settings, mediaDir, warnings);
-  const std::int64_t dataPointer = items.empty() ? kItemsOffset : items.back().Offset + items.back().Size;
+  const std::int64_t dataPointer = items.empty() ? format::kItemsOffset : items.back().Offset + items.back().Size;
   const std::string index = IndexText(items, dataPointer);
 
   const std::string temporary = options.OutputPath + ".part";

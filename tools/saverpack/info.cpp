@@ -9,7 +9,7 @@
 
 #include "base/intconv.h"
 #include "items.h"
-#include "package/package.h"
+#include "package/format.h"
 
 namespace saverpack {
 namespace {
@@ -23,7 +23,7 @@ public:
     if (!in_) throw EPackError("cannot read " + path + ": " + std::strerror(errno));
     in_.seekg(0, std::ios::end);
     size_ = in_.tellg();
-    if (size_ <= package::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset 620000");
+    if (size_ <= format::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset " + std::to_string(format::kIndexOffset));
   }
   std::int64_t Size() const { return size_; }
 
@@ -91,12 +91,13 @@ void ListItems(const base::TStringList& index, const base::TStringList& settings
 int PrintInfo(const std::string& path, std::ostream& out) {
   TPackageFile file(path);
   base::TStringList index, settings;
-  index.SetText(file.TextAt(package::kIndexOffset, kItemsOffset - package::kIndexOffset));
+  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
   out << path << ": " << file.Size() << " bytes\n";
   TChecker check{out};
   std::int32_t dataPointer = 0;
-  if (!IndexNumber(index, "DataPointer", dataPointer) || dataPointer < 0 || dataPointer >= file.Size()) {
-    check.Problem("DataPointer '" + index.Values("DataPointer") + "' does not point into the file");
+  const std::string dataKey(format::kDataPointerKey);
+  if (!IndexNumber(index, dataKey, dataPointer) || dataPointer < 0 || dataPointer >= file.Size()) {
+    check.Problem(dataKey + " '" + index.Values(dataKey) + "' does not point into the file");
     return check.problems;
   }
   settings.SetText(file.TextAt(dataPointer, kMaxSettingsBytes));
