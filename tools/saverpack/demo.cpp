@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -96,7 +97,7 @@ Rgb StarMask(int x, int y, int w, int h) {
 const DemoPicture kPictures[] = {
     {"bg0.jpg", 1280, 720, Rings},      {"bg1.jpg", 640, 480, Checks},
     {"bg2.jpg", 1024, 768, Sunset},     {"bg3.jpg", 160, 120, Tile},
-    {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 200, 150, Information},
+    {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 311, 69, Information},
     {"sun.jpg", 96, 96, SunLogo},       {"square.jpg", 96, 96, SquareLogo},
     {"star.jpg", 128, 128, StarLogo},   {"starmask.jpg", 128, 128, StarMask},
 };
@@ -309,7 +310,7 @@ std::string MakeDemo(const TDemoOptions& options) {
   }
   fs::path saver = dir / "Demo.scr";
   std::string engine = options.EnginePath.empty() ? DefaultEngine() : options.EnginePath;
-  BuildPackage({engine, settings.string(), media.string(), saver.string()});
+  BuildPackage({engine, settings.string(), media.string(), saver.string()}, std::cerr);
   return saver.string();
 }
 
