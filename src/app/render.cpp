@@ -8,11 +8,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/program_name.h"
+#include "backends/sim/json_trace.h"
+#include "backends/sim/png.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "platform/files.h"
-#include "platform/sim/json_trace.h"
-#include "platform/sim/png.h"
-#include "platform/sim/sim_media.h"
-#include "platform/sim/sim_application.h"
 #include "saver/saver_factory.h"
 
 namespace app {
@@ -119,10 +120,10 @@ int RunRender(int argc, char** argv) {
     }
     return RenderFrames(options, CreateSaverForm) == 0 ? 0 : kExitSaverErrors;
   } catch (const ERenderUsage& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 1;
   }
 }

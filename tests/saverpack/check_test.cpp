@@ -15,7 +15,7 @@
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "package/keys.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "package/package.h"
 #include "package/settings_keys.h"
 #include "platform/files.h"
-#include "platform/sim/sim_application.h"
-#include "platform/sim/sim_media.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "saver/saver_factory.h"
 #include "saverpack/demo.h"
 
