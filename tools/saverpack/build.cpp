@@ -90,6 +90,19 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
 
 }  // namespace
 
+std::string DefaultEngine() {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) throw EPackError("cannot find the engine; give --engine");
+  return FolderOf(std::string(self, std::size_t(length))) + "/saverengine";
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), std::streamsize(text.size()));
+  if (!out.flush()) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -142,7 +155,8 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 }
 
 void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
-  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset, kEngineSizeHint);
+  const std::string engine = ReadWholeFile(options.EnginePath.empty() ? DefaultEngine() : options.EnginePath, "engine",
+                                           package::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
   std::vector<TFinding> found = CheckSettings(settingsText, TMediaFolder(mediaDir));

@@ -12,7 +12,7 @@
 namespace saverpack {
 
 struct TBuildOptions {
-  std::string EnginePath;
+  std::string EnginePath;  // empty: DefaultEngine()
   std::string SettingsPath;
   std::string MediaDir;  // empty: the settings file's folder
   std::string OutputPath;
@@ -37,6 +37,12 @@ std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std
 
 // The index block's text; raises EPackError when it does not fit below the items.
 std::string IndexText(const std::vector<TPlacedItem>& items);
+
+// The saverengine beside this program.
+std::string DefaultEngine();
+
+// Writes the whole file; raises EPackError.
+void WriteTextFile(const std::string& path, const std::string& text);
 
 // The folder of a file's path: "." for a bare name.
 std::string FolderOf(const std::string& path);

@@ -95,6 +95,11 @@ void CheckTrackName(const TItemSlot& slot, const std::string& name, std::vector<
 
 }  // namespace
 
+bool EngineDecodes(const std::string& bytes) {
+  int width = 0, height = 0;
+  return DecodeProblem(bytes, width, height).empty();
+}
+
 void CheckItems(const base::TStringList& settings, const TItemSource& items, std::vector<TFinding>& findings) {
   // Counts that cannot be read are findings of the key check already.
   std::vector<std::string> countProblems;

@@ -10,18 +10,20 @@
 #include "check.h"
 #include "demo.h"
 #include "info.h"
+#include "new_saver.h"
 #include "items.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saverpack build --engine ENGINE --settings SETTINGS.txt [--media-dir DIR] [--force] -o Name.scr\n"
+    "usage: saverpack build [--engine ENGINE] --settings SETTINGS.txt [--media-dir DIR] [--force] -o Name.scr\n"
     "       saverpack check SETTINGS.txt [--media-dir DIR] | Name.scr\n"
     "       saverpack info Name.scr\n"
+    "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
     "\n"
     "build  checks the settings as check does and refuses on errors (--force packs anyway), then\n"
-    "       copies the engine (below 620000 bytes), adds the index at 620000, the media files\n"
+    "       copies the engine (below 620000 bytes; default: the saverengine beside saverpack), adds the index at 620000, the media files\n"
     "       named by the settings (AudioFile<n>, ConfigBitmap, StartUpFile, BgFileName<n>,\n"
     "       ImageFile<j>Logo<i>, MaskFile<j>Logo<i>, VideoFile) from offset 630000, and the\n"
     "       settings last. Names are looked up inside DIR (default: the settings' folder).\n"
@@ -30,6 +32,11 @@ constexpr const char* kUsage =
     "       the saver cannot decode. Exits with 1 on errors, 0 when there are only warnings.\n"
     "info   lists the package's items and key settings, then what check finds in it; exits\n"
     "       with 1 on errors.\n"
+    "new    writes a commented settings file Name.txt and its media folder Name-media/ for a\n"
+    "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
+    "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
+    "       the screen size; MIDI (.mid, .rmi) and wave files of --music play in turn. Then:\n"
+    "       saverpack build --settings Name.txt -o Name.scr\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
     "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
     "\n"
@@ -57,7 +64,7 @@ std::map<std::string, std::string> Options(const Args& args, const std::vector<s
 
 int Build(const Args& args) {
   auto values = Options(args, {"--engine", "--settings", "--media-dir", "-o"}, {"--force"});
-  for (const char* required : {"--engine", "--settings", "-o"})
+  for (const char* required : {"--settings", "-o"})
     if (!values.count(required)) throw saverpack::EPackError(std::string("build needs ") + required);
   saverpack::BuildPackage(
       {values["--engine"], values["--settings"], values["--media-dir"], values["-o"], values.count("--force") > 0},
@@ -90,6 +97,18 @@ int Info(const Args& args) {
   return ReportErrors(saverpack::PrintInfo(file, std::cout), file);
 }
 
+int New(const Args& args) {
+  auto values = Options(args, {"--photos", "--music", "--fit", "-o"});
+  for (const char* required : {"--photos", "-o"})
+    if (!values.count(required)) throw saverpack::EPackError(std::string("new needs ") + required);
+  const saverpack::TFit fit = values.count("--fit") ? saverpack::ParseFit(values["--fit"]) : saverpack::TFit{};
+  const int pictures = saverpack::MakeNewSaver({values["--photos"], values["--music"], values["-o"], fit}, std::cerr);
+  std::cout << values["-o"] << ": a saver of " << pictures << (pictures == 1 ? " picture" : " pictures")
+            << "; make it with: saverpack build --settings " << values["-o"] << " -o "
+            << values["-o"].substr(0, values["-o"].size() - 4) << ".scr\n";
+  return 0;
+}
+
 int Demo(const Args& args) {
   auto values = Options(args, {"-o", "--engine"});
   if (!values.count("-o")) throw saverpack::EPackError("demo needs -o DIR");
@@ -110,6 +129,7 @@ int main(int argc, char** argv) {
     if (args[0] == "build") return Build(rest);
     if (args[0] == "check") return Check(rest);
     if (args[0] == "info") return Info(rest);
+    if (args[0] == "new") return New(rest);
     if (args[0] == "demo") return Demo(rest);
     throw saverpack::EPackError("unknown command '" + args[0] + "' (see saverpack --help)");
   } catch (const std::exception& e) {
