@@ -39,7 +39,7 @@ void RunDialog(const std::string& saver) {
   platform::sim::SimApplication application({320, 240});
   platform::SetModuleFileName(saver);
   config::TConfigForm form(nullptr);
-  application.OnModal = [&form](platform::TForm&) { form.BtnOk->Click(); };
+  application.OnModal = [&form](components::TForm&) { form.BtnOk->Click(); };
   form.ShowModal();
   form.Destroy();
   EXPECT_THAT(application.ShownErrors(), testing::IsEmpty());

@@ -148,8 +148,8 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr"))) << c.message;
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr.part"))) << c.message;
   }
-  const Result noEngine = Run("build --settings " + dirs.Path("settings.txt") + " -o " + dirs.Path("x.scr"));
-  EXPECT_EQ(noEngine.err, "saverpack: build needs --engine\n");
+  const Result noSettings = Run("build --engine " + dirs.Path("engine") + " -o " + dirs.Path("x.scr"));
+  EXPECT_EQ(noSettings.err, "saverpack: build needs --settings\n");
   const Result missingEngine = Run("build --engine " + dirs.Path("none") + " --settings " + dirs.Path("settings.txt") +
                                    " -o " + dirs.Path("x.scr"));
   EXPECT_THAT(missingEngine.err, testing::StartsWith("saverpack: cannot read the engine " + dirs.Path("none")));
