@@ -40,6 +40,10 @@ std::string CommandLineOf(int argc, char** argv) {
 int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
   std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenMutex(kMutexName);
+  if (!options.Verbose) {
+    platform::qt::QuietToolkitMessages();
+    platform::media::QuietSoundLibrary();
+  }
   std::unique_ptr<platform::Application> application;
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
