@@ -3,6 +3,7 @@
 // directory, its index block (format.h), the embedded items, and the settings block at
 // "DataPointer". The saver window and the configuration dialog each hold one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ public:
 
   // The first line's value whose name matches without case; empty when none does.
   std::string IndexValue(std::string_view key) const { return indexList_.Values(key); }
-  std::string SettingValue(std::string_view key) const { return settingsList_.Values(key); }
+  std::string SettingValue(std::string_view key) const;
   // The value through the integer conversion ("'%s' is not a valid integer value").
   std::int32_t IndexInt(std::string_view key) const;
   std::int32_t SettingInt(std::string_view key) const;
@@ -60,6 +61,11 @@ public:
   void CopyPackageItem(const format::TItemKeys& item, base::TStream& destination) {
     CopyPackageItem(item.Pointer, item.Size, destination);
   }
+
+  // Tests that hold the keys the saver and the dialog read against the documented ones watch
+  // every settings lookup; an empty watcher ends the watch.
+  using TKeyWatcher = std::function<void(std::string_view key)>;
+  static void WatchSettingReads(TKeyWatcher watcher);
 
 private:
   void CopyProgramFile(const std::string& programPath);
