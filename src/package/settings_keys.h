@@ -50,7 +50,7 @@ struct TSettingKey {
   std::int32_t Max = kAnyInt;
   const char* Meaning = "";
   const char* Missing = "";     // what a missing or malformed value does
-  const char* Preference = "";  // the dialog's preference that replaces it, if any
+  const char* Preference = "";  // what the dialog's preferences do to it, if anything
 };
 
 std::span<const TGroupInfo> SettingGroups();

@@ -13,9 +13,17 @@ namespace effects {
 // One frame of a transition: draws into ScreenBitmap, tests the end, advances the counters.
 using TTransitionRoutine = void (*)(TEffectState& state);
 
+// The families of transitions, one file of routines each.
+enum class TTransitionFamily {
+  kfReveal,   // rectangles of the new picture uncovered over the old one (reveals.cpp)
+  kfMoving,   // the new picture moved or stretched in (moving.cpp)
+  kfPattern,  // drawn through patterns and masks (masks.cpp)
+};
+
 struct TTransitionInfo {
   int Type;
   const char* Name;
+  TTransitionFamily Family;
   TTransitionRoutine Routine;
 };
 
