@@ -8,13 +8,11 @@
 namespace manual {
 namespace {
 
-using effects::TTransitionFamily;
+using effects::TTransitionGroup;
 
 constexpr int kWidth = 96, kHeight = 72, kGap = 2;
 constexpr double kFractions[] = {0.2, 0.4, 0.6, 0.8};
 constexpr gfx::Pixel kGapColour = 0x606060;
-// The block transitions step by blocks: eight across, six down.
-constexpr int kFirstBlockType = 29, kLastBlockType = 32;
 
 gfx::Pixel Rgb(int r, int g, int b) { return gfx::Pixel((r << 16) | (g << 8) | b); }
 
@@ -50,7 +48,8 @@ int RunTransition(int type, Keep keep) {
   effect.SourceBitmap() = OldPicture();
   while (effect.Step()) {
   }
-  const bool blocks = type >= kFirstBlockType && type <= kLastBlockType;
+  // The block transitions step by blocks: eight across, six down.
+  const bool blocks = effects::IsBlockTransition(type);
   effect.SetStepX(blocks ? kWidth / 8 : 4);
   effect.SetStepY(blocks ? kHeight / 6 : 4);
   effect.SetEffectType(type);
@@ -69,10 +68,10 @@ void Paste(gfx::TBitmap& sheet, const gfx::TBitmap& frame, int left, int top) {
     for (int x = 0; x < kWidth; ++x) sheet.SetPixel(left + x, top + y, frame.GetPixel(x, y));
 }
 
-void WriteSheet(TTransitionFamily family, const std::string& path) {
+void WriteSheet(TTransitionGroup family, const std::string& path) {
   std::vector<int> types;
   for (const effects::TTransitionInfo& info : effects::TransitionTable())
-    if (info.Family == family) types.push_back(info.Type);
+    if (info.Group == family) types.push_back(info.Type);
   gfx::TBitmap sheet;
   const int columns = int(std::size(kFractions));
   sheet.SetSize(columns * (kWidth + kGap) + kGap, int(types.size()) * (kHeight + kGap) + kGap);
@@ -92,9 +91,9 @@ void WriteSheet(TTransitionFamily family, const std::string& path) {
 }  // namespace
 
 void WriteTransitionSheets(const std::string& dir) {
-  WriteSheet(TTransitionFamily::kfReveal, dir + "/transitions-reveal.png");
-  WriteSheet(TTransitionFamily::kfMoving, dir + "/transitions-moving.png");
-  WriteSheet(TTransitionFamily::kfPattern, dir + "/transitions-pattern.png");
+  WriteSheet(TTransitionGroup::tgReveal, dir + "/transitions-reveal.png");
+  WriteSheet(TTransitionGroup::tgMoving, dir + "/transitions-moving.png");
+  WriteSheet(TTransitionGroup::tgPattern, dir + "/transitions-pattern.png");
 }
 
 }  // namespace manual

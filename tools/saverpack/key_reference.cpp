@@ -35,7 +35,7 @@ constexpr TMotionKindInfo kMotionKinds[] = {
      ""},
 };
 
-const char* const kFamilyNames[] = {"reveal", "moving", "pattern"};
+const char* const kGroupNames[] = {"reveal", "moving", "pattern"};
 
 std::string TypeOf(const TSettingKey& key) {
   switch (key.Type) {
@@ -83,7 +83,7 @@ std::string TransitionTable() {
       "### Transitions\n\n`BgTranstype<N>`, `TransitionType<j>Logo<i>` and `StartUpTransitionType` count from 0:\n\n"
       "| Value | Transition | Family |\n|---|---|---|\n";
   for (const effects::TTransitionInfo& info : effects::TransitionTable())
-    text += "| " + std::to_string(info.Type - 1) + " | " + info.Name + " | " + kFamilyNames[int(info.Family)] + " |\n";
+    text += "| " + std::to_string(info.Type - 1) + " | " + info.Name + " | " + kGroupNames[int(info.Group)] + " |\n";
   return text + "\n";
 }
 

@@ -9,48 +9,48 @@ namespace effects {
 
 namespace {
 
-using enum TTransitionFamily;
+using enum TTransitionGroup;
 
 constexpr TTransitionInfo kTransitions[] = {
-    {1, "Cut", kfReveal, Cut},
-    {2, "Wipe from left", kfReveal, WipeFromLeft},
-    {3, "Wipe from right", kfReveal, WipeFromRight},
-    {4, "Wipe from top", kfReveal, WipeFromTop},
-    {5, "Wipe from bottom", kfReveal, WipeFromBottom},
-    {6, "Diagonal wipe from top-left", kfReveal, DiagonalFromTopLeft},
-    {7, "Diagonal wipe from bottom-right", kfReveal, DiagonalFromBottomRight},
-    {8, "Diagonal wipe from bottom-left", kfReveal, DiagonalFromBottomLeft},
-    {9, "Diagonal wipe from top-right", kfReveal, DiagonalFromTopRight},
-    {10, "Pattern dissolve", kfPattern, PatternDissolve},
-    {11, "Split out vertically", kfReveal, SplitOutVertically},
-    {12, "Split in vertically", kfReveal, SplitInVertically},
-    {13, "Split out horizontally", kfReveal, SplitOutHorizontally},
-    {14, "Split in horizontally", kfReveal, SplitInHorizontally},
-    {15, "Box in", kfReveal, BoxIn},
-    {16, "Box out", kfReveal, BoxOut},
-    {17, "Slide in from left", kfMoving, SlideFromLeft},
-    {18, "Slide in from right", kfMoving, SlideFromRight},
-    {19, "Slide in from top", kfMoving, SlideFromTop},
-    {20, "Slide in from bottom", kfMoving, SlideFromBottom},
-    {21, "Stretch from left", kfMoving, StretchFromLeft},
-    {22, "Stretch from right", kfMoving, StretchFromRight},
-    {23, "Stretch from top", kfMoving, StretchFromTop},
-    {24, "Stretch from bottom", kfMoving, StretchFromBottom},
-    {25, "Push right", kfMoving, PushRight},
-    {26, "Push left", kfMoving, PushLeft},
-    {27, "Push down", kfMoving, PushDown},
-    {28, "Push up", kfMoving, PushUp},
-    {29, "Blocks across, left to right", kfReveal, BlocksLeftToRight},
-    {30, "Blocks across, right to left", kfReveal, BlocksRightToLeft},
-    {31, "Blocks down, top to bottom", kfReveal, BlocksTopToBottom},
-    {32, "Blocks up, bottom to top", kfReveal, BlocksBottomToTop},
-    {33, "Zoom from centre", kfMoving, ZoomFromCentre},
-    {34, "Iris", kfPattern, Iris},
-    {35, "Fan from left", kfPattern, FanFromLeft},
-    {36, "Fan from top", kfPattern, FanFromTop},
-    {37, "Fan from right", kfPattern, FanFromRight},
-    {38, "Fan from bottom", kfPattern, FanFromBottom},
-    {39, "Clock", kfPattern, Clock},
+    {1, "Cut", tgReveal, Cut, tfCut},
+    {2, "Wipe from left", tgReveal, WipeFromLeft},
+    {3, "Wipe from right", tgReveal, WipeFromRight},
+    {4, "Wipe from top", tgReveal, WipeFromTop},
+    {5, "Wipe from bottom", tgReveal, WipeFromBottom},
+    {6, "Diagonal wipe from top-left", tgReveal, DiagonalFromTopLeft},
+    {7, "Diagonal wipe from bottom-right", tgReveal, DiagonalFromBottomRight},
+    {8, "Diagonal wipe from bottom-left", tgReveal, DiagonalFromBottomLeft},
+    {9, "Diagonal wipe from top-right", tgReveal, DiagonalFromTopRight},
+    {10, "Pattern dissolve", tgPattern, PatternDissolve},
+    {11, "Split out vertically", tgReveal, SplitOutVertically},
+    {12, "Split in vertically", tgReveal, SplitInVertically},
+    {13, "Split out horizontally", tgReveal, SplitOutHorizontally},
+    {14, "Split in horizontally", tgReveal, SplitInHorizontally},
+    {15, "Box in", tgReveal, BoxIn},
+    {16, "Box out", tgReveal, BoxOut},
+    {17, "Slide in from left", tgMoving, SlideFromLeft},
+    {18, "Slide in from right", tgMoving, SlideFromRight},
+    {19, "Slide in from top", tgMoving, SlideFromTop},
+    {20, "Slide in from bottom", tgMoving, SlideFromBottom},
+    {21, "Stretch from left", tgMoving, StretchFromLeft},
+    {22, "Stretch from right", tgMoving, StretchFromRight},
+    {23, "Stretch from top", tgMoving, StretchFromTop},
+    {24, "Stretch from bottom", tgMoving, StretchFromBottom},
+    {25, "Push right", tgMoving, PushRight},
+    {26, "Push left", tgMoving, PushLeft},
+    {27, "Push down", tgMoving, PushDown},
+    {28, "Push up", tgMoving, PushUp},
+    {29, "Blocks across, left to right", tgReveal, BlocksLeftToRight, tfBlocks},
+    {30, "Blocks across, right to left", tgReveal, BlocksRightToLeft, tfBlocks},
+    {31, "Blocks down, top to bottom", tgReveal, BlocksTopToBottom, tfBlocks},
+    {32, "Blocks up, bottom to top", tgReveal, BlocksBottomToTop, tfBlocks},
+    {33, "Zoom from centre", tgMoving, ZoomFromCentre},
+    {34, "Iris", tgPattern, Iris},
+    {35, "Fan from left", tgPattern, FanFromLeft},
+    {36, "Fan from top", tgPattern, FanFromTop},
+    {37, "Fan from right", tgPattern, FanFromRight},
+    {38, "Fan from bottom", tgPattern, FanFromBottom},
+    {39, "Clock", tgPattern, Clock},
 };
 
 constexpr bool InTypeOrder() {
@@ -60,6 +60,14 @@ constexpr bool InTypeOrder() {
   return expected == 40;
 }
 static_assert(InTypeOrder(), "the table is indexed by type - 1");
+
+constexpr int TypeOfTheCut() {
+  for (const TTransitionInfo& t : kTransitions)
+    if (t.Family == tfCut) return t.Type;
+  return 0;
+}
+constexpr int kCutType = TypeOfTheCut();
+static_assert(kCutType != 0, "the table has a cut");
 
 void FillWith(gfx::TBitmap& bitmap, gfx::TColor color) {
   gfx::TCanvas canvas = bitmap.Canvas();
@@ -87,6 +95,13 @@ std::span<const TTransitionInfo> TransitionTable() { return kTransitions; }
 const TTransitionInfo* FindTransition(int type) {
   if (type < 1 || type > static_cast<int>(std::size(kTransitions))) return nullptr;
   return &kTransitions[type - 1];
+}
+
+int CutTransition() { return kCutType; }
+
+bool IsBlockTransition(int type) {
+  const TTransitionInfo* transition = FindTransition(type);
+  return transition && transition->Family == tfBlocks;
 }
 
 TEffectState::TEffectState() { LoadPatternBrushes(Patterns, InversePatterns); }
