@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "package/format.h"
 #include "package/keys.h"
 
 namespace package {
@@ -33,12 +34,12 @@ constexpr std::int32_t kTimer16 = 65535;
 constexpr TSettingKey kKeys[] = {
     {"BgEnabled", knNone, ktTrue, kgGeneral, 0, 0, "the background slideshow runs", "off: the background stays black",
      "the dialog's full-screen box stretches every picture over the screen"},
-    {"BgImgCount", knNone, ktInt, kgGeneral, 0, 100, "number of background pictures", kConversionError},
+    {"BgImgCount", knNone, ktInt, kgGeneral, 0, format::kMaxBackgrounds, "number of background pictures", kConversionError},
     {"ImageScr", knNone, ktTrue, kgGeneral, 0, 0, "logos move over the background", kOff},
-    {"NumberOfLogos", knNone, ktInt, kgGeneral, 0, 11, "number of logos", kConversionError},
+    {"NumberOfLogos", knNone, ktInt, kgGeneral, 0, format::kMaxLogos, "number of logos", kConversionError},
     {"VideoScr", knNone, ktTrue, kgGeneral, 0, 0, "the video plays in a moving window", kOff},
     {"AudioEnabled", knNone, ktTrue, kgGeneral, 0, 0, "the music tracks play", kOff, "the dialog's Mute box switches the music off"},
-    {"AudioNo", knNone, ktInt, kgGeneral, 0, 1000, "number of music tracks", kConversionError},
+    {"AudioNo", knNone, ktInt, kgGeneral, 0, kMaxTracks, "number of music tracks", kConversionError},
     {"StartUpImage", knNone, ktNotFalse, kgGeneral, 0, 0, "a start-up picture is shown first", "shown"},
     {"Quality", knNone, ktTrue, kgGeneral, 0, 0, "slower, better decoding on displays of 256 colours or fewer", kOff},
     {"ConfigBitmap", knNone, ktFile, kgDialog, 0, 0, "the dialog's information picture, a JPEG of 311 x 69 pixels",
@@ -84,7 +85,7 @@ constexpr TSettingKey kKeys[] = {
     {"BgHV", knBackground, ktTrue, kgBackgrounds, 0, 0, "the brick offset shifts rows (on) or columns (off)", kOff},
     {"BigWidthLogo", knLogo, ktInt, kgLogos, 1, 4096, "width of the logo's box in pixels", kConversionError},
     {"BigHeightLogo", knLogo, ktInt, kgLogos, 1, 4096, "height of the logo's box in pixels", kConversionError},
-    {"NumberLogo", knLogo, ktInt, kgLogos, 0, 11, "number of pictures the logo cycles through (0: never shown)",
+    {"NumberLogo", knLogo, ktInt, kgLogos, 0, format::kMaxLogoPictures, "number of pictures the logo cycles through (0: never shown)",
      kConversionError},
     {"EffectLogo", knLogo, ktInt, kgLogos, 0, 6, "motion kind", kConversionError},
     {"Option1Logo", knLogo, ktInt, kgLogos, -kAnyInt - 1, kAnyInt, "horizontal size value, in 1/281 of the screen width",

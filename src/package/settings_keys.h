@@ -39,6 +39,9 @@ struct TGroupInfo {
   const char* About;
 };
 
+// The engine has no table of tracks; the saver maker stops at this many.
+inline constexpr int kMaxTracks = 1000;
+
 inline constexpr std::int32_t kAnyInt = std::numeric_limits<std::int32_t>::max();
 
 struct TSettingKey {

@@ -1,6 +1,7 @@
 #include "key_reference.h"
 
 #include "effects/bgeffect/bgeffect.h"
+#include "package/format.h"
 #include "package/settings_keys.h"
 
 namespace saverpack {
@@ -36,6 +37,31 @@ constexpr TMotionKindInfo kMotionKinds[] = {
 };
 
 const char* const kGroupNames[] = {"reveal", "moving", "pattern"};
+
+// The items of a package, in the order saverpack lays them out.
+struct TItemInfo {
+  const package::format::TItemKind& Kind;
+  const char* What;
+};
+
+const TItemInfo kItems[] = {
+    {package::format::kMusicItem, "music track n"},
+    {package::format::kConfigItem, "the information picture"},
+    {package::format::kStartUpItem, "the start-up picture"},
+    {package::format::kBackgroundItem, "background N"},
+    {package::format::kLogoPictureItem, "picture j of logo i"},
+    {package::format::kLogoMaskItem, "its mask"},
+    {package::format::kVideoItem, "the video clip"},
+};
+
+std::string ItemPattern(std::string_view name, package::format::TItemNumbering numbering, bool music) {
+  switch (numbering) {
+    case package::format::TItemNumbering::inNumbered: return std::string(name) + (music ? "<n>" : "<N>");
+    case package::format::TItemNumbering::inLogoPicture: return std::string(name) + "<j>Logo<i>";
+    case package::format::TItemNumbering::inSingle: break;
+  }
+  return std::string(name);
+}
 
 std::string TypeOf(const TSettingKey& key) {
   switch (key.Type) {
@@ -98,10 +124,26 @@ std::string MotionTable() {
   return text + "\n";
 }
 
+std::string IndexTable() {
+  std::string text =
+      "### The index (written by saverpack)\n\n`build` writes the index block at offset " +
+      std::to_string(package::format::kIndexOffset) + ": an offset key and a size key for each item, then `" +
+      std::string(package::format::kDataPointerKey) + "`, the settings' offset. Authors never write these.\n\n"
+      "| Index keys | Item | Its file in the settings |\n|---|---|---|\n";
+  for (const TItemInfo& item : kItems) {
+    const bool music = &item.Kind == &package::format::kMusicItem;
+    text += "| `" + ItemPattern(item.Kind.Pointer, item.Kind.Numbering, music) + "`, `" +
+            ItemPattern(item.Kind.Size, item.Kind.Numbering, music) + "` | " + item.What + " | `" +
+            ItemPattern(item.Kind.Source, item.Kind.Numbering, music) + "` |\n";
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 std::string KeyReference() {
-  return std::string(kReferenceBegin) + "\n\n" + GroupTables() + TransitionTable() + MotionTable() + kReferenceEnd + "\n";
+  return std::string(kReferenceBegin) + "\n\n" + GroupTables() + TransitionTable() + MotionTable() + IndexTable() +
+         kReferenceEnd + "\n";
 }
 
 }  // namespace saverpack
