@@ -35,6 +35,7 @@ for picture in /usr/share/wallpapers/*/contents/images/1920x1080.jpg; do
   cp "$picture" "$photos/${theme%%/*}.jpg"
 done
 if [ -n "$(ls -A "$photos")" ]; then
+  rm -rf "$demo/Photos.txt" "$demo/Photos-media"
   "$build/bin/saverpack" new --photos "$photos" --music "$demo/media" --fit 1280x720 -o "$demo/Photos.txt"
   "$build/bin/saverpack" build --settings "$demo/Photos.txt" -o "$demo/Photos.scr"
   saver="$demo/Photos.scr"

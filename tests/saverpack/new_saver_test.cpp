@@ -130,6 +130,8 @@ TEST_F(NewSaver, FitScalesDownKeepingProportionsAndNeverEnlarges) {
   const gfx::TBitmap turned = Decode(dirs.Path("Mine-media/photo1.jpg"));
   EXPECT_EQ(turned.Width(), 8);
   EXPECT_EQ(turned.Height(), 16);
+  EXPECT_THROW(Make(), saverpack::EPackError) << "the settings of the first run stay";
+  std::filesystem::remove(dirs.Path("Mine.txt"));
   ASSERT_EQ(Make({1920, 1080}), 4);
   EXPECT_EQ(Decode(dirs.Path("Mine-media/photo0.jpg")).Width(), 64);
   EXPECT_THROW(saverpack::ParseFit("1920"), saverpack::EPackError);

@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
     "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
     "       the screen size; MIDI (.mid, .rmi) and wave files of --music play in turn. Then:\n"
-    "       saverpack build --settings Name.txt -o Name.scr\n"
+    "       saverpack build --settings Name.txt -o Name.scr. An existing Name.txt is left alone.\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
     "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
     "keys   prints every settings key, the transitions and the motion kinds as Markdown tables.\n"
