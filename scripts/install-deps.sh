@@ -13,6 +13,7 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  clang libclang-rt-14-dev
 )
 
 missing=()
