@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 
 namespace app {
 

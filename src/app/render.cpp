@@ -9,11 +9,11 @@
 #include <iostream>
 
 #include "app/program_name.h"
+#include "backends/sim/json_trace.h"
+#include "backends/sim/png.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "platform/files.h"
-#include "platform/sim/json_trace.h"
-#include "platform/sim/png.h"
-#include "platform/sim/sim_media.h"
-#include "platform/sim/sim_application.h"
 #include "saver/saver_factory.h"
 
 namespace app {

@@ -13,7 +13,7 @@
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/thdtimer/thdtimer.h"
-#include "support/timer.h"
+#include "components/timer.h"
 
 namespace saver {
 namespace {

@@ -9,7 +9,7 @@
 #include "helpers/temp_dirs.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 #include "platform/trace.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The JPEG path: the input's first two bytes choose the decoder options (colours, which stand
-// for the display's depth, inverse DCT, dither and the four switches); the rest is decoded and
-// the BMP image it gives read back into a bitmap, as every embedded picture is.
+// for the display's depth, inverse DCT, dither and the four switches); the rest is decoded into
+// a picture, twice, so the second decode reuses the first one's pixels as the control does.
 #include <cstdint>
 
 #include "base/exceptions.h"
-#include "gfx/bmp.h"
+#include "gfx/bitmap.h"
 #include "support/JpgImg/decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   jpeg.Write(data + 2, static_cast<std::int64_t>(size - 2));
   jpeg.SetPosition(0);
   try {
-    base::TMemoryStream bmp = support::DecodeToBmp(jpeg, options, [](int) {});
-    gfx::TBitmap bitmap;
-    gfx::ReadBmp(bmp, bitmap);
+    gfx::TBitmap picture;
+    for (int decode = 0; decode < 2; ++decode) {
+      jpeg.SetPosition(0);
+      support::DecodeToBitmap(jpeg, options, [](int) {}, picture);
+    }
   } catch (const base::Exception&) {
   }
   return 0;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/exceptions.h"
-#include "platform/media/av_decoders.h"
-#include "platform/media/media_devices.h"
-#include "platform/media/midi_file.h"
-#include "platform/media/midi_synth.h"
+#include "backends/media/av_decoders.h"
+#include "backends/media/media_devices.h"
+#include "backends/media/midi_file.h"
+#include "backends/media/midi_synth.h"
 
 namespace {
 

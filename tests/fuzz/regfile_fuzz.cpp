@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/posix/regfile.h"
+#include "backends/posix/regfile.h"
 #include "platform/regstore.h"
 
 namespace {

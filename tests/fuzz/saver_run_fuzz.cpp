@@ -7,9 +7,9 @@
 #include "framework/scrform.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
-#include "platform/mediaplayer.h"
-#include "platform/sim/sim_application.h"
-#include "platform/sim/sim_media.h"
+#include "platform/media.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "saver/saver_factory.h"
 
 namespace {
