@@ -1,11 +1,11 @@
 #include "saver/f_saver.h"
 
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "overlays/logo.h"
 #include "saver/f_saver_media.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
-#include "components/timer.h"
 
 namespace saver {
 namespace {
@@ -24,7 +24,7 @@ TSaverForm::TSaverForm(base::TComponent* owner)
       StartupTimer(new support::TThreadedTimer(this)),
       BgStepTimer(new framework::TScrTimer(this)),
       FrameTimer(new framework::TScrTimer(this)),
-      BgDisplayTimer(new support::TTimer(this)),
+      BgDisplayTimer(new components::TTimer(this)),
       Media(std::make_unique<TSaverMedia>()) {
   Purpose = framework::TScrMode::smSaver;
   SetColor(kDesignedColor);

@@ -23,10 +23,12 @@ class TBgEffect;
 namespace overlays {
 class TLogo;
 }
+namespace components {
+class TTimer;
+}
 namespace support {
 class TJPEGImage;
 class TThreadedTimer;
-class TTimer;
 }  // namespace support
 
 namespace saver {
@@ -70,7 +72,7 @@ public:
   support::TThreadedTimer* StartupTimer;
   framework::TScrTimer* BgStepTimer;
   framework::TScrTimer* FrameTimer;
-  support::TTimer* BgDisplayTimer;
+  components::TTimer* BgDisplayTimer;
 
   // The opened content package and the preferences key.
   package::TPackage Package;
