@@ -146,6 +146,18 @@ std::map<std::string, std::uint32_t> DwordValues(const std::string& path) {
   return values;
 }
 
+// What OK stores for the test saver without a key: both switches off, each logo's content values.
+std::map<std::string, std::uint32_t> StoredByOk() {
+  std::map<std::string, std::uint32_t> values = {{"BgFullScreen", 0}, {"AudioMute", 0}};
+  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
+    const std::string n = std::to_string(i);
+    values["Option8Logo" + n] = kLogos[i].speed;
+    values["Option3Logo" + n] = kLogos[i].stepH;
+    values["Option4Logo" + n] = kLogos[i].stepV;
+  }
+  return values;
+}
+
 // Neither preferences nor general settings: the store's folder was never made.
 bool NothingStored(const testhelpers::TempDirs& dirs) {
   return !std::filesystem::exists(dirs.ConfigHome() + "/screensaver");
@@ -222,14 +234,7 @@ TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStart
   ASSERT_EQ(dialog.Wait(kTimeoutMs), 0) << "Return did not press OK";
   EXPECT_EQ(dialog.Stderr(), "");
   EXPECT_FALSE(CopyLeft());
-  std::map<std::string, std::uint32_t> expected = {{"BgFullScreen", 0}, {"AudioMute", 0}};
-  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
-    const std::string n = std::to_string(i);
-    expected["Option8Logo" + n] = kLogos[i].speed;
-    expected["Option3Logo" + n] = kLogos[i].stepH;
-    expected["Option4Logo" + n] = kLogos[i].stepV;
-  }
-  EXPECT_EQ(DwordValues(PreferencesFile(dirs, "Orbits")), expected);
+  EXPECT_EQ(DwordValues(PreferencesFile(dirs, "Orbits")), StoredByOk());
   const std::string generalSettings =
       dirs.ConfigHome() + "/screensaver/registry/Control Panel/Screen Saver.reg";
   EXPECT_TRUE(std::filesystem::exists(generalSettings)) << "OK stores the general settings too";
@@ -253,13 +258,7 @@ TEST_F(ConfigDialogOnXvfb, KilledDuringOkTheKeyHoldsAllOldOrAllNewValues) {
   constexpr int kRuns = 100;
   const std::string package = BuildLogoSaver(dirs);
   const std::string file = PreferencesFile(dirs, "Orbits");
-  std::map<std::string, std::uint32_t> fresh = {{"BgFullScreen", 0}, {"AudioMute", 0}};
-  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
-    const std::string n = std::to_string(i);
-    fresh["Option8Logo" + n] = kLogos[i].speed;
-    fresh["Option3Logo" + n] = kLogos[i].stepH;
-    fresh["Option4Logo" + n] = kLogos[i].stepV;
-  }
+  const std::map<std::string, std::uint32_t> fresh = StoredByOk();
   std::map<std::string, std::uint32_t> old = fresh, renewed = fresh;
   old["BgFullScreen"] = old["AudioMute"] = 5;
   renewed["BgFullScreen"] = renewed["AudioMute"] = 1;
