@@ -124,6 +124,8 @@ public:
 protected:
   void FormShow(base::TObject* sender) override;
   void FormDestroy(base::TObject* sender) override;
+  // A host window that changed size shows the last picture again, scaled to the new size.
+  void FormResize(base::TObject* sender) override;
 
 private:
   void HandOver();
@@ -147,6 +149,8 @@ private:
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
   void ShowOnScreen(const gfx::TBitmap& picture);
 
+  // What ShowOnScreen showed last: the start-up picture's bitmap or FrameBitmap.
+  const gfx::TBitmap* ShownPicture = nullptr;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "base/exceptions.h"
 #include "backends/media/av_decoders.h"
+#include "backends/media/synth_threads.h"
 
 namespace platform::media {
 namespace {
@@ -38,6 +39,7 @@ struct MidiSynth::Parts {
 
 MidiSynth::MidiSynth(const std::string& soundFont, const std::string& forFile) : parts_(std::make_unique<Parts>()) {
   SilenceSynthesizerLog();
+  KeepSynthesizerOnThisThread();
   parts_->settings.reset(new_fluid_settings());
   if (parts_->settings) {
     fluid_settings_setnum(parts_->settings.get(), "synth.sample-rate", kSampleRate);
@@ -63,6 +65,7 @@ void MidiSynth::Load(const std::vector<std::uint8_t>& bytes) {
 void MidiSynth::Play() { fluid_player_play(parts_->player.get()); }
 
 void MidiSynth::Render(float* out, std::size_t frames) {
+  KeepSynthesizerOnThisThread();
   fluid_synth_write_float(parts_->synth.get(), int(frames), out, 0, kChannels, out, 1, kChannels);
 }
 
