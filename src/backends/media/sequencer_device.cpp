@@ -54,7 +54,6 @@ public:
 private:
   // On the output's thread: the player advances by the samples the synthesizer renders.
   std::size_t Render(float* out, std::size_t frames) {
-    KeepSynthesizerOnThisThread();
     const std::size_t count =
         std::size_t(std::min<std::int64_t>(std::int64_t(frames), lengthFrames_ - renderedFrames_));
     synth_.Render(out, count);
