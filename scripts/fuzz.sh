@@ -10,6 +10,11 @@ usage() {
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
 esac
+if [ $# -gt 1 ]; then
+  echo "fuzz.sh: one argument at most, not $#" >&2
+  usage >&2
+  exit 2
+fi
 seconds=${1:-60}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
   echo "fuzz.sh: SECONDS must be a positive whole number, not '$seconds'" >&2
