@@ -54,8 +54,9 @@ TEST_F(Processes, TheNextStartCleansWhatAKilledSaverLeft) {
   std::filesystem::copy_file(dirs.SystemDir() + "/temp.scr", track);
 
   e2e::Process next(Args("/s"), env);
-  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld() && CopyExists(); }, 30000)) << next.Stderr();
-  EXPECT_FALSE(platform::FileExists(track));
+  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld(); }, 30000)) << next.Stderr();
+  EXPECT_TRUE(e2e::WaitFor([&] { return !platform::FileExists(track); }, 30000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << next.Stderr();
   next.Signal(SIGTERM);
   EXPECT_EQ(next.Wait(30000), 0);
   for (const auto& entry : std::filesystem::directory_iterator(dirs.SystemDir()))

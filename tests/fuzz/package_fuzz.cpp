@@ -4,14 +4,15 @@
 
 #include "base/exceptions.h"
 #include "fuzz/fuzz_support.h"
+#include "package/format.h"
 #include "package/package.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr const char* kItems[][2] = {{"ConfigPointer", "ConfigSize"},   {"StartUpPointer", "StartUpSize"},
-                                     {"BgPointer0", "BgSize0"},         {"AudioPointer0", "AudioCount0"},
-                                     {"VideoPointer", "VideoCount"},    {"DataPointer", ""}};
+using namespace package::format;
+const TItemKind* const kItems[] = {&kMusicItem,       &kConfigItem,   &kStartUpItem, &kBackgroundItem,
+                                   &kLogoPictureItem, &kLogoMaskItem, &kVideoItem};
 constexpr const char* kSettings[] = {"BgImgCount", "NumberOfLogos", "AudioNo", "BgImgSpeed0", "VidEffect"};
 
 template <class Lookup>
@@ -32,13 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const base::Exception&) {
     return 0;
   }
-  for (const auto& item : kItems) {
-    Try([&] { package.IndexInt(item[0]); });
+  for (const TItemKind* kind : kItems) {
+    const TItemKeys item = ItemKeys(*kind);
+    Try([&] { package.IndexInt(item.Pointer); });
     Try([&] {
       base::TMemoryStream copy;
-      package.CopyPackageItem(item[0], item[1], copy);
+      package.CopyPackageItem(item, copy);
     });
   }
+  Try([&] { package.IndexInt(kDataPointerKey); });
   for (const char* key : kSettings) {
     Try([&] { package.SettingInt(key); });
     package.SettingIsTrue(key);
