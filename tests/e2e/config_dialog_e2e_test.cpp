@@ -255,7 +255,11 @@ TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStart
 // new values are every one the dialog handles, the old ones none or all. The moments are
 // spread over the time one OK takes from the key press until the program has ended.
 TEST_F(ConfigDialogOnXvfb, KilledDuringOkTheKeyHoldsAllOldOrAllNewValues) {
+#ifdef SAVER_SANITIZED
+  constexpr int kRuns = 30;  // a dialog starts in about half a second there
+#else
   constexpr int kRuns = 100;
+#endif
   const std::string package = BuildLogoSaver(dirs);
   const std::string file = PreferencesFile(dirs, "Orbits");
   const std::map<std::string, std::uint32_t> fresh = StoredByOk();
