@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test twice: the normal build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build; then every fuzzing harness for a short while.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then runs every fuzzing harness for a short
+# while, and cross-builds for 32-bit Windows and runs that build's tests under Wine, comparing its
+# --render frames with the Linux ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,3 +24,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzzing smoke run"
 FUZZ_JOBS=2 scripts/fuzz.sh 15
+
+echo "== Windows build and its tests under Wine"
+scripts/build-windows.sh
+scripts/test-windows.sh build
