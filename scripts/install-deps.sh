@@ -16,6 +16,8 @@ packages=(
   xvfb x11-apps
   # The fuzzing harnesses (scripts/fuzz.sh): clang with its libFuzzer runtime.
   clang libclang-rt-14-dev
+  # The image viewer that bench/idle/run.sh measures next to the saver.
+  feh
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
