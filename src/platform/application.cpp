@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/workers.h"
+
 namespace platform {
 namespace {
 Application* current = nullptr;
@@ -49,6 +51,8 @@ int Application::DisplayColors() const {
   const int colors = text ? std::atoi(text) : 0;
   return colors >= 2 && colors <= 256 ? colors : -1;
 }
+
+int Application::WorkerThreads() const { return WorkerThreadsForThisMachine(); }
 
 void RunHandler(const std::function<void()>& handler) {
   try {

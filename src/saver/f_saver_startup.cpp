@@ -73,7 +73,7 @@ void TSaverForm::ComposeBlackScreen() {
 
 void TSaverForm::ComposeStartupPicture() {
   base::TMemoryStream buffer;
-  BgPictures[StartUpPictureSlot] = std::make_unique<gfx::TBitmap>(DecodeItem("StartUpPointer", "StartUpSize", buffer));
+  StartUpPicture = DecodeItem("StartUpPointer", "StartUpSize", buffer);
 
   BgPictureRecord& record = BgRecords[StartUpPictureSlot];
   record.Speed = Package.SettingInt("StartUpTransitionSpeed");
@@ -104,7 +104,10 @@ void TSaverForm::StartupTimerTimer(base::TObject*) {
 void TSaverForm::HandOver() {
   platform::Trace("handover");
   StartupTimer->SetEnabled(false);
-  InitializeBg();
+  InitializeBg([this] { HandOverToOverlays(); });
+}
+
+void TSaverForm::HandOverToOverlays() {
   if (AudioActive) RunAudio(this);
   if (ImageScr) InitializeLogo();
   if (VideoScr) InitializeVideo();

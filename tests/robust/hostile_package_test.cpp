@@ -300,12 +300,13 @@ void SetStreamRate(Bytes& clip, std::uint32_t scale, std::uint32_t rate) {
     }
 }
 
-// A small package whose index points many backgrounds at one large picture: the decoded
-// pictures are kept for the run, so their total is held to the slideshow's limit (lowered
-// here so the test stays small) and the limit is reported by name.
-TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
+// A small package whose index points many backgrounds at one large picture: the slots share
+// the item, decoded once, so its pixels count once against the run's decoding budget (lowered
+// here so the test stays small). Distinct pictures each count, and the budget is reported by
+// name where it is passed.
+TEST(HostilePackage, BackgroundsOfOneItemCountOnceAgainstTheDecodingBudget) {
   constexpr int kBackgrounds = 40;
-  const auto edit = [](HostilePackage& p) {
+  const auto share = [](HostilePackage& p) {
     p.EditItems("BgPointer0", [](Bytes& b) {
       b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x336699));
     });
@@ -322,22 +323,26 @@ TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
       p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
     }
   };
-  HostilePackage package = FullPackage();
-  edit(package);
-
-  const HostileOutcome within =
-      RunHostileCase("40 backgrounds of one 1024 x 1024 picture", package);
-  EXPECT_TRUE(within.faults.empty()) << Describe(within);
-  EXPECT_TRUE(within.shown.empty()) << Describe(within);
-
   HostileEnvironment limited;
   limited.bgPicturesPixelLimit = 16 << 20;
-  const HostileOutcome beyond =
-      RunHostileCase("40 backgrounds of one picture over the limit", package, limited);
+
+  HostilePackage shared = FullPackage();
+  share(shared);
+  const HostileOutcome once = RunHostileCase("40 backgrounds of one 1024 x 1024 picture", shared, limited);
+  EXPECT_TRUE(once.faults.empty()) << Describe(once);
+  EXPECT_TRUE(once.shown.empty()) << Describe(once);
+  EXPECT_GT(once.events.at("bg-transition-start"), 0) << Describe(once);
+
+  HostilePackage distinct = FullPackage();
+  for (int n = 0; n < 4; ++n)
+    distinct.EditItems("BgPointer" + std::to_string(n), [n](Bytes& b) {
+      b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x101010 * (n + 1)));
+    });
+  limited.bgPicturesPixelLimit = (3 << 20) - 1;
+  const HostileOutcome beyond = RunHostileCase("4 distinct backgrounds over the budget", distinct, limited);
   EXPECT_TRUE(beyond.faults.empty()) << Describe(beyond);
-  EXPECT_EQ(beyond.shown,
-            std::vector<std::string>{"Background pictures 0 to 16 hold 17825792 pixels, more than "
-                                     "the 16777216 the slideshow can keep"});
+  EXPECT_EQ(beyond.shown, std::vector<std::string>{"Background pictures 0 to 2 have 3145728 pixels, more than "
+                                                   "the 3145727 a run may decode"});
 }
 
 // Music and video files that are not what their names say, and track names whose extension
