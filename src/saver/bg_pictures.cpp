@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "platform/application.h"
@@ -25,6 +26,30 @@ struct TBgPictures::Result {
   gfx::TBitmap picture;
   bool decodes = false;
   support::TDecodeWork work;
+};
+
+// Pictures whose pixels are no longer wanted, for the next decodes to write into: fresh
+// memory for every decode would cost the kernel's time to hand it out, and memory the
+// allocator of each worker thread keeps.
+class TBgPictures::Spares {
+public:
+  explicit Spares(std::size_t most) : most_(most) {}
+  gfx::TBitmap Take() {
+    std::lock_guard lock(mutex_);
+    if (pictures_.empty()) return {};
+    gfx::TBitmap picture = std::move(pictures_.back());
+    pictures_.pop_back();
+    return picture;
+  }
+  void Give(gfx::TBitmap picture) {
+    std::lock_guard lock(mutex_);
+    if (pictures_.size() < most_) pictures_.push_back(std::move(picture));
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<gfx::TBitmap> pictures_;
+  std::size_t most_;
 };
 
 TBgPictures::TBgPictures() = default;
@@ -69,7 +94,10 @@ support::TDecodeWork TBgPictures::Work(int slot) const {
 }
 
 void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int keep, std::function<void()> done) {
-  if (!workers_) workers_ = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
+  if (!workers_) {
+    workers_ = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
+    spares_ = std::make_shared<Spares>(static_cast<std::size_t>(std::max(workers_->Threads(), 1)));
+  }
   options_ = options;
   std::vector<int> distinct;
   for (int slot = 0; slot < slots; ++slot)
@@ -108,7 +136,7 @@ void TBgPictures::KeepOnly(int next) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Item& item = *items_[i];
     item.wanted = static_cast<int>(i) == kept;
-    if (!item.wanted) item.picture.reset();
+    if (!item.wanted && item.picture) spares_->Give(std::move(*std::exchange(item.picture, nullptr)));
   }
   Item& item = *items_[static_cast<std::size_t>(kept)];
   if (item.decoded && item.decodes && !item.picture && !item.busy) Queue(kept);
@@ -132,15 +160,16 @@ void TBgPictures::StartDecodes() {
     ++decoding_;
     decodingBytes_ += bytes;
     auto result = std::make_shared<Result>();
-    auto work = [jpeg = items_[static_cast<std::size_t>(item)]->bytes, options = options_, cancel = cancel_, result] {
+    auto work = [jpeg = items_[static_cast<std::size_t>(item)]->bytes, options = options_, cancel = cancel_,
+                 spares = spares_, result] {
       base::TMemoryStream in;
       in.Write(jpeg->data(), static_cast<std::int64_t>(jpeg->size()));
       in.SetPosition(0);
+      result->picture = spares->Take();
       try {
         support::DecodeToBitmap(in, options, nullptr, result->picture, {&result->work, cancel.get()});
         result->decodes = true;
       } catch (const std::exception&) {
-        result->picture = gfx::TBitmap();
       }
     };
     workers_->Submit(std::move(work), [this, item, bytes, result] {
@@ -161,8 +190,10 @@ void TBgPictures::Finish(int index, Result& result) {
     item.decodes = result.decodes;
     item.work = result.work;
   }
-  if (item.wanted && item.decodes) item.picture = std::make_unique<gfx::TBitmap>(std::move(result.picture));
-  result.picture = gfx::TBitmap();
+  if (item.wanted && item.decodes)
+    item.picture = std::make_unique<gfx::TBitmap>(std::move(result.picture));
+  else
+    spares_->Give(std::move(result.picture));
   StartDecodes();
   for (auto& call : std::exchange(item.waiting, {})) call();
   if (first && --startupLeft_ == 0 && startupDone_) std::exchange(startupDone_, {})();

@@ -59,6 +59,7 @@ public:
 private:
   struct Item;
   struct Result;
+  class Spares;
   void Queue(int item);
   void StartDecodes();
   void Finish(int item, Result& result);
@@ -72,6 +73,7 @@ private:
   int startupLeft_ = 0;
   std::function<void()> startupDone_;
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Spares> spares_;
   std::unique_ptr<platform::Workers> workers_;
 };
 
