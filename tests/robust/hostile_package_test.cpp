@@ -345,6 +345,62 @@ TEST(HostilePackage, BackgroundsOfOneItemCountOnceAgainstTheDecodingBudget) {
                                                    "the 3145727 a run may decode"});
 }
 
+// A small progressive picture whose frame header claims 12000 x 8000 pixels.
+Bytes ClaimingTwelveThousandByEight(Bytes jpeg) {
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+      const std::uint8_t size[] = {8000 >> 8, 8000 & 0xFF, 12000 >> 8, 12000 & 0xFF};
+      std::copy(std::begin(size), std::end(size), jpeg.begin() + static_cast<std::ptrdiff_t>(i) + 5);
+      break;
+    }
+  return jpeg;
+}
+
+// The attack packages, on the largest screen: many backgrounds pointing at one progressive
+// picture of 12000 x 8000 pixels with hundreds of scans, at one wide baseline picture, and a
+// single valid progressive 12000 x 8000 picture. Each runs quickly and within the memory
+// bound (the case's heap limit, far below 1 GiB).
+TEST(HostilePackage, PictureAttacksRunQuicklyWithinTheMemoryBound) {
+  testhelpers::JpegOptions manyScans;
+  manyScans.grey = true;
+  manyScans.progressive = true;
+  manyScans.singleCoefficientBits = 6;
+  testhelpers::JpegOptions progressive;
+  progressive.progressive = true;
+  const Bytes scans = ClaimingTwelveThousandByEight(testhelpers::EncodeJpeg(testhelpers::PatternBitmap(64, 64), manyScans));
+  const Bytes wide = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(10000, 1070, 0x204060));
+  const Bytes large = ClaimingTwelveThousandByEight(testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(64, 48), progressive));
+  const auto everySlot = [](const Bytes& picture, int slots) {
+    return [picture, slots](HostilePackage& p) {
+      p.EditItems("BgPointer0", [&](Bytes& b) { b = picture; });
+      p.SetSetting("BgImgCount", std::to_string(slots));
+      for (const char* family : {"BgPointer", "BgSize"}) p.SetIndex(family, "@same:" + std::string(family) + "0");
+      for (int n = 4; n < slots; ++n) {
+        for (const char* name : {"BgImgSpeed", "BgImgTrnTime", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX",
+                                 "BgBlockY", "BgColorR", "BgColorG", "BgColorB"})
+          p.SetSetting(name + std::to_string(n), std::string(name) == "BgImgSpeed" ? "25" : "0");
+        p.AddIndexLine("BgPointer" + std::to_string(n), "@same:BgPointer0");
+        p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
+      }
+    };
+  };
+  const std::pair<const char*, std::function<void(HostilePackage&)>> attacks[] = {
+      {"100 backgrounds of one 12000 x 8000 picture of 442 scans", everySlot(scans, 100)},
+      {"100 backgrounds of one 10000 x 1070 picture", everySlot(wide, 100)},
+      {"one valid progressive 12000 x 8000 picture", everySlot(large, 1)},
+  };
+  HostileEnvironment largest;
+  largest.screenWidth = 3840;
+  largest.screenHeight = 2160;
+  for (const auto& [what, attack] : attacks) {
+    HostilePackage package = FullPackage();
+    attack(package);
+    const HostileOutcome outcome = RunHostileCase(what, package, largest);
+    EXPECT_TRUE(outcome.faults.empty()) << what << Describe(outcome);
+    EXPECT_TRUE(outcome.shown.empty()) << what << Describe(outcome);
+  }
+}
+
 // Music and video files that are not what their names say, and track names whose extension
 // would lead the temporary file elsewhere.
 TEST(HostilePackage, DamagedMediaAndHostileExtensions) {
