@@ -100,7 +100,8 @@ TEST_F(Processes, SigtermEndsTheSaverWithinASecondWhileBackgroundsDecode) {
   run.Signal(SIGTERM);
   const auto signalled = std::chrono::steady_clock::now();
   EXPECT_EQ(run.Wait(30000), 0) << run.Stderr();
-  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+  // The sanitized debug build does everything several times slower, its ending too.
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(SANITIZED_BUILD ? 3 : 1));
   EXPECT_FALSE(CopyExists());
 }
 
