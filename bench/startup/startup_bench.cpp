@@ -1,19 +1,23 @@
 // The slideshow's start-up decode: 100 photo-like backgrounds decoded by the picture store on
 // its worker threads while a real main loop runs, timed from the start to the moment the first
 // picture can be shown, next to the sum of the same pictures decoded one after another. The
-// goal: at most 1.3 x (sum / cores) + 0.2 s. Peak memory of the process comes last.
-//   bench_startup [WIDTH HEIGHT [PICTURES]]
+// goal: at most 1.3 x (sum / cores) + 0.2 s. Peak memory of the process comes last. With
+// --package, the pictures are written as a saver package instead (bench/startup/run.sh runs
+// the engine on it for its peak memory).
+//   bench_startup [WIDTH HEIGHT [PICTURES]] [--package FILE]
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "helpers/headless_app.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/plain_loop.h"
+#include "helpers/saver_package.h"
 #include "saver/bg_pictures.h"
 #include "support/JpgImg/decoder.h"
 
@@ -32,17 +36,31 @@ support::TJpegOptions SaverOptions() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int width = argc > 2 ? std::atoi(argv[1]) : 1920;
-  const int height = argc > 2 ? std::atoi(argv[2]) : 1080;
-  const int count = argc > 3 ? std::atoi(argv[3]) : 100;
-  if (width <= 0 || height <= 0 || count <= 0 || count > saver::TBgPictures::kSlots) {
-    std::fprintf(stderr, "usage: bench_startup [WIDTH HEIGHT [PICTURES (1 to 100)]]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string packagePath;
+  if (args.size() >= 2 && args[args.size() - 2] == "--package") {
+    packagePath = args.back();
+    args.resize(args.size() - 2);
+  }
+  const int width = args.size() >= 2 ? std::atoi(args[0].c_str()) : 1920;
+  const int height = args.size() >= 2 ? std::atoi(args[1].c_str()) : 1080;
+  const int count = args.size() >= 3 ? std::atoi(args[2].c_str()) : 100;
+  if (args.size() > 3 || width <= 0 || height <= 0 || count <= 0 || count > saver::TBgPictures::kSlots) {
+    std::fprintf(stderr, "usage: bench_startup [WIDTH HEIGHT [PICTURES (1 to 100)]] [--package FILE]\n");
     return 2;
   }
   std::fprintf(stderr, "making %d pictures of %d x %d...\n", count, width, height);
   std::vector<testhelpers::Bytes> pictures;
   for (int n = 0; n < count; ++n)
     pictures.push_back(testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(width, height, n + 1)));
+
+  if (!packagePath.empty()) {
+    testhelpers::SaverPackage package;
+    for (int n = 0; n < count; ++n) package.BackgroundBytes(n, pictures[static_cast<std::size_t>(n)]);
+    package.WriteTo(packagePath);
+    std::printf("wrote %s\n", packagePath.c_str());
+    return 0;
+  }
 
   double sum = 0;
   for (const testhelpers::Bytes& jpeg : pictures) {
@@ -58,7 +76,9 @@ int main(int argc, char** argv) {
   saver::TBgPictures store;
   for (int n = 0; n < count; ++n)
     store.SetSlot(n, n, static_cast<std::int64_t>(pictures[n].size()),
-                  [&](base::TMemoryStream& bytes) { bytes.Write(pictures[n].data(), static_cast<std::int64_t>(pictures[n].size())); });
+                  [&pictures, n](base::TMemoryStream& bytes) {
+                    bytes.Write(pictures[static_cast<std::size_t>(n)].data(), static_cast<std::int64_t>(pictures[static_cast<std::size_t>(n)].size()));
+                  });
   bool done = false;
   const auto start = Clock::now();
   store.DecodeAll(count, SaverOptions(), 0, [&] { done = true; });

@@ -11,7 +11,7 @@ namespace saver {
 
 struct TBgPictures::Item {
   std::int64_t offset = 0, size = 0;
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::function<void(base::TMemoryStream&)> copy;
   std::int64_t headerPixels = 0;
   bool decoded = false;  // its first decode has run
   bool decodes = false;  // and succeeded
@@ -33,23 +33,35 @@ struct TBgPictures::Result {
 // allocator of each worker thread keeps.
 class TBgPictures::Spares {
 public:
-  explicit Spares(std::size_t most) : most_(most) {}
   gfx::TBitmap Take() {
     std::lock_guard lock(mutex_);
     if (pictures_.empty()) return {};
     gfx::TBitmap picture = std::move(pictures_.back());
     pictures_.pop_back();
+    bytes_ -= BytesOf(picture);
     return picture;
   }
   void Give(gfx::TBitmap picture) {
     std::lock_guard lock(mutex_);
-    if (pictures_.size() < most_) pictures_.push_back(std::move(picture));
+    if (bytes_ + BytesOf(picture) > most_) return;
+    bytes_ += BytesOf(picture);
+    pictures_.push_back(std::move(picture));
+  }
+  // Once the start-up decodes are over, one decode at a time needs one.
+  void KeepOne() {
+    std::lock_guard lock(mutex_);
+    if (pictures_.size() > 1) pictures_.resize(1);
+    bytes_ = pictures_.empty() ? 0 : BytesOf(pictures_.front());
   }
 
 private:
+  static std::int64_t BytesOf(const gfx::TBitmap& picture) {
+    return std::int64_t{picture.Width()} * picture.Height() * static_cast<std::int64_t>(sizeof(gfx::Pixel));
+  }
   std::mutex mutex_;
   std::vector<gfx::TBitmap> pictures_;
-  std::size_t most_;
+  std::int64_t bytes_ = 0;
+  const std::int64_t most_ = kDecodingBytes;
 };
 
 TBgPictures::TBgPictures() = default;
@@ -60,7 +72,7 @@ TBgPictures::~TBgPictures() {
 }
 
 void TBgPictures::SetSlot(int slot, std::int64_t offset, std::int64_t size,
-                          const std::function<void(base::TMemoryStream&)>& copy) {
+                          std::function<void(base::TMemoryStream&)> copy) {
   const auto same = std::find_if(items_.begin(), items_.end(), [&](const std::unique_ptr<Item>& item) {
     return item->offset == offset && item->size == size;
   });
@@ -75,7 +87,7 @@ void TBgPictures::SetSlot(int slot, std::int64_t offset, std::int64_t size,
   item->size = size;
   bytes.SetPosition(0);
   item->headerPixels = support::PicturePixels(bytes);
-  item->bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.Memory(), bytes.Memory() + bytes.Size());
+  item->copy = std::move(copy);
   slotItem_.at(static_cast<std::size_t>(slot)) = static_cast<int>(items_.size());
   items_.push_back(std::move(item));
 }
@@ -96,7 +108,7 @@ support::TDecodeWork TBgPictures::Work(int slot) const {
 void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int keep, std::function<void()> done) {
   if (!workers_) {
     workers_ = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
-    spares_ = std::make_shared<Spares>(static_cast<std::size_t>(std::max(workers_->Threads(), 1)));
+    spares_ = std::make_shared<Spares>();
   }
   options_ = options;
   std::vector<int> distinct;
@@ -160,10 +172,15 @@ void TBgPictures::StartDecodes() {
     ++decoding_;
     decodingBytes_ += bytes;
     auto result = std::make_shared<Result>();
-    auto work = [jpeg = items_[static_cast<std::size_t>(item)]->bytes, options = options_, cancel = cancel_,
-                 spares = spares_, result] {
-      base::TMemoryStream in;
-      in.Write(jpeg->data(), static_cast<std::int64_t>(jpeg->size()));
+    auto jpeg = std::make_shared<base::TMemoryStream>();
+    // The item read before without fault; should the file fail now, the picture does.
+    try {
+      items_[static_cast<std::size_t>(item)]->copy(*jpeg);
+    } catch (const std::exception&) {
+      jpeg->Clear();
+    }
+    auto work = [jpeg, options = options_, cancel = cancel_, spares = spares_, result] {
+      base::TMemoryStream& in = *jpeg;
       in.SetPosition(0);
       result->picture = spares->Take();
       try {
@@ -196,7 +213,10 @@ void TBgPictures::Finish(int index, Result& result) {
     spares_->Give(std::move(result.picture));
   StartDecodes();
   for (auto& call : std::exchange(item.waiting, {})) call();
-  if (first && --startupLeft_ == 0 && startupDone_) std::exchange(startupDone_, {})();
+  if (first && --startupLeft_ == 0 && startupDone_) {
+    spares_->KeepOne();
+    std::exchange(startupDone_, {})();
+  }
 }
 
 }  // namespace saver

@@ -1,5 +1,5 @@
 #pragma once
-// The slideshow's pictures. Each package item is kept as its compressed bytes and decoded on
+// The slideshow's pictures. Each package item stays compressed in the package and is decoded on
 // worker threads: once at the start, which tells what every slot shows and what decoding the
 // package costs, and again ahead of its turn, so that only the next picture holds pixels.
 // Slots whose index entries name the same item share it: it is decoded once for all of them.
@@ -22,8 +22,9 @@ namespace saver {
 class TBgPictures {
 public:
   static constexpr int kSlots = 100;
-  // Decodes under way together hold at most about this much (at least one runs).
-  static constexpr std::int64_t kDecodingBytes = std::int64_t{256} << 20;
+  // Decodes under way together hold at most about this much (at least one runs), and so do the
+  // pictures kept for decodes to write into.
+  static constexpr std::int64_t kDecodingBytes = std::int64_t{128} << 20;
 
   TBgPictures();
   // Cancels the decodes under way and waits for them.
@@ -31,10 +32,10 @@ public:
   TBgPictures(const TBgPictures&) = delete;
   TBgPictures& operator=(const TBgPictures&) = delete;
 
-  // Slot n shows the item at offset with size bytes. copy fills a stream with the item's
-  // bytes; it is called only for an item that no earlier slot names.
-  void SetSlot(int slot, std::int64_t offset, std::int64_t size,
-               const std::function<void(base::TMemoryStream&)>& copy);
+  // Slot n shows the item at offset with size bytes. copy appends the item's bytes to a
+  // stream: at once (its errors go to the caller) for an item that no earlier slot names, and
+  // again, on the main thread, before each of its decodes.
+  void SetSlot(int slot, std::int64_t offset, std::int64_t size, std::function<void(base::TMemoryStream&)> copy);
   // Whether slot n is the first to name its item: the item's decode is counted there.
   bool FirstUse(int slot) const;
   // The pixels the item's header gives (0 when it does not read).

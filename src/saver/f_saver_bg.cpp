@@ -103,7 +103,7 @@ void TSaverForm::ReadBgRecord(int n) {
 void TSaverForm::ReadBgItem(int n) {
   const std::int32_t offset = Package.IndexInt(Key("BgPointer", n));
   const std::int32_t size = Package.IndexInt(Key("BgSize", n));
-  BgPictures.SetSlot(n, offset, size, [&](base::TMemoryStream& bytes) {
+  BgPictures.SetSlot(n, offset, size, [this, n](base::TMemoryStream& bytes) {
     Package.CopyPackageItem(Key("BgPointer", n), Key("BgSize", n), bytes);
   });
 }
