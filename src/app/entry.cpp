@@ -1,6 +1,5 @@
 #include "app/entry.h"
 
-#include <iostream>
 #include <string>
 
 #include "backends/media/media_devices.h"
@@ -39,7 +38,11 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
-  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenMutex(kMutexName);
+  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenNamedMutex(kMutexName);
+  if (!options.Verbose) {
+    platform::qt::QuietToolkitMessages();
+    platform::media::QuietSoundLibrary();
+  }
   std::unique_ptr<platform::Application> application;
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
@@ -66,7 +69,7 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
       new config::TPreviewForm(&forms);
       if (firstParam == "/s") {
         if (mutex) return 0;
-        mutex = platform::CreateMutex(kMutexName);
+        mutex = platform::CreateNamedMutex(kMutexName);
         // Another start took the mutex between the test and now: it is the running saver.
         if (!mutex->Owned()) return 0;
         CreateSaverForm(&forms).release();  // owned by the forms

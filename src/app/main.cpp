@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "app/entry.h"
 #include "app/options.h"
@@ -11,8 +10,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saverengine [--package FILE] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
-    "       saverengine [--package FILE] --window-id <id> | --root\n"
+    "usage: saverengine [--package FILE] [--verbose] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
+    "       saverengine [--package FILE] [--verbose] --window-id <id> | --root\n"
     "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
     "\n"
     "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
@@ -25,7 +24,8 @@ constexpr const char* kUsage =
     "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same when no\n"
     "                   other mode is named, and --root draws on the root window (or in\n"
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
-    "  --package FILE   read FILE as the saver instead of this program file\n";
+    "  --package FILE   read FILE as the saver instead of this program file\n"
+    "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
 
 }  // namespace
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   try {
     options = app::TakeEngineOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const app::OptionError& e) {
-    std::cerr << app::ProgramName(argv[0]) << ": " << e.what() << "\n";
+    std::fprintf(stderr, "%s: %s\n", app::ProgramName(argv[0]).c_str(), e.what());
     return 2;
   }
   return app::RunEntry(argc, argv, options);

@@ -52,7 +52,7 @@ TLogo::TLogo(base::TComponent* owner)
     : PictureEffect(new effects::TBgEffect(owner)),
       MaskEffect(new effects::TBgEffect(owner)),
       MotionTimer(new support::TThreadedTimer(owner)),
-      DisplayTimer(new support::TTimer(owner)),
+      DisplayTimer(new components::TTimer(owner)),
       TransitionTimer(new support::TThreadedTimer(owner)) {
   MotionTimer->SetEnabled(false);
   MotionTimer->SetOnTimer([this](base::TObject* sender) { MotionTimerTick(sender); });
@@ -96,7 +96,7 @@ void TLogo::BuildPicture(const gfx::TBitmap& decoded, int j) {
 void TLogo::BuildMask(const gfx::TBitmap& decoded, int j) {
   if (!MaskEnabled.at(j) || !Masks.at(j)) return;
   gfx::TCanvas canvas(*Masks[j]);
-  canvas.CopyMode = gfx::SRCCOPY;
+  canvas.CopyMode = SRCCOPY;
   canvas.StretchDraw(PictureRect(j), decoded);
 }
 

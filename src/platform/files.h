@@ -1,14 +1,37 @@
 #pragma once
 // File services of the operating system that the package, the music and the video rely on.
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The characters that end a folder's name in a path: Windows takes both slashes.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
 
 // The per-user private runtime directory (the system directory of a saver), without a trailing
 // separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver, else
 // ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink, a directory
 // owned by another user or one that others may write to is refused with EFOpenError naming it.
 std::string SystemDir();
+
+// A folder of the run's own inside the system directory (made mode 0700 with a unique name),
+// which is the system directory while the object lives; removed then with the files left in
+// it. Runs that may overlap by one user (--render) keep their temporary files apart with it.
+// Throws EFOpenError when the folder cannot be made.
+class TPrivateSystemDir {
+public:
+  TPrivateSystemDir();
+  ~TPrivateSystemDir();
+  TPrivateSystemDir(const TPrivateSystemDir&) = delete;
+  TPrivateSystemDir& operator=(const TPrivateSystemDir&) = delete;
+
+private:
+  std::string path_;
+};
 
 // The path of the running program, or the file given with --package.
 std::string ModuleFileName();
@@ -25,13 +48,16 @@ enum class TCopyResult {
 
 // Copies a regular file, replacing the destination's contents in place unless another opener
 // holds it (then the destination is left alone). Copying a file onto itself changes nothing.
-TCopyResult CopyFile(const std::string& from, const std::string& to);
+TCopyResult CopyFileTo(const std::string& from, const std::string& to);
 // Deletes a file; returns false when it could not, or when another opener holds it (the
 // callers ignore that).
-bool DeleteFile(const std::string& path);
+bool RemoveFile(const std::string& path);
 // Makes a file readable and writable by its owner again (the "normal" attributes).
 void SetNormalAttributes(const std::string& path);
 // Whether a regular file of that name exists.
 bool FileExists(const std::string& path);
+// Creates a folder (its parent must exist) unless one of that name is there already; false when
+// there is no folder of that name afterwards, with errno saying why.
+bool MakeDir(const std::string& path);
 
 }  // namespace platform

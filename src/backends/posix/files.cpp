@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace platform {
 namespace {
 
 std::optional<std::string> moduleOverride;
+std::optional<std::string> systemDirOverride;
 
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -30,6 +32,7 @@ std::optional<std::string> AbsoluteEnv(const char* name) {
 }
 
 std::string RuntimeDirPath() {
+  if (systemDirOverride) return *systemDirOverride;
   if (const char* dir = std::getenv("SCREENSAVER_SYSTEM_DIR"); dir && *dir) return dir;
   if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) return *runtime + "/screensaver";
   return AbsoluteEnv("TMPDIR").value_or("/tmp") + "/screensaver-" + std::to_string(::geteuid());
@@ -82,6 +85,25 @@ std::string SystemDir() {
   return dir;
 }
 
+TPrivateSystemDir::TPrivateSystemDir() {
+  std::string pattern = SystemDir() + "/run-XXXXXX";
+  if (!::mkdtemp(pattern.data()))
+    throw base::EFOpenError("Cannot create a folder in " + SystemDir() + ": " + std::strerror(errno));
+  path_ = pattern;
+  systemDirOverride = path_;
+}
+
+TPrivateSystemDir::~TPrivateSystemDir() {
+  systemDirOverride.reset();
+  if (DIR* dir = ::opendir(path_.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::closedir(dir);
+  }
+  ::rmdir(path_.c_str());
+}
+
 std::string ModuleFileName() {
   if (moduleOverride) return *moduleOverride;
   std::vector<char> buffer(4096);
@@ -97,7 +119,7 @@ void SetModuleFileName(const std::string& path) {
     moduleOverride = path;
 }
 
-TCopyResult CopyFile(const std::string& from, const std::string& to) {
+TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
   posix::UniqueFd source = posix::OpenFile(from, O_RDONLY | O_NONBLOCK);
   if (!source.Valid() || !IsRegularFile(source.Get()) || !posix::TryLock(source.Get(), LOCK_SH))
     return TCopyResult::crSourceFailed;
@@ -113,7 +135,7 @@ TCopyResult CopyFile(const std::string& from, const std::string& to) {
   return TCopyResult::crCopied;
 }
 
-bool DeleteFile(const std::string& path) {
+bool RemoveFile(const std::string& path) {
   // A file another opener holds stays, as it would where open files cannot be deleted; the
   // lock is kept until the name is gone so nobody can take the file in between.
   posix::UniqueFd fd = posix::OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
@@ -129,6 +151,15 @@ void SetNormalAttributes(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeDir(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
 }
 
 }  // namespace platform
