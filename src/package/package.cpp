@@ -3,8 +3,8 @@
 #include "base/exceptions.h"
 #include "base/intconv.h"
 #include "package/savername.h"
-#include "platform/filestream.h"
 #include "platform/files.h"
+#include "platform/filestream.h"
 
 namespace package {
 namespace {
@@ -60,11 +60,11 @@ void TPackage::OpenCopy(TPackageHold hold) {
 
 void TPackage::LoadBlocks() {
   indexList_.Clear();
-  stream_->SetPosition(kIndexOffset);
+  stream_->SetPosition(format::kIndexOffset);
   indexList_.LoadFromStream(*stream_);
 
   settingsList_.Clear();
-  const std::int32_t dataPointer = IndexInt("DataPointer");
+  const std::int32_t dataPointer = IndexInt(format::kDataPointerKey);
   if (dataPointer < 0) ThrowReadError();
   stream_->SetPosition(dataPointer);
   settingsList_.LoadFromStream(*stream_);
@@ -79,6 +79,20 @@ void TPackage::Close() {
   }
   indexList_.Clear();
   settingsList_.Clear();
+}
+
+namespace {
+TPackage::TKeyWatcher& SettingWatcher() {
+  static TPackage::TKeyWatcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void TPackage::WatchSettingReads(TKeyWatcher watcher) { SettingWatcher() = std::move(watcher); }
+
+std::string TPackage::SettingValue(std::string_view key) const {
+  if (SettingWatcher()) SettingWatcher()(key);
+  return settingsList_.Values(key);
 }
 
 std::int32_t TPackage::IndexInt(std::string_view key) const { return base::StrToInt(IndexValue(key)); }

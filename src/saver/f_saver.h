@@ -36,9 +36,9 @@ class TThreadedTimer;
 
 namespace saver {
 
-inline constexpr int kMaxBgPictures = 100;
-inline constexpr int StartUpPictureSlot = 100;
-inline constexpr int kMaxLogos = 11;
+inline constexpr int kMaxBgPictures = package::format::kMaxBackgrounds;
+inline constexpr int StartUpPictureSlot = kMaxBgPictures;
+inline constexpr int kMaxLogos = package::format::kMaxLogos;
 // The work a package's backgrounds can cause is bounded for the run: their items (each decoded
 // once at the start, whatever the outcome) may together have this many pixels, room for 100
 // pictures of a 3840 x 2160 screen, and pass over this many pixels in all their scans (a
@@ -155,7 +155,7 @@ private:
   void ReadBgPreference();
   void StartBgTransition(int slot);
   // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.
-  gfx::TBitmap& DecodeItem(std::string_view pointerKey, std::string_view sizeKey, base::TMemoryStream& buffer);
+  gfx::TBitmap& DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
   void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);

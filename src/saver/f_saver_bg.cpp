@@ -7,25 +7,23 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
+#include "package/format.h"
 #include "package/keys.h"
 #include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/JpgImg/jpgimg.h"
-#include "components/timer.h"
 
 namespace saver {
 namespace {
 
 using package::Key;
 
-constexpr int kFirstBlockType = 29;
-constexpr int kLastBlockType = 32;
 constexpr int kDefaultStep = 4;
-constexpr int kInstantEffect = 1;
 
 // Offsets count in units of 2 pixels from the centred position. The sum saturates at half the
 // integer range, for offsets no screen could show anyway, so the effect can still add the
@@ -101,11 +99,10 @@ void TSaverForm::ReadBgRecord(int n) {
 
 // Slots naming an item an earlier slot names share its picture.
 void TSaverForm::ReadBgItem(int n) {
-  const std::int32_t offset = Package.IndexInt(Key("BgPointer", n));
-  const std::int32_t size = Package.IndexInt(Key("BgSize", n));
-  BgPictures.SetSlot(n, offset, size, [this, n](base::TMemoryStream& bytes) {
-    Package.CopyPackageItem(Key("BgPointer", n), Key("BgSize", n), bytes);
-  });
+  const package::format::TItemKeys keys = package::format::ItemKeys(package::format::kBackgroundItem, n);
+  const std::int32_t offset = Package.IndexInt(keys.Pointer);
+  const std::int32_t size = Package.IndexInt(keys.Size);
+  BgPictures.SetSlot(n, offset, size, [this, keys](base::TMemoryStream& bytes) { Package.CopyPackageItem(keys, bytes); });
 }
 
 // The slots to decode: up to the one whose picture passes the pixel budget, which its header
@@ -180,7 +177,7 @@ void TSaverForm::SetBgComponent() {
   BgEffect->SetPosX(PlacedPosition(record.OffsetX, ScreenWidth, picture.Width()));
   BgEffect->SetPosY(PlacedPosition(record.OffsetY, ScreenHeight, picture.Height()));
   BgEffect->SetEffectType(record.TransType);
-  const bool blocks = record.TransType >= kFirstBlockType && record.TransType <= kLastBlockType;
+  const bool blocks = effects::IsBlockTransition(record.TransType);
   BgEffect->SetStepX(blocks ? record.BlockX : kDefaultStep);
   BgEffect->SetStepY(blocks ? record.BlockY : kDefaultStep);
   BgEffect->SetTiled(record.Tiled);
@@ -196,7 +193,7 @@ void TSaverForm::SetBgComponent() {
 
 void TSaverForm::ShowFirstBgImage() {
   SetBgComponent();
-  BgEffect->SetEffectType(kInstantEffect);
+  BgEffect->SetEffectType(effects::CutTransition());
   BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
   StartBgTransition(CurrentBg);
   if (BgImgCount != 1) ++CurrentBg;
