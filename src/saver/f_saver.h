@@ -105,6 +105,9 @@ public:
   int CurrentBg = 0;
   bool BgFullScreen = false;
   std::int64_t BgPicturesPixelLimit = kMaxBgPicturesPixels;
+  // The start-up picture and the logos' pictures and masks decoded so far, and their budget.
+  std::int64_t OverlayPixels = 0;
+  std::int64_t OverlayPixelLimit = kMaxBgPicturesPixels;
 
   int NumberOfLogos = 0;
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;

@@ -1,13 +1,16 @@
 // The start-up sequence: the start-up picture composed at once, shown a second later, and after
 // its display time the hand-over to the slideshow, the music, the logos, the video and the frames.
 #include <cstdint>
+#include <string>
 
+#include "base/exceptions.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
+#include "support/JpgImg/decoder.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
 
@@ -114,9 +117,17 @@ void TSaverForm::HandOverToOverlays() {
   platform::Trace("frames-start");
 }
 
+// These decodes run where they are asked for, so their work is bounded for the run by its
+// own budget; the header tells a picture's pixels before it is decoded.
 gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
   buffer.Clear();
   Package.CopyPackageItem(item, buffer);
+  buffer.SetPosition(0);
+  OverlayPixels += support::PicturePixels(buffer);
+  if (OverlayPixels > OverlayPixelLimit)
+    throw base::EOutOfResources("The start-up and logo pictures up to " + item.Pointer + " have " +
+                                std::to_string(OverlayPixels) + " pixels, more than the " +
+                                std::to_string(OverlayPixelLimit) + " a run may decode");
   JPEGImage->LoadFromStream(&buffer);
   return JPEGImage->Picture.Bitmap;
 }

@@ -345,6 +345,26 @@ TEST(HostilePackage, BackgroundsOfOneItemCountOnceAgainstTheDecodingBudget) {
                                                    "the 3145727 a run may decode"});
 }
 
+// The start-up and logo pictures decode where the set-up asks for them, so their pixels have a
+// budget of their own for the run (lowered here), counted from each picture's header before
+// it is decoded.
+TEST(HostilePackage, StartUpAndLogoPicturesMeetTheirDecodingBudget) {
+  struct Case {
+    std::int64_t limit;
+    std::string shown;
+  } cases[] = {
+      {279, "The start-up and logo pictures up to StartUpPointer have 280 pixels, more than the 279 a run may decode"},
+      {1000, "The start-up and logo pictures up to Image0Logo6 have 1048 pixels, more than the 1000 a run may decode"},
+  };
+  for (const Case& c : cases) {
+    HostileEnvironment limited;
+    limited.overlayPixelLimit = c.limit;
+    const HostileOutcome outcome = RunHostileCase("limit " + std::to_string(c.limit), FullPackage(), limited);
+    EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
+    EXPECT_EQ(outcome.shown, std::vector<std::string>{c.shown}) << Describe(outcome);
+  }
+}
+
 // A small progressive picture whose frame header claims 12000 x 8000 pixels.
 Bytes ClaimingTwelveThousandByEight(Bytes jpeg) {
   for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
