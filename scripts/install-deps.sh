@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests and the demo need, from the Debian archive.
-# Safe to run again: packages already present are left alone.
+# Safe to run again: packages already present are left alone. `--demo` adds what only the demo
+# uses: a desktop-wallpapers package whose JPEG photographs the demo makes a saver of.
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,8 @@ packages=(
   # both.
   g++-mingw-w64-i686-posix wine wine32:i386 libjack-jackd2-dev dpkg-dev
 )
+
+[ "${1:-}" = --demo ] && packages+=(plasma-workspace-wallpapers)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

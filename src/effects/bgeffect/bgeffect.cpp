@@ -9,46 +9,48 @@ namespace effects {
 
 namespace {
 
+using enum TTransitionGroup;
+
 constexpr TTransitionInfo kTransitions[] = {
-    {1, "Cut", Cut, tfCut},
-    {2, "Wipe from left", WipeFromLeft},
-    {3, "Wipe from right", WipeFromRight},
-    {4, "Wipe from top", WipeFromTop},
-    {5, "Wipe from bottom", WipeFromBottom},
-    {6, "Diagonal wipe from top-left", DiagonalFromTopLeft},
-    {7, "Diagonal wipe from bottom-right", DiagonalFromBottomRight},
-    {8, "Diagonal wipe from bottom-left", DiagonalFromBottomLeft},
-    {9, "Diagonal wipe from top-right", DiagonalFromTopRight},
-    {10, "Pattern dissolve", PatternDissolve},
-    {11, "Split out vertically", SplitOutVertically},
-    {12, "Split in vertically", SplitInVertically},
-    {13, "Split out horizontally", SplitOutHorizontally},
-    {14, "Split in horizontally", SplitInHorizontally},
-    {15, "Box in", BoxIn},
-    {16, "Box out", BoxOut},
-    {17, "Slide in from left", SlideFromLeft},
-    {18, "Slide in from right", SlideFromRight},
-    {19, "Slide in from top", SlideFromTop},
-    {20, "Slide in from bottom", SlideFromBottom},
-    {21, "Stretch from left", StretchFromLeft},
-    {22, "Stretch from right", StretchFromRight},
-    {23, "Stretch from top", StretchFromTop},
-    {24, "Stretch from bottom", StretchFromBottom},
-    {25, "Push right", PushRight},
-    {26, "Push left", PushLeft},
-    {27, "Push down", PushDown},
-    {28, "Push up", PushUp},
-    {29, "Blocks across, left to right", BlocksLeftToRight, tfBlocks},
-    {30, "Blocks across, right to left", BlocksRightToLeft, tfBlocks},
-    {31, "Blocks down, top to bottom", BlocksTopToBottom, tfBlocks},
-    {32, "Blocks up, bottom to top", BlocksBottomToTop, tfBlocks},
-    {33, "Zoom from centre", ZoomFromCentre},
-    {34, "Iris", Iris},
-    {35, "Fan from left", FanFromLeft},
-    {36, "Fan from top", FanFromTop},
-    {37, "Fan from right", FanFromRight},
-    {38, "Fan from bottom", FanFromBottom},
-    {39, "Clock", Clock},
+    {1, "Cut", tgReveal, Cut, tfCut},
+    {2, "Wipe from left", tgReveal, WipeFromLeft},
+    {3, "Wipe from right", tgReveal, WipeFromRight},
+    {4, "Wipe from top", tgReveal, WipeFromTop},
+    {5, "Wipe from bottom", tgReveal, WipeFromBottom},
+    {6, "Diagonal wipe from top-left", tgReveal, DiagonalFromTopLeft},
+    {7, "Diagonal wipe from bottom-right", tgReveal, DiagonalFromBottomRight},
+    {8, "Diagonal wipe from bottom-left", tgReveal, DiagonalFromBottomLeft},
+    {9, "Diagonal wipe from top-right", tgReveal, DiagonalFromTopRight},
+    {10, "Pattern dissolve", tgPattern, PatternDissolve},
+    {11, "Split out vertically", tgReveal, SplitOutVertically},
+    {12, "Split in vertically", tgReveal, SplitInVertically},
+    {13, "Split out horizontally", tgReveal, SplitOutHorizontally},
+    {14, "Split in horizontally", tgReveal, SplitInHorizontally},
+    {15, "Box in", tgReveal, BoxIn},
+    {16, "Box out", tgReveal, BoxOut},
+    {17, "Slide in from left", tgMoving, SlideFromLeft},
+    {18, "Slide in from right", tgMoving, SlideFromRight},
+    {19, "Slide in from top", tgMoving, SlideFromTop},
+    {20, "Slide in from bottom", tgMoving, SlideFromBottom},
+    {21, "Stretch from left", tgMoving, StretchFromLeft},
+    {22, "Stretch from right", tgMoving, StretchFromRight},
+    {23, "Stretch from top", tgMoving, StretchFromTop},
+    {24, "Stretch from bottom", tgMoving, StretchFromBottom},
+    {25, "Push right", tgMoving, PushRight},
+    {26, "Push left", tgMoving, PushLeft},
+    {27, "Push down", tgMoving, PushDown},
+    {28, "Push up", tgMoving, PushUp},
+    {29, "Blocks across, left to right", tgReveal, BlocksLeftToRight, tfBlocks},
+    {30, "Blocks across, right to left", tgReveal, BlocksRightToLeft, tfBlocks},
+    {31, "Blocks down, top to bottom", tgReveal, BlocksTopToBottom, tfBlocks},
+    {32, "Blocks up, bottom to top", tgReveal, BlocksBottomToTop, tfBlocks},
+    {33, "Zoom from centre", tgMoving, ZoomFromCentre},
+    {34, "Iris", tgPattern, Iris},
+    {35, "Fan from left", tgPattern, FanFromLeft},
+    {36, "Fan from top", tgPattern, FanFromTop},
+    {37, "Fan from right", tgPattern, FanFromRight},
+    {38, "Fan from bottom", tgPattern, FanFromBottom},
+    {39, "Clock", tgPattern, Clock},
 };
 
 constexpr bool InTypeOrder() {
@@ -113,6 +115,7 @@ void TBgEffect::SetWidth(int value) {
   s_.SavedBitmap.SetWidth(value);
   s_.ScreenBitmap.SetWidth(value);
   s_.NewScreenBitmap.SetWidth(value);
+  Repainted();
 }
 
 void TBgEffect::SetHeight(int value) {
@@ -120,19 +123,48 @@ void TBgEffect::SetHeight(int value) {
   s_.SavedBitmap.SetHeight(value);
   s_.ScreenBitmap.SetHeight(value);
   s_.NewScreenBitmap.SetHeight(value);
+  Repainted();
+}
+
+void TBgEffect::Repainted() {
+  const gfx::TRect all{0, 0, s_.ScreenBitmap.Width(), s_.ScreenBitmap.Height()};
+  s_.Changed.Clear();
+  s_.Changed.Add(all);
+  s_.Unsaved = all;
+  s_.Revealed = {};
+}
+
+gfx::TDamage TBgEffect::TakeDamage() {
+  gfx::TDamage damage = s_.Changed;
+  s_.Changed.Clear();
+  return damage;
+}
+
+// Outside Unsaved the two bitmaps are equal already, and the routine's first drawing restores
+// only what it does not cover itself (transitions.h).
+void TBgEffect::RestoreSaved() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  s_.RestorePending = true;
+}
+
+void TBgEffect::SaveScreen() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+  CanvasWith(s_.SavedBitmap, SRCCOPY).CopyRect(s_.Unsaved, s_.ScreenBitmap, s_.Unsaved);
+  s_.Unsaved = {};
 }
 
 bool TBgEffect::Step() {
   if (!s_.Running) Prepare();
   s_.Running = true;
-  if (s_.RestoreFirst) DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  if (s_.RestoreFirst) RestoreSaved();
   s_.RestoreFirst = true;
   if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
+  RestoreNow(s_);
   // The routines leave raster operations and pattern brushes on the screen's canvas; the owner
   // gets it back in its plain state, so its own drawing on the screen copies and fills.
   s_.ScreenBitmap.CanvasState = gfx::TCanvasState{};
   if (!s_.Running) {
-    DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+    SaveScreen();
     s_.ProgressY = 0;
     s_.ProgressX = 0;
   }
@@ -140,6 +172,8 @@ bool TBgEffect::Step() {
 }
 
 void TBgEffect::Prepare() {
+  // A new image: nothing on the screen holds it yet.
+  s_.Revealed = {};
   s_.AreaHeight = s_.SourceBitmap.Height();
   s_.AreaWidth = s_.SourceBitmap.Width();
   if (s_.Tiled) {
@@ -196,7 +230,7 @@ void TBgEffect::BuildTiles() {
 }
 
 void Cut(TEffectState& s) {
-  CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+  Reveal(s, {0, 0, s.ImageBitmap.Width(), s.ImageBitmap.Height()});
   s.Running = false;
 }
 

@@ -17,9 +17,17 @@ using TTransitionRoutine = void (*)(TEffectState& state);
 // block transitions take the block size as their steps.
 enum TTransitionFamily : unsigned { tfOther = 0, tfCut = 1, tfBlocks = 2 };
 
+// The groups of transitions by how they look, one file of routines each.
+enum class TTransitionGroup {
+  tgReveal,   // rectangles of the new picture uncovered over the old one (reveals.cpp)
+  tgMoving,   // the new picture moved or stretched in (moving.cpp)
+  tgPattern,  // drawn through patterns and masks (masks.cpp)
+};
+
 struct TTransitionInfo {
   int Type;
   const char* Name;
+  TTransitionGroup Group;
   TTransitionRoutine Routine;
   TTransitionFamily Family = tfOther;
 };
@@ -76,12 +84,21 @@ public:
   // completed transition starts a new one. Returns false on the call that completes it.
   bool Step();
 
+  // The parts of ScreenBitmap that changed since the last call; all of it after a resize or a
+  // repaint by the owner.
+  gfx::TDamage TakeDamage();
+  // The owner painted ScreenBitmap or SavedBitmap itself: all of both count as changed.
+  void Repainted();
+
   // The running state and counters, for inspection.
   const TEffectState& State() const { return s_; }
 
 private:
   void Prepare();
   void BuildTiles();
+  // ScreenBitmap := SavedBitmap, and the reverse at the end of a transition.
+  void RestoreSaved();
+  void SaveScreen();
 
   TEffectState s_;
 };
