@@ -14,6 +14,8 @@ packages=(
   libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The image viewer that bench/idle/run.sh measures next to the saver.
+  feh
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
