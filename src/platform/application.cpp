@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/workers.h"
 
 namespace platform {
 namespace {
@@ -52,12 +53,20 @@ int Application::DisplayColors() const {
   return colors >= 2 && colors <= 256 ? colors : -1;
 }
 
+int Application::WorkerThreads() const { return WorkerThreadsForThisMachine(); }
+
 void RunHandler(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
     App().ShowException(e);
   }
+}
+
+bool RunHandlerFor(const base::TLifeToken& token, const std::function<void()>& handler) {
+  const base::TLifeWatch watch = token.Watch();
+  RunHandler(handler);
+  return watch.Alive();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/lifetoken.h"
 #include "platform/mainloop.h"
 #include "platform/window.h"
 
@@ -37,6 +38,9 @@ public:
   // The display's palette size: -1 for true colour, else the number of palette colours.
   virtual int DisplayColors() const;
 
+  // Threads for platform::Workers: one a core; none in deterministic runs.
+  virtual int WorkerThreads() const;
+
 private:
   std::string title_ = "Saverengine";
 };
@@ -48,6 +52,9 @@ void SetApplication(Application* app);
 // Runs a handler the way event handlers run: an exception that escapes it is shown by the
 // standard handler and the program goes on.
 void RunHandler(const std::function<void()>& handler);
+// The same on behalf of the object holding the token. False when the handler destroyed that
+// object: the caller must then return without touching it.
+bool RunHandlerFor(const base::TLifeToken& token, const std::function<void()>& handler);
 
 // "Saver.x.scr" -> "Saver"; "/usr/bin/MYSAVER" -> "Mysaver".
 std::string ApplicationTitle(const std::string& programPath);
