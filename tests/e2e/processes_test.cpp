@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "e2e/e2e_support.h"
+#include "helpers/jpeg_writer.h"
 #include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
@@ -99,6 +101,29 @@ TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
   EXPECT_EQ(text.rfind("Plain: ", 0), 0u) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_EQ(text.substr(text.size() - 2), ".\n") << text;
+}
+
+// Backgrounds whose decodes take seconds together: the saver still ends at once on SIGTERM,
+// whatever it is decoding at that moment.
+TEST_F(Processes, SigtermEndsTheSaverWithinASecondWhileBackgroundsDecode) {
+  constexpr int kPictures = 40;
+  const testhelpers::Bytes jpeg = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(6000, 4000, 0x336699));
+  testhelpers::SaverPackage heavy;
+  for (int n = 0; n < kPictures; ++n) {
+    // Distinct items with the same picture: bytes after its end are never read.
+    testhelpers::Bytes padded = jpeg;
+    padded.resize(jpeg.size() + static_cast<std::size_t>(n) + 1, 0);
+    heavy.BackgroundBytes(n, padded);
+  }
+  package = heavy.WriteTo(dirs.Path("Heavy.scr"));
+  e2e::Process run(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << run.Stderr();
+  run.Signal(SIGTERM);
+  const auto signalled = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.Wait(30000), 0) << run.Stderr();
+  // The sanitized debug build does everything several times slower, its ending too.
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(SANITIZED_BUILD ? 3 : 1));
+  EXPECT_FALSE(CopyExists());
 }
 
 }  // namespace
