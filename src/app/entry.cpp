@@ -8,6 +8,7 @@
 #include "config/f_config.h"
 #include "config/f_preview.h"
 #include "framework/scrcontrol.h"
+#include "package/package.h"
 #include "platform/files.h"
 #include "platform/mutex.h"
 #include "saver/saver_factory.h"
@@ -55,6 +56,8 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
         mutex = platform::CreateNamedMutex(kMutexName);
         // Another start took the mutex between the test and now: it is the running saver.
         if (!mutex->Owned()) return 0;
+        // No other full-screen saver runs, so unheld temporary files are a killed run's.
+        platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
         CreateSaverForm(forms);
       }
       application->Loop().Run();

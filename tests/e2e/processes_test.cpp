@@ -42,6 +42,29 @@ TEST_F(Processes, ASecondFullScreenStartEndsSilentlyAndSigtermEndsTheFirstCleanl
   EXPECT_FALSE(e2e::SaverLockHeld());
 }
 
+// kill -9 leaves the dead run's package copy (and a track or clip, had one been playing); the
+// next full-screen start deletes them, and its own copy goes when it ends.
+TEST_F(Processes, TheNextStartCleansWhatAKilledSaverLeft) {
+  {
+    e2e::Process killed(Args("/s"), env);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld() && CopyExists(); }, 30000)) << killed.Stderr();
+    killed.Signal(SIGKILL);
+    ASSERT_EQ(killed.Wait(30000), 128 + SIGKILL);
+  }
+  ASSERT_TRUE(CopyExists()) << "nothing ran to remove it";
+  const std::string track = dirs.SystemDir() + "/temp.mid";
+  std::filesystem::copy_file(dirs.SystemDir() + "/temp.scr", track);
+
+  e2e::Process next(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld(); }, 30000)) << next.Stderr();
+  EXPECT_TRUE(e2e::WaitFor([&] { return !platform::FileExists(track); }, 30000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << next.Stderr();
+  next.Signal(SIGTERM);
+  EXPECT_EQ(next.Wait(30000), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dirs.SystemDir()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("temp.")) << entry.path();
+}
+
 TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
   for (const char* saverSwitch : {"/S", "-s", "s", "-S", "/x"}) {
     e2e::Process run(Args(saverSwitch), env);
