@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <string>
+#include <vector>
 
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
@@ -16,24 +17,6 @@ namespace app {
 namespace {
 
 constexpr const char* kMutexName = "Quorla";
-
-// The application's forms: destroyed last created first, each form's FormDestroy run before
-// anything of it goes.
-class ApplicationForms : public base::TComponent {
-public:
-  ApplicationForms() : base::TComponent(nullptr) {}
-  ~ApplicationForms() override {
-    for (int i = ComponentCount() - 1; i >= 0; --i)
-      if (auto* form = dynamic_cast<framework::TScrForm*>(Components(i))) form->Destroy();
-  }
-};
-
-// The command line as one text, program path quoted, for the run-mode dispatcher.
-std::string CommandLineOf(int argc, char** argv) {
-  std::string line = std::string("\"") + argv[0] + "\"";
-  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
-  return line;
-}
 
 }  // namespace
 
@@ -60,11 +43,11 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   platform::MediaDevicesScope media(mediaDevices);
 
   // A host daemon's window always means the full-screen saver.
-  const std::string firstParam = options.Hosted() ? "/s" : argc > 1 ? argv[1] : "";
-  framework::SetCommandLine(options.Hosted() ? std::string("\"") + argv[0] + "\" /s"
-                                             : CommandLineOf(argc, argv));
+  const std::vector<std::string> arguments =
+      options.Hosted() ? std::vector<std::string>{"/s"} : std::vector<std::string>(argv + 1, argv + argc);
+  const std::string firstParam = arguments.empty() ? "" : arguments.front();
   {
-    ApplicationForms forms;
+    framework::TScrForms forms(framework::ParseScrCommand(arguments));
     try {
       new config::TConfigForm(&forms);
       new config::TPreviewForm(&forms);
@@ -75,7 +58,7 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
         if (!mutex->Owned()) return 0;
         // No other full-screen saver runs, so unheld temporary files are a killed run's.
         platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
-        CreateSaverForm(&forms).release();  // owned by the forms
+        CreateSaverForm(forms);
       }
       application->Loop().Run();
     } catch (const base::Exception& e) {
