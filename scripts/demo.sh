@@ -13,16 +13,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=${BUILD_DIR:-build}
-# Optimised as the tests build it (-O2); the program that goes into the saver is stripped.
+# Optimised as the tests build it (-O2), which keeps the engine stripped and small enough to pack.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAVER_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target saverengine saverpack
 
-# A saver is the engine with its package appended; the engine must stay below the package's
-# index block, so the stripped program goes in.
 demo="$build/demo"
 mkdir -p "$demo"
-strip -o "$demo/engine" "$build/bin/saverengine"
-"$build/bin/saverpack" demo -o "$demo" --engine "$demo/engine" >/dev/null
+"$build/bin/saverpack" demo -o "$demo" --engine "$build/bin/saverengine" >/dev/null
 chmod +x "$demo/Demo.scr"
 echo "Demo saver: $demo/Demo.scr"
 

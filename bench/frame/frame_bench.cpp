@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_application.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "overlays/logo.h"
 #include "package/keys.h"
 #include "platform/files.h"
-#include "platform/sim/sim_application.h"
 #include "saver/f_saver.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include "backends/media/media_devices.h"
 #include "base/exceptions.h"
 #include "config/f_config.h"
 #include "config/f_preview.h"
 #include "framework/scrcontrol.h"
 #include "platform/files.h"
-#include "platform/media/media_devices.h"
 #include "platform/mutex.h"
 #include "saver/saver_factory.h"
 

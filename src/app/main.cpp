@@ -5,13 +5,14 @@
 
 #include "app/entry.h"
 #include "app/options.h"
+#include "app/program_name.h"
 #include "app/render.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: saverengine [--package FILE] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
-    "       saverengine [--package FILE] -window-id <id> | -root\n"
+    "       saverengine [--package FILE] --window-id <id> | --root\n"
     "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
     "\n"
     "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
@@ -20,9 +21,10 @@ constexpr const char* kUsage =
     "  /c, none         the configuration dialog\n"
     "  /p <id>          the preview inside the X11 window <id>\n"
     "  /a               password change (not available on this system)\n"
-    "  -window-id <id>  the saver inside the X11 window <id> of a screen-saver daemon, which\n"
-    "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same, and -root\n"
-    "                   draws on the root window\n"
+    "  --window-id <id> the saver inside the X11 window <id> of a screen-saver daemon, which\n"
+    "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same when no\n"
+    "                   other mode is named, and --root draws on the root window (or in\n"
+    "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n";
 
 }  // namespace
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   try {
     options = app::TakeEngineOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const app::OptionError& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << app::ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;
   }
   return app::RunEntry(argc, argv, options);

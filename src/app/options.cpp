@@ -35,14 +35,15 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--package" || arg == "-window-id") {
+    // A host daemon may spell its options with one dash or two.
+    if (arg == "--package" || arg == "-window-id" || arg == "--window-id") {
       if (!hasValue) throw OptionError(std::string(arg) + " needs a value");
       std::string value = argv[++i];
       if (arg == "--package")
         options.PackageFile = value;
       else
-        windowId = WindowIdOrThrow(value, "-window-id");
-    } else if (arg == "-root") {
+        windowId = WindowIdOrThrow(value, std::string(arg));
+    } else if (arg == "-root" || arg == "--root") {
       root = true;
     } else if (arg.starts_with("--")) {
       throw OptionError("unknown option " + std::string(arg) + " (see --help)");
@@ -55,7 +56,7 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
 
   if (windowId) {
     options.Placement = {Kind::HostWindow, *windowId};
-  } else if (hostWindowEnv && *hostWindowEnv) {
+  } else if (hostWindowEnv && *hostWindowEnv && (root || argc == 1)) {
     options.Placement = {Kind::HostWindow, WindowIdOrThrow(hostWindowEnv, "XSCREENSAVER_WINDOW")};
   } else if (root) {
     options.Placement = {Kind::RootWindow, 0};

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 
 namespace app {
 
@@ -22,8 +22,9 @@ public:
 };
 
 // Removes the engine's options from argv (argc shrinks; argv[argc] stays null). A host window
-// comes from -window-id, else from hostWindowEnv ($XSCREENSAVER_WINDOW) when set, else from
-// -root. Throws OptionError.
+// comes from -window-id, else from hostWindowEnv ($XSCREENSAVER_WINDOW) when set and the
+// command line names no other mode (it holds -root or nothing else), else from -root. Both
+// options are also taken with two dashes. Throws OptionError.
 EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEnv);
 
 // An X11 window id: decimal, or hexadecimal after "0x".

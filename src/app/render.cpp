@@ -8,15 +8,19 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/program_name.h"
+#include "backends/sim/json_trace.h"
+#include "backends/sim/png.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "platform/files.h"
-#include "platform/sim/json_trace.h"
-#include "platform/sim/png.h"
-#include "platform/sim/sim_media.h"
-#include "platform/sim/sim_application.h"
 #include "saver/saver_factory.h"
 
 namespace app {
 namespace {
+
+// The run completed, but the saver showed errors on the way.
+constexpr int kExitSaverErrors = 3;
 
 std::runtime_error Failure(const std::string& what, const std::string& path) {
   return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
@@ -80,7 +84,7 @@ std::string FramePath(const std::string& dir, platform::Millis time) {
   return dir + name;
 }
 
-void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
   CheckPackage(options.PackagePath);
   MakeOutputDir(options.OutputDir);
 
@@ -104,6 +108,7 @@ void RenderFrames(const TRenderOptions& options, const TFormFactory& createForm)
     if (!application.Clock().AdvanceTo(time)) break;
     platform::sim::WritePng(window.Screen(), FramePath(options.OutputDir, time));
   }
+  return int(application.ShownErrors().size());
 }
 
 int RunRender(int argc, char** argv) {
@@ -113,13 +118,12 @@ int RunRender(int argc, char** argv) {
       std::cout << kRenderUsage;
       return 0;
     }
-    RenderFrames(options, CreateSaverForm);
-    return 0;
+    return RenderFrames(options, CreateSaverForm) == 0 ? 0 : kExitSaverErrors;
   } catch (const ERenderUsage& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "saverengine: " << e.what() << "\n";
+    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
     return 1;
   }
 }

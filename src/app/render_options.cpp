@@ -17,7 +17,9 @@ const char* const kRenderUsage =
     "  --at MS,...              frame times in milliseconds\n"
     "  --duration MS --every MS a frame every MS milliseconds from 0 up to the duration\n"
     "  --trace FILE             the run's events, one JSON object a line\n"
-    "Times are 0 to 9999999 ms. Without --at and --duration: frames at 0, 1000, ..., 5000.\n";
+    "Times are 0 to 9999999 ms. Without --at and --duration: frames at 0, 1000, ..., 5000.\n"
+    "Exit status: 0 the run completed; 3 it completed, but the saver showed errors (on\n"
+    "standard error); 1 the package or a frame file could not be used; 2 bad arguments.\n";
 
 namespace {
 

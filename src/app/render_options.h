@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_application.h"
 #include "platform/mainloop.h"
-#include "platform/sim/sim_application.h"
 
 namespace app {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "components/controls.h"
 #include "framework/scrcontrol.h"
 #include "framework/scrdialog.h"
 #include "framework/scrgeneral.h"
@@ -16,7 +17,6 @@
 #include "framework/scrsettings.h"
 #include "package/package.h"
 #include "package/registry.h"
-#include "platform/controls.h"
 #include "support/JpgImg/jpgimg.h"
 
 namespace config {

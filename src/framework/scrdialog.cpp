@@ -1,5 +1,6 @@
 #include "framework/scrdialog.h"
 
+#include "components/modal.h"
 #include "framework/scrgeneral.h"
 #include "framework/scrsettings.h"
 #include "platform/application.h"
@@ -30,7 +31,7 @@ TModalResult TScrDialog::ShowModal() {
   Form->SetModalResult(TModalResult::mrNone);
   LoadGeneralSettings(*this);
   platform::RunHandler([this] { FormShow(this); });
-  return platform::App().RunModal(*Form);
+  return platform::RunModal(*Form);
 }
 
 }  // namespace framework

@@ -3,8 +3,8 @@
 // hang from Form, the dialog's window as plain controls; the backend shows them.
 #include <string>
 
+#include "components/controls.h"
 #include "framework/scrform.h"
-#include "platform/controls.h"
 
 namespace framework {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "components/controls.h"
 #include "framework/scrsettings.h"
-#include "platform/controls.h"
 
 namespace framework {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's hot-corner picture: a monitor whose four screen corners show what moving the
 // mouse pointer there does.
-#include "platform/controls.h"
+#include "components/controls.h"
 
 namespace framework {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "base/component.h"
-#include "platform/controls.h"
+#include "components/controls.h"
 
 namespace framework {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "components/destroywatch.h"
+#include "components/timercomponent.h"
 #include "platform/mainloop.h"
-#include "support/destroywatch.h"
-#include "support/timercomponent.h"
 
 namespace framework {
 

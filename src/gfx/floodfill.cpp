@@ -54,6 +54,9 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     PaintSpan(target_, py, left, right, PATCOPY, brush);
   };
 
+  // A seed of the border colour fills nothing, not even the rows beside it.
+  if (!inside(target_.Scanline(y), x, y)) return;
+
   std::vector<TFillSegment>& stack = scratch.segments;
   stack.clear();
   stack.reserve(2 * static_cast<std::size_t>(height) + 16);  // what most fills need; deeper ones grow

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "support/thdtimer/thdtimer.h"
-#include "support/timer.h"
 
 namespace overlays {
 

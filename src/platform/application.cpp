@@ -44,8 +44,6 @@ void Application::ShowException(const std::exception& e) {
 
 // SCREENSAVER_DISPLAY_COLORS=256 (or fewer) stands for a palette display; anything else is
 // true colour.
-TModalResult Application::RunModal(TForm&) { return TModalResult::mrCancel; }
-
 int Application::DisplayColors() const {
   const char* text = std::getenv("SCREENSAVER_DISPLAY_COLORS");
   const int colors = text ? std::atoi(text) : 0;

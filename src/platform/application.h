@@ -2,10 +2,10 @@
 // The application object: the main loop, the title, the standard exception handler, and the
 // factory of windows. A backend installs one with SetApplication before any form exists.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/mainloop.h"
 #include "platform/window.h"
 
@@ -30,10 +30,6 @@ public:
   // preview window inside a host window given by number.
   virtual std::unique_ptr<Window> CreateSaverWindow() = 0;
   virtual std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) = 0;
-
-  // Shows the form as a modal dialog until its modal result is set, and returns that result.
-  // Without a screen nothing can be shown: the dialog ends at once with mrCancel.
-  virtual TModalResult RunModal(TForm& form);
 
   // Ends the run: the loop stops after the handler that calls it.
   virtual void Terminate() { Loop().Quit(); }

@@ -5,7 +5,7 @@
 #include "saver/f_saver_media.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
-#include "support/timer.h"
+#include "components/timer.h"
 
 namespace saver {
 namespace {

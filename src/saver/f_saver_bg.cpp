@@ -14,7 +14,7 @@
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/JpgImg/jpgimg.h"
-#include "support/timer.h"
+#include "components/timer.h"
 
 namespace saver {
 namespace {

@@ -13,7 +13,7 @@
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/thdtimer/thdtimer.h"
-#include "support/timer.h"
+#include "components/timer.h"
 
 namespace saver {
 namespace {
@@ -59,17 +59,19 @@ constexpr IntKey kPreferenceKeys[] = {
 // of them: a box beyond this size would exhaust memory rather than show anything.
 constexpr long long kMaxBoxPixels = 4096LL * 4096LL;
 
-// Each logo keeps about thirty box-sized bitmaps (its pictures, masks and the two effects'
-// working bitmaps) and steps them all through every transition, so the boxes of all logos
-// together are held to the screen's area, and at least to a 1024 x 1024 area: boxes scale with
-// the screen, and logos that together cover more than it show nothing more.
-long long MaxAllBoxesPixels(int screenWidth, int screenHeight) {
-  return std::max(1024LL * 1024LL, static_cast<long long>(screenWidth) * screenHeight);
-}
+// Each logo keeps box-sized bitmaps: its pictures and masks, and about thirty working bitmaps of
+// its two effects. All logos together get a fixed memory budget, the same on every screen.
+constexpr long long kWorkingBitmapsPerLogo = 30;
+constexpr long long kMaxAllLogoBytes = 256LL * 1024 * 1024;
 
 long long BoxPixels(const TLogo& logo) {
   if (logo.BigWidthLogo <= 0 || logo.BigHeightLogo <= 0) return 0;
   return static_cast<long long>(logo.BigWidthLogo) * logo.BigHeightLogo;
+}
+
+long long BitmapBytes(const TLogo& logo) {
+  return BoxPixels(logo) * static_cast<long long>(sizeof(gfx::Pixel)) *
+         (kWorkingBitmapsPerLogo + 2LL * logo.NumberLogo());
 }
 
 void CheckBoxSize(const TLogo& logo, int i) {
@@ -80,13 +82,13 @@ void CheckBoxSize(const TLogo& logo, int i) {
 }
 
 // Logos 0 to i, those with pictures, counted before logo i composes any bitmap.
-void CheckAllBoxes(const std::array<std::unique_ptr<TLogo>, kMaxLogos>& logos, int i, long long limit) {
-  long long pixels = 0;
+void CheckAllBitmaps(const std::array<std::unique_ptr<TLogo>, kMaxLogos>& logos, int i) {
+  long long bytes = 0;
   for (int k = 0; k <= i; ++k)
-    if (logos[k]->NumberLogo() > 0) pixels += BoxPixels(*logos[k]);
-  if (pixels > limit)
-    throw base::EConvertError("'" + std::to_string(pixels) + "' is out of range for the box pixels of logos 0 to " +
-                              std::to_string(i) + " together (at most " + std::to_string(limit) + ")");
+    if (logos[k]->NumberLogo() > 0) bytes += BitmapBytes(*logos[k]);
+  if (bytes > kMaxAllLogoBytes)
+    throw base::EConvertError("'" + std::to_string(bytes) + "' is out of range for the bitmap bytes of logos 0 to " +
+                              std::to_string(i) + " together (at most " + std::to_string(kMaxAllLogoBytes) + ")");
 }
 
 // The picture a logo brings in next is the one after the picture entering now.
@@ -150,10 +152,10 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
   logo.SetNumberLogo(std::max(0, CountAtMost(numberKey, Package.SettingInt(numberKey), TLogo::kMaxPictures)));
   for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
   for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(Key(key.name, i));
-  CheckBoxSize(logo, i);
-  CheckAllBoxes(Logos, i, MaxAllBoxesPixels(ScreenWidth, ScreenHeight));
-
+  // A logo without pictures never starts and allocates nothing, so its box is not checked.
   if (logo.NumberLogo() <= 0) return;
+  CheckBoxSize(logo, i);
+  CheckAllBitmaps(Logos, i);
   // The dialog stores the entries it counts, each under its own logo number; a logo beyond
   // them keeps its content values instead of failing on values nobody wrote.
   if (i < preferenceEntries) ReadLogoPreferences(logo, i);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "overlays/motionpath.h"
-#include "platform/mediaplayer.h"
+#include "components/mediaplayer.h"
 #include "saver/f_saver.h"
 
 namespace saver {

@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/program_name.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,28 @@ TEST(EngineOptions, TakesItsOwnOptionsAndLeavesTheSwitches) {
       {{"e", "-root"}, "0x99", {}, Kind::HostWindow, 0x99, ""},
       {{"e", "-root"}, "", {}, Kind::RootWindow, 0, ""},
       {{"e", "-root", "-platform", "xcb"}, nullptr, {"-platform", "xcb"}, Kind::RootWindow, 0, ""},
+      // The two-dash spellings a daemon passes.
+      {{"e", "--root"}, nullptr, {}, Kind::RootWindow, 0, ""},
+      {{"e", "--root"}, "77", {}, Kind::HostWindow, 77, ""},
+      {{"e", "--window-id", "0x2a"}, nullptr, {}, Kind::HostWindow, 0x2a, ""},
+      // The environment names the host window only when the command line names no other mode.
+      {{"e"}, "0x99", {}, Kind::HostWindow, 0x99, ""},
+      {{"e", "--package", "A.scr"}, "0x99", {}, Kind::HostWindow, 0x99, "A.scr"},
+      {{"e", "/c"}, "0x99", {"/c"}, Kind::Screen, 0, ""},
+      {{"e", "/p", "12"}, "0x99", {"/p", "12"}, Kind::Screen, 0, ""},
+      {{"e", "/a"}, "0x99", {"/a"}, Kind::Screen, 0, ""},
+      {{"e", "/S"}, "0x99", {"/S"}, Kind::Screen, 0, ""},
+      {{"e", "/s"}, "nonsense", {"/s"}, Kind::Screen, 0, ""},
   };
   for (const Case& c : cases) {
     Argv argv(c.args);
     app::EngineOptions options = app::TakeEngineOptions(argv.argc, argv.pointers.data(), c.env);
-    EXPECT_EQ(argv.Rest(), c.rest) << c.args[1];
+    const std::string what = c.args.back() + (c.env ? std::string(" with ") + c.env : "");
+    EXPECT_EQ(argv.Rest(), c.rest) << what;
     EXPECT_EQ(argv.pointers[std::size_t(argv.argc)], nullptr);
-    EXPECT_EQ(options.Placement.kind, c.kind) << c.args[1];
-    EXPECT_EQ(options.Placement.window, c.window) << c.args[1];
-    EXPECT_EQ(options.PackageFile.value_or(""), c.package) << c.args[1];
+    EXPECT_EQ(options.Placement.kind, c.kind) << what;
+    EXPECT_EQ(options.Placement.window, c.window) << what;
+    EXPECT_EQ(options.PackageFile.value_or(""), c.package) << what;
   }
 }
 
@@ -63,7 +77,9 @@ TEST(EngineOptions, RefusesBadValuesWithOneLine) {
       {{"e", "-window-id", "0"}, nullptr},
       {{"e", "-window-id", "0x100000000"}, nullptr},
       {{"e", "-window-id", "12abc"}, nullptr},
-      {{"e", "/s"}, "nonsense"},
+      {{"e", "--window-id"}, nullptr},
+      {{"e"}, "nonsense"},
+      {{"e", "--root"}, "nonsense"},
       {{"e", "--bogus"}, nullptr},
   };
   for (const Case& c : cases) {
@@ -75,6 +91,12 @@ TEST(EngineOptions, RefusesBadValuesWithOneLine) {
       EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
     }
   }
+}
+
+TEST(EngineOptions, ErrorLinesNameTheProgramThatRan) {
+  EXPECT_EQ(app::ProgramName("/home/me/savers/Demo.scr"), "Demo.scr");
+  EXPECT_EQ(app::ProgramName("Demo.scr"), "Demo.scr");
+  EXPECT_EQ(app::ProgramName(""), "saverengine");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "helpers/temp_dirs.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 #include "platform/trace.h"
 
 namespace {
@@ -75,8 +75,9 @@ struct RenderRun : testing::Test {
 
 TEST_F(RenderRun, EachFrameShowsTheStateAfterTheEventsDueByItsTime) {
   TBlinkForm::destroyed = 0;
-  app::RenderFrames(Options({0, 99, 100, 250}),
-                    [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, false); });
+  EXPECT_EQ(app::RenderFrames(Options({0, 99, 100, 250}),
+                              [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, false); }),
+            0);
   const struct {
     platform::Millis time;
     gfx::Pixel colour;
@@ -98,8 +99,9 @@ TEST_F(RenderRun, EachFrameShowsTheStateAfterTheEventsDueByItsTime) {
 
 TEST_F(RenderRun, ErrorsTheSaverShowsGoToStandardErrorAndTheTraceAndTheRunGoesOn) {
   testing::internal::CaptureStderr();
-  app::RenderFrames(Options({300}),
-                    [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, true); });
+  EXPECT_EQ(app::RenderFrames(Options({300}),
+                              [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, true); }),
+            1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Blink: '' is not a valid integer value.\n");
   EXPECT_EQ(platform::sim::ReadPng(app::FramePath(dirs.Path("frames"), 300)).GetPixel(0, 0), kColours[0]);
   const std::string trace = ReadText(dirs.Path("trace.json"));

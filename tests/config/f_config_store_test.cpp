@@ -12,7 +12,7 @@
 #include "package/registry.h"
 #include "platform/files.h"
 #include "platform/regstore.h"
-#include "platform/sim/sim_application.h"
+#include "backends/sim/sim_application.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
-#include "platform/sim/sim_application.h"
-#include "platform/sim/sim_window.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "e2e/e2e_support.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 
 namespace {
 

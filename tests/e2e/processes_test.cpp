@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "e2e/e2e_support.h"
+#include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
 
@@ -49,12 +50,22 @@ TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
   }
 }
 
-TEST_F(Processes, BadEngineOptionsFailWithOneLine) {
-  for (const char* option : {"-window-id", "--nonsense"}) {
-    e2e::Process run({SAVERENGINE_PATH, option}, env);
-    EXPECT_EQ(run.Wait(30000), 2) << option;
-    std::string text = run.Stderr();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+// The line names the program as it was started: a saver file, not the engine it was made from.
+TEST_F(Processes, BadEngineOptionsFailWithOneLineNamingTheProgram) {
+  const std::string saver = dirs.Path("Demo.scr");
+  std::filesystem::create_symlink(SAVERENGINE_PATH, saver);
+  const struct {
+    const char* option;
+    const char* line;
+  } cases[] = {
+      {"-window-id", "Demo.scr: -window-id needs a value\n"},
+      {"--window-id", "Demo.scr: --window-id needs a value\n"},
+      {"--foo", "Demo.scr: unknown option --foo (see --help)\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::Process run({saver, c.option}, env);
+    EXPECT_EQ(run.Wait(30000), 2) << c.option;
+    EXPECT_EQ(run.Stderr(), c.line);
   }
 }
 
@@ -70,3 +81,13 @@ TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
 }
 
 }  // namespace
+
+TEST_F(Processes, RenderExitsWithThreeWhenTheSaverShowedErrors) {
+  const std::string broken =
+      testhelpers::SaverPackage().Set("BgEnabled", "true").Set("BgImgCount", "4x").WriteTo(dirs.Path("Broken.scr"));
+  for (const auto& [saver, status] : {std::pair{package, 0}, std::pair{broken, 3}}) {
+    e2e::Process run({SAVERENGINE_PATH, "--render", dirs.Path("frames"), "--package", saver, "--at", "0"}, env);
+    EXPECT_EQ(run.Wait(60000), status) << saver;
+    EXPECT_EQ(run.Stderr(), status == 0 ? "" : "Broken: '4x' is not a valid integer value.\n") << saver;
+  }
+}

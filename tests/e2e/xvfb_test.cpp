@@ -16,7 +16,7 @@
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -8,7 +8,7 @@
 #include "framework/scrform.h"
 #include "framework/scrsettings.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/sim_application.h"
+#include "backends/sim/sim_application.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "framework/scrform.h"
 #include "framework/scrinput.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/sim_application.h"
-#include "platform/sim/sim_window.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_window.h"
 
 namespace {
 

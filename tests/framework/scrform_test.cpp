@@ -4,7 +4,7 @@
 
 #include "base/exceptions.h"
 #include "framework/scrform.h"
-#include "platform/sim/sim_application.h"
+#include "backends/sim/sim_application.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "framework/scrmonitor.h"
 #include "framework/scrsettings.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/sim_application.h"
+#include "backends/sim/sim_application.h"
 
 namespace {
 

@@ -33,6 +33,8 @@ TEST_P(Flood, FillsThrough4ConnectedPixelsUpToTheBorder) {
       {"through pixels already of the fill colour", {"..g..", "##g##", "..g.."}, {0, 0}, black,
        {"ggggg", "##g##", "ggggg"}},
       {"seed on the border", {"#...", "...."}, {0, 0}, black, {"#...", "...."}},
+      // The rows above and below a seed on the border are not its neighbours' to fill.
+      {"seed on a border line", {"....", "....", "####", "...."}, {1, 2}, black, {"....", "....", "####", "...."}},
       {"seed outside", {"....", "...."}, {4, 0}, black, {"....", "...."}},
   };
   for (const Case& c : cases) {

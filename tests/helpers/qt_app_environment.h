@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/application.h"
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 
 namespace testhelpers {
 

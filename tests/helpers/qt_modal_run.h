@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "platform/controls.h"
+#include "components/controls.h"
 
 namespace testhelpers {
 

@@ -10,8 +10,8 @@
 
 #include "base/component.h"
 #include "helpers/virtual_app.h"
-#include "platform/headless_app.h"
-#include "platform/plain_loop.h"
+#include "helpers/headless_app.h"
+#include "helpers/plain_loop.h"
 
 namespace testhelpers {
 

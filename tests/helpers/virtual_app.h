@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless_app.h"
-#include "platform/sim/virtual_loop.h"
+#include "helpers/headless_app.h"
+#include "backends/sim/virtual_loop.h"
 
 namespace testhelpers {
 

@@ -10,7 +10,7 @@
 #include "effects/bgeffect/bgeffect.h"
 #include "helpers/virtual_app.h"
 #include "support/thdtimer/thdtimer.h"
-#include "support/timer.h"
+#include "components/timer.h"
 
 namespace overlays {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/plain_loop.h"
+#include "helpers/plain_loop.h"
 
 namespace {
 

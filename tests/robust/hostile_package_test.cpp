@@ -221,24 +221,21 @@ TEST(HostilePackage, CountsAndSizesAboveTheTables) {
 }
 
 // Boxes a logo could well have, but seven of them: the logos that fit are built and the one
-// that passes the limit is named.
-TEST(HostilePackage, LogoBoxesTogetherStopAtTheLimit) {
+// that passes the budget is named, the same on a small and on a large screen.
+TEST(HostilePackage, LogoBitmapsTogetherStopAtTheBudget) {
   HostilePackage package = FullPackage();
   package.SetSettings("BigWidthLogo", "600");
   package.SetSettings("BigHeightLogo", "600");
-  const HostileOutcome outcome = RunHostileCase("seven 600 x 600 logo boxes", package);
-  EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
-  EXPECT_EQ(outcome.shown, std::vector<std::string>{"'1080000' is out of range for the box pixels "
-                                                    "of logos 0 to 2 together (at most 1048576)"});
-
-  // On a larger screen the boxes together may cover its area: the seventh box passes it.
   HostileEnvironment wide;
   wide.screenWidth = 1920;
   wide.screenHeight = 1080;
-  const HostileOutcome onWide = RunHostileCase("seven 600 x 600 logo boxes on 1920 x 1080", package, wide);
-  EXPECT_TRUE(onWide.faults.empty()) << Describe(onWide);
-  EXPECT_EQ(onWide.shown, std::vector<std::string>{"'2160000' is out of range for the box pixels "
-                                                   "of logos 0 to 5 together (at most 2073600)"});
+  for (const HostileEnvironment& environment : {HostileEnvironment{}, wide}) {
+    const HostileOutcome outcome = RunHostileCase("seven 600 x 600 logo boxes", package, environment);
+    EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
+    // 600 x 600 x 4 bytes x (30 + 2 x pictures), with 1, 2, 3, 1, 2, 3 pictures.
+    EXPECT_EQ(outcome.shown, std::vector<std::string>{"'293760000' is out of range for the bitmap bytes "
+                                                      "of logos 0 to 5 together (at most 268435456)"});
+  }
 }
 
 Bytes Garbage(std::size_t size, std::uint32_t seed) {

@@ -132,6 +132,21 @@ TEST(SaverFrames, LogoSetUpErrorsStopTheHandOverBeforeTheFrames) {
   }
 }
 
+// The logo bitmaps have one memory budget on every screen, and only logos that run count: two
+// large boxes run on a small screen, beside a logo without pictures whose box is past any limit.
+TEST(SaverFrames, LogoLimitsCountTheBitmapsOfRunningLogosOnly) {
+  SaverRun run;
+  SaverPackage package;
+  package.Background(0, SolidBitmap(40, 30, kBlue));
+  package.Logo(0, 900, 700, SolidBitmap(10, 8, kGreen), false).Logo(1, 700, 650, SolidBitmap(10, 8, kRed), true);
+  package.LogoWithoutPictures(2, 5000, 4000);
+  testing::internal::CaptureStderr();
+  run.Start(package);
+  run.At(100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(run.Trace().Of("frames-start").empty());
+}
+
 // The dialog stores the logo entries it counts, each under its logo number: one for each logo
 // with pictures among the first ten, or only the video's (as logo 0) when there is a video. A
 // key holding just those starts every logo, and a logo beyond them keeps its content speed; a

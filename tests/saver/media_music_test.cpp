@@ -8,7 +8,7 @@
 
 #include "helpers/media_writer.h"
 #include "package/keys.h"
-#include "platform/sim/sim_media.h"
+#include "backends/sim/sim_media.h"
 #include "saver/f_saver_media.h"
 #include "saver_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "helpers/media_writer.h"
-#include "platform/sim/sim_media.h"
-#include "platform/sim/sim_window.h"
+#include "backends/sim/sim_media.h"
+#include "backends/sim/sim_window.h"
 #include "support/thdtimer/thdtimer.h"
 #include "saver/f_saver_media.h"
 #include "saver_fixture.h"

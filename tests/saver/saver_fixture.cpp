@@ -7,7 +7,7 @@
 
 #include "package/registry.h"
 #include "platform/files.h"
-#include "platform/sim/sim_window.h"
+#include "backends/sim/sim_window.h"
 
 namespace saver_tests {
 

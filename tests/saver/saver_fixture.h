@@ -13,7 +13,7 @@
 #include "gfx/bitmap.h"
 #include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/sim_application.h"
+#include "backends/sim/sim_application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 

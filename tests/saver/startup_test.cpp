@@ -6,8 +6,8 @@
 #include "helpers/jpeg_writer.h"
 #include "helpers/media_writer.h"
 #include "platform/files.h"
-#include "platform/sim/sim_media.h"
-#include "platform/sim/sim_window.h"
+#include "backends/sim/sim_media.h"
+#include "backends/sim/sim_window.h"
 #include "saver_fixture.h"
 #include "support/JpgImg/jpgimg.h"
 

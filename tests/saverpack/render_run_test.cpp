@@ -8,7 +8,7 @@
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
-#include "platform/sim/png.h"
+#include "backends/sim/png.h"
 #include "saverpack/programs.h"
 
 namespace {

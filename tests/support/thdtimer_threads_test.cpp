@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless_app.h"
-#include "platform/plain_loop.h"
+#include "helpers/headless_app.h"
+#include "helpers/plain_loop.h"
 #include "support/thdtimer/thdtimer.h"
 
 namespace {

@@ -18,6 +18,11 @@
 namespace saverpack {
 namespace {
 
+// How an engine that is too large is made to fit.
+constexpr const char* kEngineSizeHint =
+    " (a debug or sanitizer build is too large: build with -DCMAKE_BUILD_TYPE=Release or "
+    "RelWithDebInfo, which strip the engine, or strip this one with 'strip -o engine.stripped ENGINE')";
+
 // Settings texts are a few kilobytes.
 constexpr std::int64_t kMaxSettingsBytes = 16 * 1024 * 1024;
 
@@ -29,14 +34,15 @@ struct TPlacedItem {
 };
 
 // The whole file, refused before reading when it is not below the limit.
-std::string ReadWholeFile(const std::string& path, const std::string& what, std::int64_t limit) {
+std::string ReadWholeFile(const std::string& path, const std::string& what, std::int64_t limit,
+                          const std::string& hint = "") {
   const auto cannotRead = [&](const std::string& reason) { return EPackError("cannot read the " + what + " " + path + ": " + reason); };
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw cannotRead(std::strerror(errno));
   if (!S_ISREG(info.st_mode)) throw cannotRead("not a file");
   if (info.st_size >= limit)
     throw EPackError("the " + what + " " + path + " is " + std::to_string(info.st_size) + " bytes; it must be below " +
-                     std::to_string(limit));
+                     std::to_string(limit) + hint);
   std::ifstream in(path, std::ios::binary);
   std::string bytes(std::size_t(info.st_size), '\0');
   if (!in.read(bytes.data(), std::streamsize(bytes.size()))) throw cannotRead(std::strerror(errno));
@@ -146,7 +152,7 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 }
 
 std::vector<std::string> BuildPackage(const TBuildOptions& options) {
-  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset);
+  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   base::TStringList settings;
   settings.SetText(settingsText);

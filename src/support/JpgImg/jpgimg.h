@@ -5,7 +5,7 @@
 
 #include "base/component.h"
 #include "base/streams.h"
-#include "support/JpgImg/image.h"
+#include "components/image.h"
 #include "support/JpgImg/jpgoptions.h"
 
 namespace support {

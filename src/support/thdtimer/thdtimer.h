@@ -6,7 +6,7 @@
 
 #include "platform/mainloop.h"
 #include "support/thdtimer/timerthread.h"
-#include "support/timercomponent.h"
+#include "components/timercomponent.h"
 
 namespace support {
 

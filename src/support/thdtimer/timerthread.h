@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/mainloop.h"
-#include "support/destroywatch.h"
+#include "components/destroywatch.h"
 
 namespace support {
 

@@ -1,0 +1,134 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "backends/posix/fd.h"
+#include "base/exceptions.h"
+
+namespace platform {
+namespace {
+
+std::optional<std::string> moduleOverride;
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// An environment value that names an absolute path; relative ones are ignored, as the XDG
+// rules ask.
+std::optional<std::string> AbsoluteEnv(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::nullopt;
+  return WithoutTrailingSeparators(value);
+}
+
+std::string RuntimeDirPath() {
+  if (const char* dir = std::getenv("SCREENSAVER_SYSTEM_DIR"); dir && *dir) return dir;
+  if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) return *runtime + "/screensaver";
+  return AbsoluteEnv("TMPDIR").value_or("/tmp") + "/screensaver-" + std::to_string(::geteuid());
+}
+
+[[noreturn]] void Refuse(const std::string& dir, const char* why) {
+  throw base::EFOpenError("The runtime directory " + dir + " " + why);
+}
+
+// Others must not be able to plant or swap the files the saver reads back, so the directory
+// has to be a real directory of this user that nobody else may write to.
+void EnsurePrivateDir(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    Refuse(dir, (std::string("cannot be created: ") + std::strerror(errno)).c_str());
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) Refuse(dir, "cannot be examined");
+  if (S_ISLNK(st.st_mode)) Refuse(dir, "is a symbolic link");
+  if (!S_ISDIR(st.st_mode)) Refuse(dir, "is not a directory");
+  if (st.st_uid != ::geteuid()) Refuse(dir, "belongs to another user");
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) Refuse(dir, "is writable by other users");
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Copies the whole source into the destination; false on a read or write error.
+bool CopyContents(int from, int to) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (posix::WriteFully(to, buffer.data(), n) != n) return false;
+  }
+}
+
+}  // namespace
+
+std::string SystemDir() {
+  std::string dir = WithoutTrailingSeparators(RuntimeDirPath());
+  EnsurePrivateDir(dir);
+  return dir;
+}
+
+std::string ModuleFileName() {
+  if (moduleOverride) return *moduleOverride;
+  std::vector<char> buffer(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+void SetModuleFileName(const std::string& path) {
+  if (path.empty())
+    moduleOverride.reset();
+  else
+    moduleOverride = path;
+}
+
+TCopyResult CopyFile(const std::string& from, const std::string& to) {
+  posix::UniqueFd source = posix::OpenFile(from, O_RDONLY | O_NONBLOCK);
+  if (!source.Valid() || !IsRegularFile(source.Get()) || !posix::TryLock(source.Get(), LOCK_SH))
+    return TCopyResult::crSourceFailed;
+  // Opened without O_TRUNC: the contents go only once the lock shows nobody else holds the file.
+  posix::UniqueFd dest = posix::OpenFile(to, O_WRONLY | O_CREAT | O_NONBLOCK);
+  if (!dest.Valid() || !IsRegularFile(dest.Get())) return TCopyResult::crDestinationFailed;
+  if (SameFile(source.Get(), dest.Get())) return TCopyResult::crCopied;
+  if (!posix::TryLock(dest.Get(), LOCK_EX)) return TCopyResult::crDestinationHeld;
+  if (::ftruncate(dest.Get(), 0) != 0 || !CopyContents(source.Get(), dest.Get())) {
+    ::unlink(to.c_str());
+    return TCopyResult::crDestinationFailed;
+  }
+  return TCopyResult::crCopied;
+}
+
+bool DeleteFile(const std::string& path) {
+  // A file another opener holds stays, as it would where open files cannot be deleted; the
+  // lock is kept until the name is gone so nobody can take the file in between.
+  posix::UniqueFd fd = posix::OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd.Valid() && !posix::TryLock(fd.Get(), LOCK_EX)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+void SetNormalAttributes(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "backends/qt/qt_application.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
+#include <QScreen>
+
+#include <cstdlib>
+
+#include "backends/qt/qt_dialog.h"
+#include "backends/qt/qt_window.h"
+#include "backends/qt/qt_x11.h"
+#include "base/exceptions.h"
+
+namespace platform::qt {
+namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The toolkit aborts the process when it finds no display; say so plainly instead.
+void RequireDisplay() {
+  if (HasEnv("QT_QPA_PLATFORM") || HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return;
+  throw base::Exception("No display to show the saver on (DISPLAY is not set)");
+}
+
+int& CheckedArgc(int& argc) {
+  RequireDisplay();
+  return argc;
+}
+
+}  // namespace
+
+QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
+    : app_(CheckedArgc(argc), argv), signals_([this] { Terminate(); }), placement_(placement) {
+  QApplication::setQuitOnLastWindowClosed(false);
+  SetModalRunner(this);
+}
+
+QtApplication::~QtApplication() { SetModalRunner(nullptr); }
+
+void QtApplication::ShowException(const std::exception& e) {
+  if (placement_.kind != SaverPlacement::Kind::Screen ||
+      QGuiApplication::platformName() == "offscreen") {
+    Application::ShowException(e);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+                  QString::fromStdString(std::string(e.what()) + "."), QMessageBox::Ok);
+  // Over the full-screen saver, which stays on top of other windows and gets the focus back
+  // afterwards, so that a key ends it again.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  QPointer<QWindow> previous = QGuiApplication::focusWindow();
+  box.exec();
+  if (previous) previous->requestActivate();
+}
+
+std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
+  switch (placement_.kind) {
+    case SaverPlacement::Kind::Screen:
+      return std::make_unique<QtSaverWindow>(std::nullopt);
+    case SaverPlacement::Kind::HostWindow:
+      return std::make_unique<QtSaverWindow>(placement_.window);
+    case SaverPlacement::Kind::RootWindow:
+      return std::make_unique<QtSaverWindow>(X11RootWindow());
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Window> QtApplication::CreatePreviewWindow(std::uint64_t hostWindow) {
+  return std::make_unique<QtSaverWindow>(hostWindow);
+}
+
+int QtApplication::DisplayColors() const {
+  int simulated = Application::DisplayColors();
+  if (simulated != -1) return simulated;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  int depth = screen ? screen->depth() : 32;
+  return depth <= 8 ? 1 << depth : -1;
+}
+
+TModalResult QtApplication::RunModal(TForm& form) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QtDialog dialog(form, DialogScale(screen ? screen->logicalDotsPerInch() : 96));
+  return dialog.Run();
+}
+
+std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement) {
+  return std::make_unique<QtApplication>(argc, argv, placement);
+}
+
+}  // namespace platform::qt

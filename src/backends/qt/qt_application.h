@@ -1,0 +1,36 @@
+#pragma once
+// The application object of the real program.
+#include <QApplication>
+
+#include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_loop.h"
+#include "backends/qt/qt_signals.h"
+#include "components/modal.h"
+#include "platform/application.h"
+
+namespace platform::qt {
+
+class QtApplication : public Application, public ModalRunner {
+public:
+  QtApplication(int& argc, char** argv, SaverPlacement placement);
+  ~QtApplication() override;
+
+  MainLoop& Loop() override { return loop_; }
+  // A message box with the error icon; standard error where nobody could see a box (inside a
+  // host daemon's window, or without a real screen).
+  void ShowException(const std::exception& e) override;
+  std::unique_ptr<Window> CreateSaverWindow() override;
+  std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
+  // A palette display's colour count (a screen of at most 8 bits), else -1.
+  int DisplayColors() const override;
+  // A modal dialog mirroring the form, scaled with the primary screen's resolution.
+  TModalResult RunModal(TForm& form) override;
+
+private:
+  QApplication app_;
+  QtLoop loop_;
+  TerminationSignals signals_;
+  SaverPlacement placement_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,52 @@
+#include "backends/qt/qt_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace platform::qt {
+namespace {
+
+int pipeFds[2] = {-1, -1};
+
+void OnSignal(int) {
+  char c = 1;
+  (void)!::write(pipeFds[1], &c, 1);
+}
+
+void Install(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // A second signal, should the clean-up hang, ends the program the default way.
+  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals(std::function<void()> onSignal)
+    : onSignal_(std::move(onSignal)) {
+  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+    char buffer[16];
+    while (::read(pipeFds[0], buffer, sizeof buffer) > 0) {
+    }
+    onSignal_();
+  });
+  Install(OnSignal);
+}
+
+TerminationSignals::~TerminationSignals() {
+  if (!notifier_) return;
+  Install(SIG_DFL);
+  notifier_.reset();
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  pipeFds[0] = pipeFds[1] = -1;
+}
+
+}  // namespace platform::qt

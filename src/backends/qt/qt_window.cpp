@@ -1,0 +1,207 @@
+#include "backends/qt/qt_window.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "backends/qt/qt_x11.h"
+#include "base/exceptions.h"
+
+namespace platform::qt {
+namespace {
+
+// A view of the bitmap's pixels: 0x00RRGGBB words are the toolkit's opaque RGB32 format.
+QImage Wrap(const gfx::TBitmap& bitmap, qreal ratio) {
+  QImage image(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+               qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+QSize DeviceSize(QSize logical, qreal ratio) {
+  return QSize(int(std::lround(logical.width() * ratio)),
+               int(std::lround(logical.height() * ratio)));
+}
+
+// How often a host window is looked at. Hosts resize and close rarely, and a look costs a
+// round trip to the server.
+constexpr int kHostWatchMs = 200;
+
+std::string HexId(std::uint64_t id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
+  return text;
+}
+
+}  // namespace
+
+void QtPanel::SetBounds(const TRect& bounds) {
+  TRect old = bounds_;
+  bounds_ = bounds;
+  if (!visible_) return;
+  owner_.PresentPanel(old);
+  owner_.PresentPanel(bounds_);
+}
+
+void QtPanel::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  owner_.PresentPanel(bounds_);
+}
+
+void QtPanel::Present(const gfx::TBitmap& picture) {
+  picture_ = Wrap(picture, 1.0).copy();
+  if (visible_) owner_.PresentPanel(bounds_);
+}
+
+void QtPanel::PaintOn(QPainter& painter) const {
+  qreal ratio = painter.device()->devicePixelRatioF();
+  QRectF area(bounds_.Left / ratio, bounds_.Top / ratio, bounds_.Width() / ratio,
+              bounds_.Height() / ratio);
+  painter.save();
+  painter.setClipRect(area);
+  painter.fillRect(area, Qt::black);
+  if (!picture_.isNull()) {
+    QImage shown = picture_;
+    shown.setDevicePixelRatio(ratio);
+    painter.drawImage(area.topLeft(), shown);
+  }
+  painter.restore();
+}
+
+QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
+    : endsOnInput_(!hostWindow), store_(this), panel_(*this) {
+  if (hostWindow) {
+    if (!OnX11()) throw base::Exception("Drawing into a host window needs an X11 display");
+    std::optional<X11Size> size = X11WindowSize(*hostWindow);
+    if (!size)
+      throw base::Exception("There is no X11 window " + HexId(*hostWindow) + " to draw into");
+    host_.reset(QWindow::fromWinId(WId(*hostWindow)));
+    hostId_ = *hostWindow;
+    setParent(host_.get());
+    deviceSize_ = QSize(size->width, size->height);
+    setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
+    // The host is another program's window: nothing tells this one when it changes.
+    hostWatch_.callOnTimeout([this] { WatchHost(); });
+    hostWatch_.start(kHostWatchMs);
+  } else {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) throw base::Exception("There is no screen to show the saver on");
+    setScreen(screen);
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setGeometry(screen->geometry());
+    deviceSize_ = DeviceSize(screen->geometry().size(), screen->devicePixelRatio());
+  }
+  store_.resize(size());
+}
+
+QtSaverWindow::~QtSaverWindow() {
+  // The host's stand-in window would otherwise delete this one as its child.
+  destroy();
+  setParent(nullptr);
+}
+
+void QtSaverWindow::Show() {
+  if (endsOnInput_) {
+    showFullScreen();
+    requestActivate();
+  } else {
+    show();
+  }
+}
+
+void QtSaverWindow::Present(const gfx::TBitmap& frame) {
+  Paint(QRect(QPoint(0, 0), size()), &frame);
+}
+
+void QtSaverWindow::PresentPanel(const TRect& area) {
+  if (!area.IsEmpty()) Paint(ToLogical(area), nullptr);
+}
+
+void QtSaverWindow::Paint(const QRect& logical, const gfx::TBitmap* frame) {
+  if (store_.size() != size()) store_.resize(size());
+  store_.beginPaint(logical);
+  {
+    QPainter painter(store_.paintDevice());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!painted_) painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    if (frame) painter.drawImage(QPointF(0, 0), Wrap(*frame, devicePixelRatio()));
+    if (panel_.Visible()) panel_.PaintOn(painter);
+  }
+  store_.endPaint();
+  painted_ = true;
+  if (isExposed()) store_.flush(logical);
+}
+
+QRect QtSaverWindow::ToLogical(const TRect& area) const {
+  qreal ratio = devicePixelRatio();
+  return QRect(int(std::floor(area.Left / ratio)), int(std::floor(area.Top / ratio)),
+               int(std::ceil(area.Width() / ratio)) + 1, int(std::ceil(area.Height() / ratio)) + 1);
+}
+
+void QtSaverWindow::SetCursorHidden(bool hidden) {
+  if (hidden)
+    setCursor(Qt::BlankCursor);
+  else
+    unsetCursor();
+}
+
+void QtSaverWindow::exposeEvent(QExposeEvent*) {
+  if (!isExposed()) return;
+  if (!painted_) {
+    Paint(QRect(QPoint(0, 0), size()), nullptr);
+    return;
+  }
+  store_.flush(QRect(QPoint(0, 0), size()));
+}
+
+void QtSaverWindow::resizeEvent(QResizeEvent*) {
+  if (store_.size() == size()) return;
+  store_.resize(size());
+  painted_ = false;
+}
+
+void QtSaverWindow::WatchHost() {
+  std::optional<X11Size> host = X11WindowSize(hostId_);
+  if (!host) {
+    hostWatch_.stop();
+    if (OnHostGone) OnHostGone();
+    return;
+  }
+  const QSize device(host->width, host->height);
+  if (device == deviceSize_) return;
+  deviceSize_ = device;
+  setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
+  store_.resize(size());
+  painted_ = false;
+  if (OnResize) OnResize(Width(), Height());
+}
+
+void QtSaverWindow::keyPressEvent(QKeyEvent*) { EndInput(); }
+void QtSaverWindow::mousePressEvent(QMouseEvent*) { EndInput(); }
+
+void QtSaverWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!endsOnInput_ || !OnMouseMove) return;
+  QPointF device = event->position() * devicePixelRatio();
+  OnMouseMove(int(device.x()), int(device.y()));
+}
+
+void QtSaverWindow::focusInEvent(QFocusEvent*) { wasActive_ = true; }
+
+void QtSaverWindow::focusOutEvent(QFocusEvent*) {
+  // A message box of the standard handler takes the focus; the saver goes on under it.
+  if (QApplication::activeModalWidget()) wasActive_ = false;
+  if (wasActive_) EndInput();
+}
+
+void QtSaverWindow::EndInput() {
+  if (endsOnInput_ && OnEndInput) OnEndInput();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,77 @@
+#include "backends/sim/sim_window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace platform::sim {
+namespace {
+
+// The part of the rectangle inside a bitmap of the given size, in 64 bits so that no bound
+// from outside can overflow.
+struct TSpan {
+  int left, top, right, bottom;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+TSpan Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, int width,
+           int height) {
+  return {int(std::clamp<std::int64_t>(left, 0, width)), int(std::clamp<std::int64_t>(top, 0, height)),
+          int(std::clamp<std::int64_t>(right, 0, width)), int(std::clamp<std::int64_t>(bottom, 0, height))};
+}
+
+// Copies the source's top-left part into the destination rectangle, clipped to both.
+void CopyClipped(const gfx::TBitmap& source, gfx::TBitmap& dest, const TRect& rect) {
+  const TSpan span = Clip(rect.Left, rect.Top,
+                          std::min<std::int64_t>(rect.Right, std::int64_t{rect.Left} + source.Width()),
+                          std::min<std::int64_t>(rect.Bottom, std::int64_t{rect.Top} + source.Height()),
+                          dest.Width(), dest.Height());
+  if (span.Empty()) return;
+  for (int y = span.top; y < span.bottom; ++y)
+    std::memcpy(dest.Scanline(y) + span.left, source.Scanline(y - rect.Top) + (span.left - rect.Left),
+                std::size_t(span.right - span.left) * sizeof(gfx::Pixel));
+}
+
+void FillClipped(gfx::TBitmap& dest, const TRect& rect, gfx::Pixel pixel) {
+  const TSpan span = Clip(rect.Left, rect.Top, rect.Right, rect.Bottom, dest.Width(), dest.Height());
+  if (span.Empty()) return;
+  for (int y = span.top; y < span.bottom; ++y)
+    std::fill(dest.Scanline(y) + span.left, dest.Scanline(y) + span.right, pixel);
+}
+
+}  // namespace
+
+SimWindow::SimWindow(int width, int height) { SetBlack(width, height); }
+
+void SimWindow::SetBlack(int width, int height) {
+  frame_ = gfx::TBitmap(std::max(width, 1), std::max(height, 1));
+  FillClipped(frame_, {0, 0, frame_.Width(), frame_.Height()}, gfx::kBlackPixel);
+}
+
+void SimWindow::ResizeHost(int width, int height) {
+  SetBlack(width, height);
+  if (OnResize) OnResize(frame_.Width(), frame_.Height());
+}
+
+void SimWindow::DestroyHost() {
+  if (OnHostGone) OnHostGone();
+}
+
+void SimWindow::Present(const gfx::TBitmap& frame) {
+  ++presentCount_;
+  if (frame.Width() == frame_.Width() && frame.Height() == frame_.Height()) {
+    std::copy_n(frame.Bits(), std::size_t(frame.Width()) * std::size_t(frame.Height()), frame_.Bits());
+    return;
+  }
+  CopyClipped(frame, frame_, {0, 0, frame_.Width(), frame_.Height()});
+}
+
+gfx::TBitmap SimWindow::Screen() const {
+  gfx::TBitmap screen = frame_;
+  if (!panel_.Visible()) return screen;
+  FillClipped(screen, panel_.Bounds(), gfx::kBlackPixel);
+  CopyClipped(panel_.Picture(), screen, panel_.Bounds());
+  return screen;
+}
+
+}  // namespace platform::sim

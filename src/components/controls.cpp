@@ -1,0 +1,129 @@
+#include "components/controls.h"
+
+#include <algorithm>
+
+namespace platform {
+
+TControl::TControl(base::TComponent* owner, TControl* parent, std::string name, TControlKind kind,
+                   TControlBounds bounds)
+    : base::TComponent(owner), name_(std::move(name)), kind_(kind), parent_(parent), bounds_(bounds) {
+  if (parent_) parent_->children_.push_back(this);
+}
+
+TControl::~TControl() {
+  for (TControl* child : children_) child->parent_ = nullptr;
+  if (parent_) std::erase(parent_->children_, this);
+}
+
+void TControl::SetCaption(std::string caption) {
+  if (caption_ == caption) return;
+  caption_ = std::move(caption);
+  Changed();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  Changed();
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+TControl* TControl::FindControl(std::string_view name) {
+  if (name_ == name) return this;
+  for (TControl* child : children_)
+    if (TControl* found = child->FindControl(name)) return found;
+  return nullptr;
+}
+
+TControl& TControl::Root() {
+  TControl* root = this;
+  while (root->parent_) root = root->parent_;
+  return *root;
+}
+
+void TControl::Changed() {
+  if (view_) view_->ControlChanged(*this);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  if (modalResult_ == result) return;
+  modalResult_ = result;
+  Changed();
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page == activePage_ || std::ranges::find(Children(), page) == Children().end()) return;
+  activePage_ = page;
+  Changed();
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed();
+  if (OnClick) OnClick(this);
+}
+
+void TTrackBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  Changed();
+  SetPosition(position_);
+}
+
+void TTrackBar::SetPosition(int position) {
+  position = std::clamp(position, min_, max_);
+  if (position_ == position) return;
+  position_ = position;
+  Changed();
+  if (OnChange) OnChange(this);
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick(this);
+  if (ModalResult == TModalResult::mrNone) return;
+  if (auto* form = dynamic_cast<TForm*>(&Root())) form->SetModalResult(ModalResult);
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < -1 || index >= int(Items.size()) || index == itemIndex_) return;
+  itemIndex_ = index;
+  SetCaption(index < 0 ? std::string() : Items[std::size_t(index)]);
+  Changed();
+  if (OnChange) OnChange(this);
+}
+
+void TUpDown::SetPosition(int position) {
+  const int old = position_;
+  position_ = std::clamp(position, Min, std::max(Min, Max));
+  if (Associate) Associate->SetCaption(std::to_string(position_));
+  Changed();
+  if (position_ != old && OnChange) OnChange(this);
+}
+
+void TPictureControl::SetStretch(bool stretch) {
+  if (stretch_ == stretch) return;
+  stretch_ = stretch;
+  Changed();
+}
+
+void TMonitorControl::SetCorner(TScreenCorner corner, TCornerAction action) {
+  if (corners_[corner] == action) return;
+  corners_[corner] = action;
+  Changed();
+  if (OnChange) OnChange(this);
+}
+
+void TMonitorControl::ClickCorner(TScreenCorner corner) {
+  if (!Enabled()) return;
+  constexpr std::array<TCornerAction, 3> kNext = {TCornerAction::caNow, TCornerAction::caNever,
+                                                  TCornerAction::caNone};
+  SetCorner(corner, kNext[std::size_t(corners_[corner])]);
+}
+
+}  // namespace platform

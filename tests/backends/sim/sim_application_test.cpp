@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/exceptions.h"
+#include "helpers/temp_dirs.h"
+#include "backends/sim/json_trace.h"
+#include "backends/sim/sim_application.h"
+
+namespace {
+
+using platform::sim::SimApplication;
+
+TEST(SimApplication, WindowsAreOffScreenAtTheScreenSize) {
+  SimApplication app({320, 200});
+  EXPECT_EQ(&platform::App(), &app);
+  const auto saver = app.CreateSaverWindow();
+  EXPECT_EQ(saver->Width(), 320);
+  EXPECT_EQ(saver->Height(), 200);
+  const auto preview = app.CreatePreviewWindow(42);
+  EXPECT_EQ(preview->Width(), platform::sim::kPreviewSize.Width);
+  EXPECT_EQ(SimApplication().Screen().Width, 1024);
+}
+
+TEST(SimApplication, TheStandardHandlerWritesTheTitleAndMessageAndTracesIt) {
+  SimApplication app;
+  app.SetTitleFromPath("/home/u/RIRIZAVE.Vedez.scr");
+  std::ostringstream trace;
+  platform::sim::JsonTraceSink sink(trace, [&app] { return app.Clock().Now(); });
+  platform::SetTraceSink(&sink);
+  app.Clock().AdvanceTo(1500);
+  testing::internal::CaptureStderr();
+  platform::RunHandler([] { throw base::EReadError("Stream read error"); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Ririzave: Stream read error.\n");
+  platform::SetTraceSink(nullptr);
+  EXPECT_EQ(trace.str(), "{\"t\": 1500, \"event\": \"error\", \"message\": \"Stream read error\"}\n");
+  EXPECT_EQ(app.ShownErrors(), std::vector<std::string>{"Stream read error"});
+}
+
+TEST(SimApplication, TheEnvironmentCanAskForAPaletteDisplay) {
+  struct Case {
+    std::optional<std::string> value;
+    int colors;
+  };
+  const Case cases[] = {{std::nullopt, -1}, {"256", 256}, {"16", 16}, {"65536", -1}, {"many", -1}, {"", -1}};
+  for (const Case& c : cases) {
+    testhelpers::ScopedEnv env("SCREENSAVER_DISPLAY_COLORS", c.value);
+    EXPECT_EQ(SimApplication().DisplayColors(), c.colors) << c.value.value_or("(unset)");
+  }
+}
+
+}  // namespace
