@@ -6,7 +6,12 @@
 namespace platform::win32 {
 
 // Physical pixels: the saver covers every pixel of the screen, and the dialog scales itself.
-WinApplication::WinApplication() { SetProcessDPIAware(); }
+WinApplication::WinApplication() {
+  SetProcessDPIAware();
+  SetModalRunner(this);
+}
+
+WinApplication::~WinApplication() { SetModalRunner(nullptr); }
 
 void WinApplication::ShowException(const std::exception& e) {
   const std::wstring text = Widen(std::string(e.what()) + ".");

@@ -2,13 +2,15 @@
 // The application object of the Windows program: the thread's message loop, GDI windows,
 // message boxes, the dialog.
 #include "backends/win32/win_loop.h"
+#include "components/modal.h"
 #include "platform/application.h"
 
 namespace platform::win32 {
 
-class WinApplication : public Application {
+class WinApplication : public Application, public ModalRunner {
 public:
   WinApplication();
+  ~WinApplication() override;
 
   MainLoop& Loop() override { return loop_; }
   // A message box with the error icon, captioned with the title, over every other window.

@@ -2,7 +2,7 @@
 // The media devices of the Windows program: the system's MCI devices, "sequencer" for MIDI,
 // "waveaudio" for WAV and "avivideo" for AVI (drawing into the video panel's window), each
 // play ending with an MM_MCINOTIFY message.
-#include "platform/mediaplayer.h"
+#include "platform/media.h"
 
 namespace platform::win32 {
 

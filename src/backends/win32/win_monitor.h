@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "backends/win32/win32.h"
-#include "platform/controls.h"
+#include "components/controls.h"
 
 namespace platform::win32 {
 

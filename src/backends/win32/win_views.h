@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/win32/win32.h"
-#include "platform/controls.h"
+#include "components/controls.h"
 
 namespace platform::win32 {
 
