@@ -22,6 +22,14 @@ void TBitmap::SetSize(int width, int height) {
   height_ = height;
 }
 
+void TBitmap::Allocate(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  pixels_ = decltype(pixels_)(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  width_ = width;
+  height_ = height;
+}
+
 Pixel* TBitmap::Scanline(int y) {
   if (y < 0 || y >= height_) throw std::out_of_range("TBitmap::Scanline");
   return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;

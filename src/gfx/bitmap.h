@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "gfx/brush.h"
@@ -27,6 +28,16 @@ struct TCacheLineAllocator {
   TCacheLineAllocator(const TCacheLineAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
   void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+  // An element made without a value is left uninitialised, so a picture about to be written
+  // in full is not filled first.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
 };
 
@@ -53,6 +64,9 @@ public:
   void SetSize(int width, int height);
   void SetWidth(int width) { SetSize(width, height_); }
   void SetHeight(int height) { SetSize(width_, height); }
+  // Gives the bitmap the size with pixels of no particular value, for a caller that writes
+  // every one of them next.
+  void Allocate(int width, int height);
 
   // Bounds-checked row access (throws std::out_of_range); inner loops walk the row pointer.
   Pixel* Scanline(int y);

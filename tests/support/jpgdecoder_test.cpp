@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "base/exceptions.h"
-#include "gfx/bmp.h"
 #include "helpers/jpeg_writer.h"
 #include "support/JpgImg/decompressor.h"
 #include "support/JpgImg/options.h"
@@ -19,20 +22,11 @@ using testhelpers::Bytes;
 using testhelpers::EncodeJpeg;
 using testhelpers::JpegOptions;
 
-std::uint32_t Le32(const base::TMemoryStream& s, std::int64_t at) {
-  const std::uint8_t* b = s.Memory() + at;
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
-}
-
-gfx::TBitmap Read(base::TMemoryStream& bmp, gfx::TBmpInfo* info = nullptr) {
-  gfx::TBitmap picture;
-  gfx::ReadBmp(bmp, picture, info);
-  return picture;
-}
-
-base::TMemoryStream Decode(const Bytes& jpeg, const TJpegOptions& options = {}) {
+gfx::TBitmap Decode(const Bytes& jpeg, const TJpegOptions& options = {}) {
   base::TMemoryStream in = testhelpers::MemoryStreamOf(jpeg);
-  return support::DecodeToBmp(in, options, nullptr);
+  gfx::TBitmap picture;
+  support::DecodeToBitmap(in, options, nullptr, picture);
+  return picture;
 }
 
 // Top half black, bottom half white: the stored row order shows in the first and last rows.
@@ -91,56 +85,73 @@ TEST(ApplyOptions, SetsTheDecompressionParametersTheOptionsName) {
   }
 }
 
-TEST(DecodeToBmp, RowsAreStoredBottomUpAndPaddedToFourBytes) {
-  const Bytes jpeg = EncodeJpeg(BlackOverWhite(5, 16));
-  struct Case {
-    TNumOfColors colors;
-    int bits;
-    std::int64_t offset, stride;
-  } cases[] = {{TNumOfColors::TrueColor, 24, 54, 16}, {TNumOfColors::_256, 8, 54 + 1024, 8}};
-  for (const auto& c : cases) {
-    TJpegOptions options;
-    options.NumOfColors = c.colors;
-    base::TMemoryStream bmp = Decode(jpeg, options);
-    ASSERT_EQ(bmp.Size(), c.offset + 16 * c.stride) << c.bits;
-    EXPECT_EQ(Le32(bmp, 2), bmp.Size());
-    EXPECT_EQ(Le32(bmp, 10), c.offset);
-    EXPECT_EQ(Le32(bmp, 18), 5u);
-    EXPECT_EQ(Le32(bmp, 22), 16u);
-    EXPECT_EQ(bmp.Memory()[28], c.bits);
-    EXPECT_EQ(Le32(bmp, 46), c.bits == 8 ? 256u : 0u);
+// Plain libjpeg's RGB output of the same bytes and parameters, an independent reference.
+std::vector<gfx::Pixel> PlainRgb(const Bytes& jpeg, const TJpegOptions& options) {
+  base::TMemoryStream in = testhelpers::MemoryStreamOf(jpeg);
+  support::Decompressor d;
+  support::StreamSource source(d.Info(), in);
+  d.Run([](j_decompress_ptr cinfo) { jpeg_read_header(cinfo, TRUE); });
+  support::ApplyOptions(d.Info(), options);
+  d.Run(jpeg_start_decompress);
+  const jpeg_decompress_struct& p = d.Info();
+  std::vector<JSAMPLE> row(p.output_width * 3);
+  std::vector<gfx::Pixel> pixels;
+  while (p.output_scanline < p.output_height) {
+    JSAMPROW rows[] = {row.data()};
+    d.Run([&](j_decompress_ptr cinfo) { return jpeg_read_scanlines(cinfo, rows, 1); });
+    for (JDIMENSION x = 0; x < p.output_width; ++x)
+      pixels.push_back(gfx::MakePixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+  }
+  return pixels;
+}
 
-    const gfx::TBitmap picture = Read(bmp);
-    const std::int64_t pixelBytes = c.bits / 8 * 5;
-    for (int stored = 0; stored < 16; ++stored) {
-      const std::uint8_t* row = bmp.Memory() + c.offset + stored * c.stride;
-      for (std::int64_t pad = pixelBytes; pad < c.stride; ++pad) EXPECT_EQ(row[pad], 0) << "row " << stored;
-      // The first stored row is the picture's bottom row: white.
-      const gfx::Pixel expected = stored < 8 ? gfx::kWhitePixel : gfx::kBlackPixel;
-      const gfx::Pixel actual = picture.GetPixel(2, 15 - stored);
-      EXPECT_LE(std::abs(gfx::Green(actual) - gfx::Green(expected)), 8) << c.bits << " row " << stored;
-      if (c.bits == 24) {
-        EXPECT_LE(std::abs(row[6] - gfx::Blue(expected)), 8) << "blue first, row " << stored;
-        EXPECT_LE(std::abs(row[8] - gfx::Red(expected)), 8) << "red last, row " << stored;
-      }
+TEST(DecodeToBitmap, TrueColourPixelsAreTheLibrarysColoursWithAZeroTopByte) {
+  const TJpegOptions saver{TNumOfColors::TrueColor, TDCTMethod::FastInteg, TDither::None, true, false, true, true};
+  const TJpegOptions exact{TNumOfColors::TrueColor, TDCTMethod::Integ, TDither::FS, false, false, false, false};
+  for (const TJpegOptions& options : {saver, exact})
+    for (int width : {1, 5, 48}) {
+      const Bytes jpeg = EncodeJpeg(testhelpers::PhotoLikeBitmap(width, 19));
+      const gfx::TBitmap picture = Decode(jpeg, options);
+      EXPECT_EQ(picture.BitsPerPixel, 24);
+      ASSERT_EQ(picture.Width(), width);
+      ASSERT_EQ(picture.Height(), 19);
+      const std::vector<gfx::Pixel> expected = PlainRgb(jpeg, options);
+      for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < width; ++x)
+          ASSERT_EQ(picture.GetPixel(x, y), expected[static_cast<std::size_t>(y * width + x)])
+              << "width " << width << " at " << x << ", " << y << (options.FastProcessing ? " fast" : " exact");
+    }
+}
+
+TEST(DecodeToBitmap, RowsComeTopDownInEveryOutput) {
+  const Bytes jpeg = EncodeJpeg(BlackOverWhite(5, 16));
+  for (TNumOfColors colors : {TNumOfColors::TrueColor, TNumOfColors::_256}) {
+    TJpegOptions options;
+    options.NumOfColors = colors;
+    const gfx::TBitmap picture = Decode(jpeg, options);
+    for (int y = 0; y < 16; ++y) {
+      const gfx::Pixel expected = y < 8 ? gfx::kBlackPixel : gfx::kWhitePixel;
+      EXPECT_LE(std::abs(gfx::Green(picture.GetPixel(2, y)) - gfx::Green(expected)), 8) << "row " << y;
+      EXPECT_LE(std::abs(gfx::Red(picture.GetPixel(4, y)) - gfx::Red(expected)), 8) << "row " << y;
     }
   }
 }
 
-TEST(DecodeToBmp, ColourReductionFillsTheTableWithBlackAfterThePalette) {
+TEST(DecodeToBitmap, ColourReductionFillsTheTableWithBlackAfterThePalette) {
   TJpegOptions options;
   options.NumOfColors = TNumOfColors::_16;
-  base::TMemoryStream bmp = Decode(EncodeJpeg(testhelpers::PhotoLikeBitmap(48, 32)), options);
-  gfx::TBmpInfo info;
-  const gfx::TBitmap picture = Read(bmp, &info);
-  ASSERT_EQ(info.Palette.size(), 256u);
-  for (std::size_t i = 16; i < 256; ++i) EXPECT_EQ(info.Palette[i], gfx::clBlack) << i;
-  const std::uint8_t* indices = bmp.Memory() + 54 + 1024;
-  for (std::int64_t i = 0; i < 48 * 32; ++i) ASSERT_LT(indices[i], 16) << i;
+  const gfx::TBitmap picture = Decode(EncodeJpeg(testhelpers::PhotoLikeBitmap(48, 32)), options);
   EXPECT_EQ(picture.BitsPerPixel, 8);
+  ASSERT_EQ(picture.Palette.size(), 256u);
+  for (std::size_t i = 16; i < 256; ++i) EXPECT_EQ(picture.Palette[i], gfx::clBlack) << i;
+  const std::set<gfx::Pixel> colours(picture.Bits(), picture.Bits() + 48 * 32);
+  for (gfx::Pixel p : colours) {
+    const auto first = picture.Palette.begin(), end = first + 16;
+    EXPECT_NE(std::find(first, end, gfx::ColorFromPixel(p)), end) << std::hex << p << " is not among the 16";
+  }
 }
 
-TEST(DecodeToBmp, GreyOutputWithoutReductionGetsAGreyRamp) {
+TEST(DecodeToBitmap, GreyOutputWithoutReductionGetsAGreyRamp) {
   JpegOptions grey;
   grey.grey = true;
   struct Case {
@@ -155,35 +166,22 @@ TEST(DecodeToBmp, GreyOutputWithoutReductionGetsAGreyRamp) {
     TJpegOptions options;
     options.NumOfColors = TNumOfColors::TrueColor;
     options.GrayScale = c.grayScale;
-    base::TMemoryStream bmp = Decode(c.jpeg, options);
-    gfx::TBmpInfo info;
-    Read(bmp, &info);
-    EXPECT_EQ(info.BitsPerPixel, 8) << c.what;
-    ASSERT_EQ(info.Palette.size(), 256u) << c.what;
-    for (std::uint32_t i = 0; i < 256; ++i) EXPECT_EQ(info.Palette[i], i * 0x010101u) << c.what << " " << i;
+    const gfx::TBitmap picture = Decode(c.jpeg, options);
+    EXPECT_EQ(picture.BitsPerPixel, 8) << c.what;
+    ASSERT_EQ(picture.Palette.size(), 256u) << c.what;
+    for (std::uint32_t i = 0; i < 256; ++i) EXPECT_EQ(picture.Palette[i], i * 0x010101u) << c.what << " " << i;
+    for (int i = 0; i < 24 * 16; ++i) {
+      const gfx::Pixel p = picture.Bits()[i];
+      ASSERT_TRUE(gfx::Red(p) == gfx::Green(p) && gfx::Green(p) == gfx::Blue(p)) << c.what << " " << std::hex << p;
+    }
   }
 }
 
-TEST(DecodeToBmp, PixelsPerMetreComeFromADensityInDotsPerCentimetre) {
-  struct Case {
-    int unit, x, y;
-    std::uint32_t xPels, yPels;
-  } cases[] = {{2, 30, 40, 3000, 4000}, {1, 72, 72, 0, 0}, {0, 1, 1, 0, 0}};
-  for (const auto& c : cases) {
-    JpegOptions density;
-    density.densityUnit = c.unit;
-    density.xDensity = c.x;
-    density.yDensity = c.y;
-    base::TMemoryStream bmp = Decode(EncodeJpeg(testhelpers::PatternBitmap(8, 8), density));
-    EXPECT_EQ(Le32(bmp, 38), c.xPels) << "unit " << c.unit;
-    EXPECT_EQ(Le32(bmp, 42), c.yPels) << "unit " << c.unit;
-  }
-}
-
-TEST(DecodeToBmp, NoBytesAtAllIsTheFatalEmptyInput) {
+TEST(DecodeToBitmap, NoBytesAtAllIsTheFatalEmptyInput) {
   base::TMemoryStream empty;
   try {
-    support::DecodeToBmp(empty, {}, nullptr);
+    gfx::TBitmap picture;
+    support::DecodeToBitmap(empty, {}, nullptr, picture);
     ADD_FAILURE() << "nothing raised";
   } catch (const base::EJPEGException& e) {
     EXPECT_EQ(e.Message(), "Empty input file");

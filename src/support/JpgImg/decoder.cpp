@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "support/JpgImg/bmpimage.h"
 #include "support/JpgImg/decompressor.h"
 #include "support/JpgImg/options.h"
+#include "support/JpgImg/pictureout.h"
 #include "support/JpgImg/source.h"
 
 namespace support {
@@ -21,7 +21,7 @@ void CheckPictureSize(const jpeg_decompress_struct& cinfo) {
                                std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels)");
 }
 
-// The BMP image holds grey or colour pixels only; a four-colour (print) picture has no
+// The picture holds grey or colour pixels only; a four-colour (print) picture has no
 // conversion in the decoder.
 void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
   if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB)
@@ -30,7 +30,8 @@ void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
 
 }  // namespace
 
-base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress) {
+void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress,
+                    gfx::TBitmap& picture) {
   Decompressor decompressor;
   jpeg_decompress_struct& cinfo = decompressor.Info();
   decompressor.Run([](j_decompress_ptr c) { InstallCommentHandler(*c); });
@@ -39,20 +40,16 @@ base::TMemoryStream DecodeToBmp(base::TStream& jpeg, const TJpegOptions& options
   ApplyOptions(cinfo, options);
   CheckPictureSize(cinfo);
   CheckOutputColorSpace(cinfo);
-  UseBmpByteOrder(cinfo);
+  UsePixelByteOrder(cinfo);
 
   decompressor.Run(jpeg_start_decompress);
-  BmpImage image(cinfo);
+  PictureOutput output(cinfo, picture);
   while (cinfo.output_scanline < cinfo.output_height) {
-    const JDIMENSION first = cinfo.output_scanline;
-    decompressor.Run([&](j_decompress_ptr c) {
-      return jpeg_read_scanlines(c, image.Rows(first), c->output_height - first);
-    });
+    decompressor.Run([&](j_decompress_ptr c) { output.ReadRows(c); });
     if (progress) progress(static_cast<int>(cinfo.output_scanline * 100LL / cinfo.output_height));
   }
   decompressor.Run(jpeg_finish_decompress);
   if (decompressor.Warnings() > 0) throw base::EJPEGException(std::string(base::msg::JpegWarnings));
-  return std::move(image.Stream());
 }
 
 }  // namespace support

@@ -1,8 +1,8 @@
 #include "support/JpgImg/jpgimg.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "gfx/bmp.h"
 #include "platform/filestream.h"
 #include "support/JpgImg/decoder.h"
 
@@ -39,8 +39,8 @@ void TJPEGImage::DecodeImage() {
   jpegData_.SetPosition(0);
   if (jpegData_.Size() == 0) return;
   lastProgress_ = 0;
-  base::TMemoryStream bmp = DecodeToBmp(jpegData_, options_, [this](int percent) { ReportProgress(percent); });
-  gfx::ReadBmp(bmp, Picture.Bitmap);
+  DecodeToBitmap(jpegData_, options_, [this](int percent) { ReportProgress(percent); }, spare_);
+  std::swap(Picture.Bitmap, spare_);
   PictureChanged();
 }
 

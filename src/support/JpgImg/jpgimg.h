@@ -58,6 +58,9 @@ private:
   void ReportProgress(int percent);
 
   base::TMemoryStream jpegData_;
+  // Each decode goes here first, so a failed one leaves Picture as it was; the previous
+  // picture's pixels then serve the next decode of the same size.
+  gfx::TBitmap spare_;
   TJpegOptions options_;
   std::string fileName_;
   int progressStep_ = 10;

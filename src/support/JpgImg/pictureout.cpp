@@ -1,0 +1,94 @@
+#include "support/JpgImg/pictureout.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace support {
+namespace {
+
+constexpr int kTableEntries = 256;
+
+gfx::TColor Grey(int level) { return static_cast<gfx::TColor>(level * 0x010101); }
+
+bool IsIndexed(const jpeg_decompress_struct& cinfo) {
+  return cinfo.quantize_colors || cinfo.out_color_components == 1;
+}
+
+// The colour-reduced palette followed by black, or a grey ramp for unreduced grey output.
+std::vector<gfx::TColor> ColorTable(const jpeg_decompress_struct& cinfo) {
+  std::vector<gfx::TColor> table(kTableEntries, gfx::clBlack);
+  if (!cinfo.quantize_colors) {
+    for (int i = 0; i < kTableEntries; ++i) table[static_cast<std::size_t>(i)] = Grey(i);
+    return table;
+  }
+  for (int i = 0; i < cinfo.actual_number_of_colors && i < kTableEntries; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (cinfo.out_color_components == 1) {
+      table[at] = Grey(cinfo.colormap[0][i]);
+    } else {
+      table[at] = static_cast<gfx::TColor>(cinfo.colormap[0][i] | (cinfo.colormap[1][i] << 8) |
+                                           (cinfo.colormap[2][i] << 16));
+    }
+  }
+  return table;
+}
+
+// The library fills the fourth byte of each pixel; pixels keep it zero. Blocks of a fixed
+// length let the compiler use vector instructions even where it vectorises only such loops.
+void ClearPadBytes(gfx::Pixel* row, int width) {
+  constexpr int kBlock = 16;
+  int x = 0;
+  for (; x + kBlock <= width; x += kBlock)
+    for (int i = 0; i < kBlock; ++i) row[x + i] &= gfx::kPixelMask;
+  for (; x < width; ++x) row[x] &= gfx::kPixelMask;
+}
+
+}  // namespace
+
+void UsePixelByteOrder(jpeg_decompress_struct& cinfo) {
+  if (!cinfo.quantize_colors && cinfo.out_color_space == JCS_RGB) cinfo.out_color_space = JCS_EXT_BGRX;
+}
+
+PictureOutput::PictureOutput(const jpeg_decompress_struct& cinfo, gfx::TBitmap& picture)
+    : picture_(picture), indexed_(IsIndexed(cinfo)) {
+  const int width = static_cast<int>(cinfo.output_width);
+  const int height = static_cast<int>(cinfo.output_height);
+  if (picture_.Width() != width || picture_.Height() != height) picture_.Allocate(width, height);
+  picture_.BitsPerPixel = indexed_ ? 8 : 24;
+  picture_.Palette.clear();
+  if (indexed_) {
+    picture_.Palette = ColorTable(cinfo);
+    std::transform(picture_.Palette.begin(), picture_.Palette.end(), table_.begin(), gfx::PixelFromColor);
+    // Room for what one read returns at most, a row of iMCUs, so the rows come in the same
+    // batches as into a whole picture.
+    const int batch = std::max({cinfo.rec_outbuf_height, cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size, 1});
+    indices_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(batch));
+    for (int i = 0; i < batch; ++i) rows_.push_back(indices_.data() + static_cast<std::size_t>(width) * i);
+  } else {
+    for (int y = 0; y < height; ++y) rows_.push_back(reinterpret_cast<JSAMPROW>(picture_.Scanline(y)));
+  }
+}
+
+void PictureOutput::ReadRows(j_decompress_ptr cinfo) {
+  const JDIMENSION first = cinfo->output_scanline;
+  const JDIMENSION left = cinfo->output_height - first;
+  if (indexed_) {
+    const JDIMENSION count = jpeg_read_scanlines(cinfo, rows_.data(), std::min<JDIMENSION>(left, rows_.size()));
+    StoreIndexedRows(first, count);
+    return;
+  }
+  const JDIMENSION count = jpeg_read_scanlines(cinfo, &rows_[first], left);
+  for (JDIMENSION y = first; y < first + count; ++y)
+    ClearPadBytes(reinterpret_cast<gfx::Pixel*>(rows_[y]), picture_.Width());
+}
+
+void PictureOutput::StoreIndexedRows(JDIMENSION first, JDIMENSION count) {
+  const int width = picture_.Width();
+  for (JDIMENSION i = 0; i < count; ++i) {
+    const JSAMPLE* indices = rows_[i];
+    gfx::Pixel* out = picture_.Scanline(static_cast<int>(first + i));
+    for (int x = 0; x < width; ++x) out[x] = table_[indices[x]];
+  }
+}
+
+}  // namespace support
