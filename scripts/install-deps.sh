@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libx11-dev
   libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libsdl2-dev
+  libsdl2-dev libasound2-dev
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps

@@ -11,6 +11,10 @@ namespace app {
 
 int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
+  if (!options.Verbose) {
+    platform::qt::QuietToolkitMessages();
+    platform::media::QuietSoundLibrary();
+  }
   std::unique_ptr<platform::Application> application;
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saverengine [--package FILE] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
-    "       saverengine [--package FILE] --window-id <id> | --root\n"
+    "usage: saverengine [--package FILE] [--verbose] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
+    "       saverengine [--package FILE] [--verbose] --window-id <id> | --root\n"
     "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
     "\n"
     "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "                   ends it with SIGTERM; $XSCREENSAVER_WINDOW does the same when no\n"
     "                   other mode is named, and --root draws on the root window (or in\n"
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
-    "  --package FILE   read FILE as the saver instead of this program file\n";
+    "  --package FILE   read FILE as the saver instead of this program file\n"
+    "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
 
 }  // namespace
 

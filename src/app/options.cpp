@@ -43,6 +43,8 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
         options.PackageFile = value;
       else
         windowId = WindowIdOrThrow(value, std::string(arg));
+    } else if (arg == "--verbose") {
+      options.Verbose = true;
     } else if (arg == "-root" || arg == "--root") {
       root = true;
     } else if (arg.starts_with("--")) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's own command-line options, taken out of the arguments before the toolkit and the
-// run-mode dispatcher see them: --package FILE, and the host daemon's -window-id ID and -root.
+// run-mode dispatcher see them: --package FILE, --verbose, and the host daemon's -window-id ID
+// and -root.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@ namespace app {
 struct EngineOptions {
   std::optional<std::string> PackageFile;
   platform::qt::SaverPlacement Placement;
+  bool Verbose = false;  // the libraries' own diagnostics stay on standard error
   bool Hosted() const { return Placement.kind != platform::qt::SaverPlacement::Kind::Screen; }
 };
 

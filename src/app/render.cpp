@@ -87,6 +87,8 @@ std::string FramePath(const std::string& dir, platform::Millis time) {
 int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
   CheckPackage(options.PackagePath);
   MakeOutputDir(options.OutputDir);
+  // Renders by one user may run side by side; each copies the package to a folder of its own.
+  platform::TPrivateSystemDir runDir;
 
   platform::sim::SimApplication application(options.Size);
   application.SetTitleFromPath(options.PackagePath);

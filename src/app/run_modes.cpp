@@ -34,7 +34,7 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::string& firstParam, const std::string& commandLine) {
-  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenMutex(kMutexName);
+  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenNamedMutex(kMutexName);
   struct Installed {
     explicit Installed(platform::Application* app) { platform::SetApplication(app); }
     ~Installed() { platform::SetApplication(nullptr); }
@@ -48,7 +48,7 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
     new config::TPreviewForm(&forms);
     if (firstParam == "/s") {
       if (mutex) return 0;
-      mutex = platform::CreateMutex(kMutexName);
+      mutex = platform::CreateNamedMutex(kMutexName);
       // Another start took the mutex between the test and now: it is the running saver.
       if (!mutex->Owned()) return 0;
       CreateSaverForm(&forms).release();  // owned by the forms

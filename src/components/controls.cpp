@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace components {
 
 TControl::TControl(base::TComponent* owner, TControl* parent, std::string name, TControlKind kind,
                    TControlBounds bounds)
@@ -126,4 +126,4 @@ void TMonitorControl::ClickCorner(TScreenCorner corner) {
   SetCorner(corner, kNext[std::size_t(corners_[corner])]);
 }
 
-}  // namespace platform
+}  // namespace components

@@ -13,7 +13,7 @@
 #include "base/component.h"
 #include "gfx/bitmap.h"
 
-namespace platform {
+namespace components {
 
 enum class TModalResult { mrNone, mrOk, mrCancel };
 
@@ -294,4 +294,4 @@ private:
   std::array<TCornerAction, 4> corners_{};
 };
 
-}  // namespace platform
+}  // namespace components

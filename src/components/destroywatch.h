@@ -5,7 +5,7 @@
 
 #include "platform/application.h"
 
-namespace support {
+namespace components {
 
 class TDestroyWatch {
 public:
@@ -31,4 +31,4 @@ private:
   bool* destroyed_ = nullptr;  // set while a handler runs
 };
 
-}  // namespace support
+}  // namespace components

@@ -4,21 +4,21 @@
 #include "components/controls.h"
 #include "gfx/bitmap.h"
 
-namespace support {
+namespace components {
 
 class TPicture {
 public:
   gfx::TBitmap Bitmap;
 };
 
-class TImage : public platform::TPictureControl {
+class TImage : public components::TPictureControl {
 public:
-  explicit TImage(base::TComponent* owner, platform::TControl* parent = nullptr,
-                  std::string name = {}, platform::TControlBounds bounds = {})
-      : platform::TPictureControl(owner, parent, std::move(name), bounds) {}
+  explicit TImage(base::TComponent* owner, components::TControl* parent = nullptr,
+                  std::string name = {}, components::TControlBounds bounds = {})
+      : components::TPictureControl(owner, parent, std::move(name), bounds) {}
 
   TPicture Picture;
   const gfx::TBitmap& ShownPicture() const override { return Picture.Bitmap; }
 };
 
-}  // namespace support
+}  // namespace components

@@ -3,30 +3,30 @@
 #include "base/exceptions.h"
 #include "platform/application.h"
 
-namespace platform {
+namespace components {
 
 TMediaPlayer::TMediaPlayer(base::TComponent* owner)
     : base::TComponent(owner), self_(std::make_shared<TMediaPlayer*>(this)) {}
 
 TMediaPlayer::~TMediaPlayer() { Close(); }
 
-void TMediaPlayer::SetDisplay(Panel* panel) {
+void TMediaPlayer::SetDisplay(platform::Panel* panel) {
   if (device_) device_->SetDisplay(panel, displayRect_);
   display_ = panel;
 }
 
-void TMediaPlayer::SetDisplayRect(const TRect& rect) {
+void TMediaPlayer::SetDisplayRect(const gfx::TRect& rect) {
   if (device_) device_->SetDisplay(display_, rect);
   displayRect_ = rect;
 }
 
 void TMediaPlayer::Open() {
   Close();
-  const TMPDeviceTypes type = DeviceTypeOf(fileName_);
-  MediaDevices* devices = InstalledMediaDevices();
+  const platform::TMPDeviceTypes type = platform::DeviceTypeOf(fileName_);
+  platform::MediaDevices* devices = platform::InstalledMediaDevices();
   if (!devices)
     throw base::EMCIDeviceError("Cannot open " + fileName_ + ": no media devices are available");
-  std::unique_ptr<MediaDevice> device = devices->Open(type, fileName_);
+  std::unique_ptr<platform::MediaDevice> device = devices->Open(type, fileName_);
   device->SetDisplay(display_, displayRect_);
   device_ = std::move(device);
 }
@@ -44,7 +44,7 @@ void TMediaPlayer::Play() {
   if (autoRewind_ && device_->AtEnd()) device_->Rewind();
   playing_ = true;
   const std::uint64_t play = ++playSerial_;
-  device_->Play([loop = &App().Loop(), self = std::weak_ptr(self_), play] {
+  device_->Play([loop = &platform::App().Loop(), self = std::weak_ptr(self_), play] {
     loop->Post([self, play] {
       if (auto player = self.lock()) (*player)->Ended(play);
     });
@@ -58,7 +58,7 @@ void TMediaPlayer::Ended(std::uint64_t play) {
 }
 
 void TMediaPlayer::PostNotify() {
-  App().Loop().Post([self = std::weak_ptr(self_)] {
+  platform::App().Loop().Post([self = std::weak_ptr(self_)] {
     if (auto player = self.lock()) (*player)->Notify();
   });
 }
@@ -67,7 +67,7 @@ void TMediaPlayer::PostNotify() {
 // destroy this player: it runs on a copy, and nothing of the player is used after it.
 void TMediaPlayer::Notify() {
   const base::TNotifyEvent handler = onNotify_;
-  if (handler) RunHandler([&handler, sender = this] { handler(sender); });
+  if (handler) platform::RunHandler([&handler, sender = this] { handler(sender); });
 }
 
-}  // namespace platform
+}  // namespace components

@@ -12,7 +12,7 @@
 #include "platform/media.h"
 #include "platform/window.h"
 
-namespace platform {
+namespace components {
 
 class TMediaPlayer : public base::TComponent {
 public:
@@ -23,10 +23,10 @@ public:
   void SetFileName(const std::string& value) { fileName_ = value; }
   bool AutoRewind() const { return autoRewind_; }
   void SetAutoRewind(bool value) { autoRewind_ = value; }
-  Panel* Display() const { return display_; }
-  void SetDisplay(Panel* panel);
-  const TRect& DisplayRect() const { return displayRect_; }
-  void SetDisplayRect(const TRect& rect);
+  platform::Panel* Display() const { return display_; }
+  void SetDisplay(platform::Panel* panel);
+  const gfx::TRect& DisplayRect() const { return displayRect_; }
+  void SetDisplayRect(const gfx::TRect& rect);
   const base::TNotifyEvent& OnNotify() const { return onNotify_; }
   void SetOnNotify(base::TNotifyEvent handler) { onNotify_ = std::move(handler); }
 
@@ -47,14 +47,14 @@ private:
 
   std::string fileName_;
   bool autoRewind_ = true;
-  Panel* display_ = nullptr;
-  TRect displayRect_;
+  platform::Panel* display_ = nullptr;
+  gfx::TRect displayRect_;
   base::TNotifyEvent onNotify_;
-  std::unique_ptr<MediaDevice> device_;
+  std::unique_ptr<platform::MediaDevice> device_;
   bool playing_ = false;
   std::uint64_t playSerial_ = 0;
   // Held by every notification on its way; a notification whose player has gone finds it empty.
   std::shared_ptr<TMediaPlayer*> self_;
 };
 
-}  // namespace platform
+}  // namespace components

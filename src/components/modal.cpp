@@ -1,6 +1,6 @@
 #include "components/modal.h"
 
-namespace platform {
+namespace components {
 namespace {
 ModalRunner* current = nullptr;
 }  // namespace
@@ -9,4 +9,4 @@ void SetModalRunner(ModalRunner* runner) { current = runner; }
 
 TModalResult RunModal(TForm& form) { return current ? current->RunModal(form) : TModalResult::mrCancel; }
 
-}  // namespace platform
+}  // namespace components

@@ -3,7 +3,7 @@
 // result is set.
 #include "components/controls.h"
 
-namespace platform {
+namespace components {
 
 class ModalRunner {
 public:
@@ -18,4 +18,4 @@ void SetModalRunner(ModalRunner* runner);
 // Without a runner nothing can be shown: the dialog ends at once with mrCancel.
 TModalResult RunModal(TForm& form);
 
-}  // namespace platform
+}  // namespace components

@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 
-namespace support {
+namespace components {
 
 void TTimer::UpdateTimer() {
   ++starts_;
@@ -25,4 +25,4 @@ void TTimer::Timer() {
   pacer_->Arm(due_);
 }
 
-}  // namespace support
+}  // namespace components

@@ -9,7 +9,7 @@
 #include "components/timercomponent.h"
 #include "platform/mainloop.h"
 
-namespace support {
+namespace components {
 
 class TTimer : public TTimerComponent<std::uint32_t> {
 public:
@@ -26,4 +26,4 @@ private:
   TDestroyWatch watch_;
 };
 
-}  // namespace support
+}  // namespace components

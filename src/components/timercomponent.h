@@ -6,7 +6,7 @@
 
 #include "base/component.h"
 
-namespace support {
+namespace components {
 
 template <typename IntervalType>
 class TTimerComponent : public base::TComponent {
@@ -49,4 +49,4 @@ private:
   base::TNotifyEvent onTimer_;
 };
 
-}  // namespace support
+}  // namespace components

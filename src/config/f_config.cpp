@@ -40,8 +40,8 @@ constexpr TPreferenceKey kPreferenceKeys[] = {{"Option8Logo", &TConfigForm::Logo
 // count from the content beyond the entries (or below zero) is held to them.
 int LogoEntriesFor(std::int32_t numberOfLogos) { return std::clamp(numberOfLogos, 0, kMaxLogoEntries); }
 
-void SetVisible(std::initializer_list<platform::TControl*> controls, bool visible) {
-  for (platform::TControl* control : controls) control->SetVisible(visible);
+void SetVisible(std::initializer_list<components::TControl*> controls, bool visible) {
+  for (components::TControl* control : controls) control->SetVisible(visible);
 }
 
 }  // namespace

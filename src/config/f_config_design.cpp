@@ -9,22 +9,22 @@
 namespace config {
 namespace {
 
-using platform::TAlignment;
-using platform::TBevel;
-using platform::TButton;
-using platform::TCheckBox;
-using platform::TComboBox;
-using platform::TControl;
-using platform::TControlBounds;
-using platform::TEdit;
-using platform::TGroupBox;
-using platform::TLabel;
-using platform::TPageControl;
-using platform::TPanel;
-using platform::TTabSheet;
-using platform::TTrackBar;
-using platform::TTrackBarOrientation;
-using platform::TUpDown;
+using components::TAlignment;
+using components::TBevel;
+using components::TButton;
+using components::TCheckBox;
+using components::TComboBox;
+using components::TControl;
+using components::TControlBounds;
+using components::TEdit;
+using components::TGroupBox;
+using components::TLabel;
+using components::TPageControl;
+using components::TPanel;
+using components::TTabSheet;
+using components::TTrackBar;
+using components::TTrackBarOrientation;
+using components::TUpDown;
 
 // How a control shows its text, and its state, as designed.
 struct TLook {
@@ -92,7 +92,7 @@ public:
   }
 
   TButton* Button(TControl* parent, std::string name, TControlBounds bounds, std::string caption,
-                  platform::TModalResult result) const {
+                  components::TModalResult result) const {
     auto* button = Add<TButton>(parent, std::move(name), bounds, std::move(caption));
     button->ModalResult = result;
     return button;
@@ -245,10 +245,10 @@ void TConfigForm::CreateOptionsArea() {
 
 void TConfigForm::CreateButtons() {
   const Designer d(this);
-  BtnOk = d.Button(Form, "BtnOk", {210, 396, 75, 23}, "OK", platform::TModalResult::mrOk);
+  BtnOk = d.Button(Form, "BtnOk", {210, 396, 75, 23}, "OK", components::TModalResult::mrOk);
   BtnOk->Default = true;
   BtnOk->OnClick = [this](base::TObject* sender) { BtnOkClick(sender); };
-  BtnCancel = d.Button(Form, "BtnCancel", {294, 396, 75, 23}, "Cancel", platform::TModalResult::mrCancel);
+  BtnCancel = d.Button(Form, "BtnCancel", {294, 396, 75, 23}, "Cancel", components::TModalResult::mrCancel);
   BtnCancel->Cancel = true;
 }
 

@@ -25,13 +25,13 @@ void LoadGeneralSettings(const base::TComponent& dialog) {
 }  // namespace
 
 TScrDialog::TScrDialog(base::TComponent* owner, std::string formName, int clientWidth, int clientHeight)
-    : TScrForm(owner), Form(new platform::TForm(this, std::move(formName), clientWidth, clientHeight)) {}
+    : TScrForm(owner), Form(new components::TForm(this, std::move(formName), clientWidth, clientHeight)) {}
 
-TModalResult TScrDialog::ShowModal() {
-  Form->SetModalResult(TModalResult::mrNone);
+components::TModalResult TScrDialog::ShowModal() {
+  Form->SetModalResult(components::TModalResult::mrNone);
   LoadGeneralSettings(*this);
   platform::RunHandler([this] { FormShow(this); });
-  return platform::RunModal(*Form);
+  return components::RunModal(*Form);
 }
 
 }  // namespace framework

@@ -8,14 +8,14 @@
 
 namespace framework {
 
-using platform::TModalResult;
+using components::TModalResult;
 
 class TScrDialog : public TScrForm {
 public:
   // The dialog's window: client area of the given size in pixels at 100 % scale.
   TScrDialog(base::TComponent* owner, std::string formName, int clientWidth, int clientHeight);
 
-  platform::TForm* Form;
+  components::TForm* Form;
 
   // Loads the general settings into the dialog's general-settings panel, runs FormShow (an
   // exception that leaves it is shown and the dialog still opens), then runs the dialog until it

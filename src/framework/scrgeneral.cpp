@@ -7,12 +7,12 @@
 namespace framework {
 namespace {
 
-using platform::TCheckBox;
-using platform::TComboBox;
-using platform::TEdit;
-using platform::TMonitorControl;
-using platform::TScreenCorner;
-using platform::TUpDown;
+using components::TCheckBox;
+using components::TComboBox;
+using components::TEdit;
+using components::TMonitorControl;
+using components::TScreenCorner;
+using components::TUpDown;
 
 // The items of GenCmbWait.
 constexpr int kSeconds = 0, kMinutes = 1;
@@ -38,10 +38,10 @@ int DelaySeconds(int count, int unit) {
 
 }  // namespace
 
-TScrGeneral::TScrGeneral(base::TComponent* owner, platform::TControl* parent, std::string name,
-                         platform::TControlBounds bounds)
-    : platform::TPanel(owner, parent, std::move(name), bounds) {
-  BevelOuter = platform::TBevel::bvNone;  // it fills its page; the page draws the frame
+TScrGeneral::TScrGeneral(base::TComponent* owner, components::TControl* parent, std::string name,
+                         components::TControlBounds bounds)
+    : components::TPanel(owner, parent, std::move(name), bounds) {
+  BevelOuter = components::TBevel::bvNone;  // it fills its page; the page draws the frame
 }
 
 void TScrGeneral::Setup(TScrSettings& settings) {
@@ -59,8 +59,8 @@ void TScrGeneral::Setup(TScrSettings& settings) {
 // without letting them be changed.
 void TScrGeneral::ShowCorners() {
   for (const char* name : {"GenTxtCornersOk", "GenTxtCornersNT"})
-    if (platform::TControl* text = Root().FindControl(name)) text->SetVisible(false);
-  if (platform::TControl* text = Root().FindControl("GenTxtCornersBad")) text->SetVisible(true);
+    if (components::TControl* text = Root().FindControl(name)) text->SetVisible(false);
+  if (components::TControl* text = Root().FindControl("GenTxtCornersBad")) text->SetVisible(true);
   auto* monitor = Root().Find<TMonitorControl>("GenCornersMonitor");
   if (!monitor) return;
   monitor->OnChange = EditHandler([this, monitor] {
@@ -106,7 +106,7 @@ void TScrGeneral::ShowPasswordDelay() {
 }
 
 void TScrGeneral::ShowCheckBoxes() {
-  if (platform::TControl* mute = Root().FindControl("GenChkMute"); mute && !AllowMute)
+  if (components::TControl* mute = Root().FindControl("GenChkMute"); mute && !AllowMute)
     mute->SetVisible(false);
   auto* active = Root().Find<TCheckBox>("GenChkActive");
   if (!active) return;

@@ -11,10 +11,10 @@
 
 namespace framework {
 
-class TScrGeneral : public platform::TPanel {
+class TScrGeneral : public components::TPanel {
 public:
-  TScrGeneral(base::TComponent* owner, platform::TControl* parent, std::string name,
-              platform::TControlBounds bounds);
+  TScrGeneral(base::TComponent* owner, components::TControl* parent, std::string name,
+              components::TControlBounds bounds);
 
   // true hides GenChkActive: this engine has no active configuration to offer.
   bool DisableActiveConfig = true;

@@ -5,9 +5,9 @@
 
 namespace framework {
 
-class TScrMonitor : public platform::TMonitorControl {
+class TScrMonitor : public components::TMonitorControl {
 public:
-  using platform::TMonitorControl::TMonitorControl;
+  using components::TMonitorControl::TMonitorControl;
 };
 
 }  // namespace framework

@@ -6,7 +6,7 @@
 namespace framework {
 namespace {
 
-using platform::TCornerAction;
+using components::TCornerAction;
 
 constexpr const char* kKey = "\\Control Panel\\Screen Saver";
 

@@ -24,8 +24,8 @@ public:
   // Seconds.
   int PasswordDelay = 100;
   bool DisableActiveConfig = true;
-  // Indexed by platform::TScreenCorner.
-  std::array<platform::TCornerAction, 4> Corners{};
+  // Indexed by components::TScreenCorner.
+  std::array<components::TCornerAction, 4> Corners{};
 
   // Reads the stored settings; a missing or damaged value (another type, a corner action
   // that does not exist) keeps what the setting holds.

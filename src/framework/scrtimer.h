@@ -12,7 +12,7 @@
 
 namespace framework {
 
-class TScrTimer : public support::TTimerComponent<std::uint32_t> {
+class TScrTimer : public components::TTimerComponent<std::uint32_t> {
 public:
   explicit TScrTimer(base::TComponent* owner) : TTimerComponent(owner) {}
 
@@ -24,7 +24,7 @@ private:
   platform::Millis lastStart_ = 0;
   std::uint64_t updates_ = 0;  // counts UpdateTimer, so a tick sees a change by its handler
   std::unique_ptr<platform::Pacer> pacer_;
-  support::TDestroyWatch watch_;
+  components::TDestroyWatch watch_;
 };
 
 }  // namespace framework

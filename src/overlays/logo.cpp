@@ -52,7 +52,7 @@ TLogo::TLogo(base::TComponent* owner)
     : PictureEffect(new effects::TBgEffect(owner)),
       MaskEffect(new effects::TBgEffect(owner)),
       MotionTimer(new support::TThreadedTimer(owner)),
-      DisplayTimer(new support::TTimer(owner)),
+      DisplayTimer(new components::TTimer(owner)),
       TransitionTimer(new support::TThreadedTimer(owner)) {
   MotionTimer->SetEnabled(false);
   MotionTimer->SetOnTimer([this](base::TObject* sender) { MotionTimerTick(sender); });

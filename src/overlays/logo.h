@@ -18,10 +18,12 @@
 namespace effects {
 class TBgEffect;
 }
+namespace components {
+class TTimer;
+}
 namespace support {
 class TThreadedTimer;
-class TTimer;
-}  // namespace support
+}
 
 namespace overlays {
 
@@ -63,7 +65,7 @@ public:
   effects::TBgEffect* MaskEffect = nullptr;
   int CurrentPicture = 0;  // the next picture to bring in
   support::TThreadedTimer* MotionTimer = nullptr;
-  support::TTimer* DisplayTimer = nullptr;
+  components::TTimer* DisplayTimer = nullptr;
   support::TThreadedTimer* TransitionTimer = nullptr;
 
   // Composes picture j, centred on black in a box-sized bitmap, and its default mask.

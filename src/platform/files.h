@@ -10,6 +10,21 @@ namespace platform {
 // owned by another user or one that others may write to is refused with EFOpenError naming it.
 std::string SystemDir();
 
+// A folder of the run's own inside the system directory (made mode 0700 with a unique name),
+// which is the system directory while the object lives; removed then with the files left in
+// it. Runs that may overlap by one user (--render) keep their temporary files apart with it.
+// Throws EFOpenError when the folder cannot be made.
+class TPrivateSystemDir {
+public:
+  TPrivateSystemDir();
+  ~TPrivateSystemDir();
+  TPrivateSystemDir(const TPrivateSystemDir&) = delete;
+  TPrivateSystemDir& operator=(const TPrivateSystemDir&) = delete;
+
+private:
+  std::string path_;
+};
+
 // The path of the running program, or the file given with --package.
 std::string ModuleFileName();
 // Reads the given file as the program file from now on; the empty text goes back to the

@@ -1,11 +1,12 @@
 #include "saver/f_saver.h"
 
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
+#include "gfx/canvas.h"
 #include "overlays/logo.h"
 #include "saver/f_saver_media.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
-#include "components/timer.h"
 
 namespace saver {
 namespace {
@@ -24,7 +25,7 @@ TSaverForm::TSaverForm(base::TComponent* owner)
       StartupTimer(new support::TThreadedTimer(this)),
       BgStepTimer(new framework::TScrTimer(this)),
       FrameTimer(new framework::TScrTimer(this)),
-      BgDisplayTimer(new support::TTimer(this)),
+      BgDisplayTimer(new components::TTimer(this)),
       Media(std::make_unique<TSaverMedia>()) {
   Purpose = framework::TScrMode::smSaver;
   SetColor(kDesignedColor);
@@ -82,7 +83,22 @@ void TSaverForm::FormDestroy(base::TObject*) {
 }
 
 // The paint box covers the whole client area, so drawing on it at (0, 0) is presenting the
-// picture to the window in one piece.
-void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture) { Window().Present(picture); }
+// picture to the window in one piece. The saver composes at the size it started with; a host
+// window that has taken another size since gets the picture scaled to fill it.
+void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture) {
+  ShownPicture = &picture;
+  platform::Window& window = Window();
+  if (picture.Width() == window.Width() && picture.Height() == window.Height()) {
+    window.Present(picture);
+    return;
+  }
+  gfx::TBitmap scaled(window.Width(), window.Height());
+  scaled.Canvas().StretchDraw({0, 0, scaled.Width(), scaled.Height()}, picture);
+  window.Present(scaled);
+}
+
+void TSaverForm::FormResize(base::TObject*) {
+  if (ShownPicture) ShowOnScreen(*ShownPicture);
+}
 
 }  // namespace saver

@@ -23,10 +23,12 @@ class TBgEffect;
 namespace overlays {
 class TLogo;
 }
+namespace components {
+class TTimer;
+}
 namespace support {
 class TJPEGImage;
 class TThreadedTimer;
-class TTimer;
 }  // namespace support
 
 namespace saver {
@@ -70,7 +72,7 @@ public:
   support::TThreadedTimer* StartupTimer;
   framework::TScrTimer* BgStepTimer;
   framework::TScrTimer* FrameTimer;
-  support::TTimer* BgDisplayTimer;
+  components::TTimer* BgDisplayTimer;
 
   // The opened content package and the preferences key.
   package::TPackage Package;
@@ -122,6 +124,8 @@ public:
 protected:
   void FormShow(base::TObject* sender) override;
   void FormDestroy(base::TObject* sender) override;
+  // A host window that changed size shows the last picture again, scaled to the new size.
+  void FormResize(base::TObject* sender) override;
 
 private:
   void HandOver();
@@ -145,6 +149,8 @@ private:
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
   void ShowOnScreen(const gfx::TBitmap& picture);
 
+  // What ShowOnScreen showed last: the start-up picture's bitmap or FrameBitmap.
+  const gfx::TBitmap* ShownPicture = nullptr;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;
 };

@@ -115,7 +115,7 @@ void TSaverForm::RunAudio(base::TObject*) {
   if (!AudioActive) return;
   AudioTimer->SetEnabled(false);
   // The player needs no window of its own: its notification comes through the main loop.
-  m.AudioPlayer = new platform::TMediaPlayer(this);
+  m.AudioPlayer = new components::TMediaPlayer(this);
   m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
 
   const int n = m.CurrentTrack;
@@ -162,7 +162,7 @@ void TSaverForm::InitializeVideo() {
   ConfigureVideoPath(m, ScreenWidth, ScreenHeight);
 
   // The player has no button bar to hide; it draws into the window's video panel.
-  m.VideoPlayer = new platform::TMediaPlayer(this);
+  m.VideoPlayer = new components::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
   TTempMediaFile clip(Package.SystemDir() + "/temp.avi");

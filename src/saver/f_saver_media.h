@@ -3,19 +3,19 @@
 // video settings and the video window's motion path.
 #include <cstdint>
 
-#include "overlays/motionpath.h"
 #include "components/mediaplayer.h"
+#include "overlays/motionpath.h"
 #include "saver/f_saver.h"
 
 namespace saver {
 
 struct TSaverMedia {
   // The player of the track that plays now, owned by the window; none during a pause.
-  platform::TMediaPlayer* AudioPlayer = nullptr;
+  components::TMediaPlayer* AudioPlayer = nullptr;
   int CurrentTrack = 0;
 
   // Owned by the window once the video is set up.
-  platform::TMediaPlayer* VideoPlayer = nullptr;
+  components::TMediaPlayer* VideoPlayer = nullptr;
   std::int32_t VidEffect = 0;
   std::int32_t VidOption1 = 0, VidOption2 = 0, VidOption3 = 0, VidOption4 = 0;
   std::int32_t VidOption5 = 0, VidOption6 = 0, VidOption7 = 0, VidOption8 = 0;

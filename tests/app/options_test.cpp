@@ -64,6 +64,13 @@ TEST(EngineOptions, TakesItsOwnOptionsAndLeavesTheSwitches) {
   }
 }
 
+TEST(EngineOptions, VerboseLetsTheLibrariesSpeak) {
+  Argv quiet({"e", "/s"}), verbose({"e", "--verbose", "/s"});
+  EXPECT_FALSE(app::TakeEngineOptions(quiet.argc, quiet.pointers.data(), nullptr).Verbose);
+  EXPECT_TRUE(app::TakeEngineOptions(verbose.argc, verbose.pointers.data(), nullptr).Verbose);
+  EXPECT_EQ(verbose.Rest(), std::vector<std::string>{"/s"});
+}
+
 TEST(EngineOptions, RefusesBadValuesWithOneLine) {
   struct Case {
     std::vector<std::string> args;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,12 +23,14 @@ class TBlinkForm : public framework::TScrForm {
 public:
   TBlinkForm(base::TComponent* owner, bool fail) : framework::TScrForm(owner), fail_(fail) {}
 
-  static inline std::string moduleSeen;
+  static inline std::string moduleSeen, systemDirSeen;
   static inline int destroyed = 0;
 
 protected:
   void FormShow(base::TObject*) override {
     moduleSeen = platform::ModuleFileName();
+    systemDirSeen = platform::SystemDir();
+    testhelpers::WriteFileBytes(systemDirSeen + "/temp.scr", testhelpers::BytesOf("left behind"));
     pacer_ = platform::App().Loop().CreatePacer(platform::PacerKind::Message, 0, [this] { Tick(); });
     Draw();
     if (fail_) throw base::EConvertError("'' is not a valid integer value");
@@ -91,6 +94,10 @@ TEST_F(RenderRun, EachFrameShowsTheStateAfterTheEventsDueByItsTime) {
   EXPECT_EQ(app::FramePath("d", 250), "d/frame-0000250.png");
   EXPECT_EQ(TBlinkForm::moduleSeen, package);
   EXPECT_EQ(TBlinkForm::destroyed, 1);
+  // Renders side by side must not share temp.scr: each has a private folder, gone at the end.
+  EXPECT_EQ(std::filesystem::path(TBlinkForm::systemDirSeen).parent_path(), dirs.SystemDir());
+  EXPECT_FALSE(std::filesystem::exists(TBlinkForm::systemDirSeen));
+  EXPECT_EQ(platform::SystemDir(), dirs.SystemDir());
   EXPECT_EQ(ReadText(dirs.Path("trace.json")),
             "{\"t\": 100, \"event\": \"bg-transition-start\", \"slot\": 1, \"type\": 1}\n"
             "{\"t\": 200, \"event\": \"bg-transition-start\", \"slot\": 2, \"type\": 1}\n");

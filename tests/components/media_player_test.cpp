@@ -6,20 +6,20 @@
 #include <memory>
 #include <thread>
 
+#include "backends/sim/sim_media.h"
 #include "base/exceptions.h"
+#include "components/mediaplayer.h"
+#include "helpers/headless_app.h"
 #include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
+#include "helpers/plain_loop.h"
 #include "helpers/temp_dirs.h"
 #include "helpers/virtual_app.h"
-#include "helpers/headless_app.h"
-#include "components/mediaplayer.h"
-#include "helpers/plain_loop.h"
-#include "backends/sim/sim_media.h"
 
 namespace {
 
 using platform::Millis;
-using platform::TMediaPlayer;
+using components::TMediaPlayer;
 using platform::TMPDeviceTypes;
 
 TEST(MediaPlayer, DeviceIsChosenByTheExtensionWithoutCase) {

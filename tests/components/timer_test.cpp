@@ -10,7 +10,7 @@
 
 namespace {
 
-using support::TTimer;
+using components::TTimer;
 using testing::ElementsAre;
 
 using TimerTest = testhelpers::VirtualTicksTest;

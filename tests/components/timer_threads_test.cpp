@@ -2,14 +2,14 @@
 // delivered in a burst. Only lower bounds of spacing are checked.
 #include <gtest/gtest.h>
 
-#include "helpers/timer_ticks.h"
 #include "components/timer.h"
+#include "helpers/timer_ticks.h"
 
 namespace {
 
 TEST(TimerThreads, TicksMissedDuringASlowTickAreDropped) {
   testhelpers::PlainLoopTicks run;
-  support::TTimer timer(nullptr);
+  components::TTimer timer(nullptr);
   timer.SetInterval(20);
   timer.SetOnTimer(run.RecordWithSlowSecondTick());
   ASSERT_TRUE(run.loop->RunUntil([&] { return run.ticks.size() == 4; }, 10000));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_application.h"
 #include "config/f_config.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
@@ -12,7 +13,6 @@
 #include "package/registry.h"
 #include "platform/files.h"
 #include "platform/regstore.h"
-#include "backends/sim/sim_application.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ protected:
 
   void PressOk() {
     config::TConfigForm form(nullptr);
-    app_.OnModal = [&form](platform::TForm&) {
+    app_.OnModal = [&form](components::TForm&) {
       form.BgFull->Click();
       form.GenChkMute->Click();
       form.BtnOk->Click();
     };
-    EXPECT_EQ(form.ShowModal(), platform::TModalResult::mrOk);
+    EXPECT_EQ(form.ShowModal(), components::TModalResult::mrOk);
     form.Destroy();
   }
 

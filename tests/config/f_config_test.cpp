@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sim/sim_application.h"
 #include "base/exceptions.h"
 #include "framework/scrcontrol.h"
 #include "helpers/jpeg_writer.h"
@@ -23,14 +24,13 @@
 #include "package/registry.h"
 #include "platform/files.h"
 #include "platform/regstore.h"
-#include "backends/sim/sim_application.h"
 #include "saver/f_saver.h"
 
 namespace {
 
 using config::TConfigForm;
 using package::Key;
-using platform::TModalResult;
+using components::TModalResult;
 using Prefs = std::map<std::string, std::int32_t>;
 
 constexpr gfx::Pixel kRed = 0xFF0000;
@@ -126,7 +126,7 @@ protected:
     platform::SetModuleFileName(path);
     app_.SetTitleFromPath(path);
     form_ = std::make_unique<TConfigForm>(nullptr);
-    app_.OnModal = [this, user](platform::TForm&) {
+    app_.OnModal = [this, user](components::TForm&) {
       if (user) user(*form_);
     };
     return form_->ShowModal();
@@ -169,7 +169,7 @@ protected:
 // The option controls shown, by name, in the order of the layout.
 std::string ShownOptions(TConfigForm& form) {
   std::string names;
-  for (platform::TControl* control : std::initializer_list<platform::TControl*>{
+  for (components::TControl* control : std::initializer_list<components::TControl*>{
            form.LogoPanel, form.Label40, form.Speed, form.Label20, form.Label30, form.Label6, form.StepH,
            form.Label7, form.StepV, form.BgFull})
     if (control->Visible()) names += (names.empty() ? "" : " ") + control->Name();
@@ -188,10 +188,10 @@ TEST_F(ConfigDialog, ControlsHangOnTheFormWhereTheFrameworkAndTheBackendFindThem
   struct Case {
     const char* name;
     const char* parent;
-    platform::TControlKind kind;
+    components::TControlKind kind;
     bool visible;
   };
-  using K = platform::TControlKind;
+  using K = components::TControlKind;
   const Case cases[] = {
       {"PageControl", "ConfigForm", K::PageControl, true},  {"GeneralTab", "PageControl", K::TabSheet, true},
       {"OptionsTab", "PageControl", K::TabSheet, true},     {"ScrGeneral", "GeneralTab", K::Panel, true},
@@ -217,7 +217,7 @@ TEST_F(ConfigDialog, ControlsHangOnTheFormWhereTheFrameworkAndTheBackendFindThem
       {"BtnOk", "ConfigForm", K::Button, true},             {"BtnCancel", "ConfigForm", K::Button, true},
   };
   for (const Case& c : cases) {
-    platform::TControl* control = form.Form->FindControl(c.name);
+    components::TControl* control = form.Form->FindControl(c.name);
     ASSERT_NE(control, nullptr) << c.name;
     ASSERT_NE(control->Parent(), nullptr) << c.name;
     EXPECT_EQ(control->Parent()->Name(), c.parent) << c.name;
@@ -245,7 +245,7 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
   EXPECT_FALSE(form.GenChkMute->Checked());
 
   struct Bar {
-    platform::TTrackBar* bar;
+    components::TTrackBar* bar;
     int min, max, position, frequency;
   };
   for (const Bar& b : {Bar{form.LogoNrBar, 0, 9, 0, 1}, Bar{form.Speed, 25, 1000, 100, 10}, Bar{form.StepH, 1, 10, 1, 1},
@@ -255,7 +255,7 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
     EXPECT_EQ(b.bar->Position(), b.position) << b.bar->Name();
     EXPECT_EQ(b.bar->Frequency, b.frequency) << b.bar->Name();
   }
-  EXPECT_EQ(form.LogoNrBar->Orientation, platform::TTrackBarOrientation::trVertical);
+  EXPECT_EQ(form.LogoNrBar->Orientation, components::TTrackBarOrientation::trVertical);
 
   EXPECT_TRUE(form.BtnOk->Default);
   EXPECT_EQ(form.BtnOk->ModalResult, TModalResult::mrOk);
@@ -263,7 +263,7 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
   EXPECT_EQ(form.BtnCancel->ModalResult, TModalResult::mrCancel);
 
   // The picture fills its panel inside the bevel, stretched, decoded with the exact options.
-  const platform::TControlBounds image = form.ConfigImage->Bounds();
+  const components::TControlBounds image = form.ConfigImage->Bounds();
   EXPECT_EQ(std::make_pair(image.Width, image.Height), std::make_pair(311, 69));
   EXPECT_TRUE(form.ConfigImage->Stretch());
   EXPECT_EQ(form.ConfigImage->NumOfColors(), support::TNumOfColors::_256);
@@ -684,7 +684,7 @@ TEST_F(ConfigDialog, TheSaverStartsWithWhatTheDialogStored) {
     base::TComponent forms(nullptr);
     auto* dialog = new TConfigForm(&forms);
     framework::SetCommandLine("\"" + path + "\" /c");
-    app_.OnModal = [dialog](platform::TForm&) {
+    app_.OnModal = [dialog](components::TForm&) {
       dialog->BgFull->Click();
       dialog->Speed->SetPosition(400);
       dialog->BtnOk->Click();

@@ -26,7 +26,7 @@
 
 namespace {
 
-using platform::TModalResult;
+using components::TModalResult;
 
 const auto* environment =
     testing::AddGlobalTestEnvironment(new testhelpers::QtAppEnvironment("config_qt_tests"));

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "helpers/jpeg_writer.h"
+#include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "platform/mutex.h"
 
@@ -26,14 +27,20 @@ gfx::TBitmap TestPicture() {
   return picture;
 }
 
-std::string WriteTestSaver(const std::string& path) {
+std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts) {
   testhelpers::PackageWriter writer;
+  writer.ProgramImage(parts.programImage);
   writer.Item("BgPointer0", "BgSize0", testhelpers::EncodeJpeg(TestPicture()));
+  if (parts.music)
+    writer.Item("AudioPointer0", "AudioCount0",
+                testhelpers::MidiFile({.division = 480, .tempos = {{0, 500000}}, .lengthTicks = 960}));
   const std::pair<const char*, const char*> settings[] = {
-      {"AudioNo", "0"},
+      {"AudioNo", parts.music ? "1" : "0"},
+      {"AudioFile0", "tune.mid"},
+      {"TimeBetweenTracks0", "0"},
       {"VideoScr", "false"},
       {"ImageScr", "false"},
-      {"AudioEnabled", "false"},
+      {"AudioEnabled", parts.music ? "true" : "false"},
       {"StartUpImage", "false"},
       {"NumberOfLogos", "0"},
       {"BgEnabled", "true"},

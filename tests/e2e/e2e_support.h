@@ -10,14 +10,21 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "helpers/package_writer.h"
 
 namespace e2e {
 
 // The one background picture of the test saver: a 96 x 64 picture of four coloured quarters,
 // shown centred on black at once, with no start-up picture, and held for ten minutes.
 gfx::TBitmap TestPicture();
+
+struct TestSaverParts {
+  // What comes before the package: a real engine makes a saver file that runs by itself.
+  testhelpers::Bytes programImage = testhelpers::BytesOf("program image");
+  bool music = false;  // one MIDI track of a second, played over and over
+};
 // Writes the test saver as a package file and returns its path.
-std::string WriteTestSaver(const std::string& path);
+std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts = {});
 
 // A child process of the engine with extra environment variables (an empty value unsets one).
 class Process {

@@ -69,6 +69,27 @@ TEST_F(Processes, BadEngineOptionsFailWithOneLineNamingTheProgram) {
   }
 }
 
+// Without a sound card and without XDG_RUNTIME_DIR the toolkit and the sound library have much
+// to say; a normal run prints none of it, --verbose lets it through.
+TEST_F(Processes, NormalRunsPrintOnlyTheProgramsOwnMessages) {
+  const std::string musical = e2e::WriteTestSaver(dirs.Path("Music.scr"), {.music = true});
+  env["XDG_RUNTIME_DIR"] = "";
+  env["SDL_AUDIODRIVER"] = "alsa";
+  for (bool verbose : {false, true}) {
+    std::vector<std::string> args = {SAVERENGINE_PATH, "--package", musical, "/s"};
+    if (verbose) args.insert(args.begin() + 1, "--verbose");
+    e2e::Process run(args, env);
+    ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << run.Stderr();
+    ::usleep(1500 * 1000);  // the first track starts at the hand-over
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(30000), 0);
+    if (verbose)
+      EXPECT_NE(run.Stderr().find("XDG_RUNTIME_DIR"), std::string::npos) << run.Stderr();
+    else
+      EXPECT_EQ(run.Stderr(), "");
+  }
+}
+
 TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
   std::filesystem::create_symlink(dirs.SystemDir(), dirs.Path("link"));
   env["SCREENSAVER_SYSTEM_DIR"] = dirs.Path("link");

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/sim_application.h"
 #include "framework/scrdialog.h"
 #include "framework/scrmonitor.h"
 #include "framework/scrsettings.h"
 #include "helpers/temp_dirs.h"
-#include "backends/sim/sim_application.h"
 
 namespace {
 
-using platform::TCornerAction;
+using components::TCornerAction;
 
 // The general page as a configuration dialog designs it, each control left out on request.
 class TGeneralDialog : public framework::TScrDialog {
@@ -28,30 +28,30 @@ public:
       EXPECT_EQ(sender, ScrGeneral);
       ++changes;
     };
-    Ok = Hidden(Add<platform::TLabel>("GenTxtCornersOk"));
-    Bad = Hidden(Add<platform::TLabel>("GenTxtCornersBad"));
-    NT = Add<platform::TLabel>("GenTxtCornersNT");
+    Ok = Hidden(Add<components::TLabel>("GenTxtCornersOk"));
+    Bad = Hidden(Add<components::TLabel>("GenTxtCornersBad"));
+    NT = Add<components::TLabel>("GenTxtCornersNT");
     Monitor = Add<framework::TScrMonitor>("GenCornersMonitor");
-    Sensitivity = Disabled(Add<platform::TComboBox>("GenCmbSensitivity"));
+    Sensitivity = Disabled(Add<components::TComboBox>("GenCmbSensitivity"));
     if (Sensitivity) Sensitivity->Items = {"High", "Normal", "Low", "Ignore mouse movement"};
-    Edit = Disabled(Add<platform::TEdit>("GenEdtWait"));
-    UpDown = Disabled(Add<platform::TUpDown>("GenUpdWait"));
+    Edit = Disabled(Add<components::TEdit>("GenEdtWait"));
+    UpDown = Disabled(Add<components::TUpDown>("GenUpdWait"));
     if (UpDown) UpDown->Associate = Edit;
-    Unit = Disabled(Add<platform::TComboBox>("GenCmbWait"));
+    Unit = Disabled(Add<components::TComboBox>("GenCmbWait"));
     if (Unit) Unit->Items = {"seconds", "minutes"};
-    Mute = Add<platform::TCheckBox>("GenChkMute");
-    Active = Hidden(Add<platform::TCheckBox>("GenChkActive"));
+    Mute = Add<components::TCheckBox>("GenChkMute");
+    Active = Hidden(Add<components::TCheckBox>("GenChkActive"));
     if (Active) Active->SetChecked(true);
     ScrSettings = new framework::TScrSettings(this);
   }
 
   framework::TScrGeneral* ScrGeneral;
-  platform::TLabel *Ok, *Bad, *NT;
+  components::TLabel *Ok, *Bad, *NT;
   framework::TScrMonitor* Monitor;
-  platform::TComboBox *Sensitivity, *Unit;
-  platform::TEdit* Edit;
-  platform::TUpDown* UpDown;
-  platform::TCheckBox *Mute, *Active;
+  components::TComboBox *Sensitivity, *Unit;
+  components::TEdit* Edit;
+  components::TUpDown* UpDown;
+  components::TCheckBox *Mute, *Active;
   framework::TScrSettings* ScrSettings;
   int changes = 0;
   std::vector<std::string> calls;
@@ -96,7 +96,7 @@ TEST(ScrGeneral, SetupShowsTheSettingsAndSaysHotCornersNeedAnAgent) {
     EXPECT_FALSE(dialog.NT->Visible());
     EXPECT_FALSE(dialog.Monitor->Enabled());
     for (int corner = 0; corner < 4; ++corner)
-      EXPECT_EQ(dialog.Monitor->Corner(platform::TScreenCorner(corner)), settings.Corners[corner]);
+      EXPECT_EQ(dialog.Monitor->Corner(components::TScreenCorner(corner)), settings.Corners[corner]);
     EXPECT_EQ(dialog.Sensitivity->Caption(), "Low");
     EXPECT_FALSE(dialog.Sensitivity->Enabled()) << "the design's state stays";
     EXPECT_EQ(dialog.Edit->Caption(), "100");
@@ -150,9 +150,9 @@ TEST(ScrGeneral, UserEditsUpdateTheSettingsAndRaiseOnChange) {
   EXPECT_EQ(dialog.changes, 1);
 
   dialog.Monitor->SetEnabled(true);
-  dialog.Monitor->ClickCorner(platform::scBottomRight);
-  dialog.Monitor->ClickCorner(platform::scBottomRight);
-  EXPECT_EQ(settings.Corners[platform::scBottomRight], TCornerAction::caNever);
+  dialog.Monitor->ClickCorner(components::scBottomRight);
+  dialog.Monitor->ClickCorner(components::scBottomRight);
+  EXPECT_EQ(settings.Corners[components::scBottomRight], TCornerAction::caNever);
   EXPECT_EQ(dialog.changes, 3);
 
   dialog.UpDown->SetPosition(5);
@@ -219,13 +219,13 @@ TEST(ScrGeneral, ShowModalLoadsSetsUpShowsThenRuns) {
 
   TGeneralDialog dialog;
   auto* second = new framework::TScrSettings(&dialog);
-  app.OnModal = [&](platform::TForm& form) {
+  app.OnModal = [&](components::TForm& form) {
     EXPECT_EQ(&form, dialog.Form);
     dialog.calls.push_back("modal " + dialog.Edit->Caption());
     dialog.Sensitivity->SetItemIndex(2);
-    form.SetModalResult(platform::TModalResult::mrOk);
+    form.SetModalResult(components::TModalResult::mrOk);
   };
-  EXPECT_EQ(dialog.ShowModal(), platform::TModalResult::mrOk);
+  EXPECT_EQ(dialog.ShowModal(), components::TModalResult::mrOk);
   EXPECT_EQ(dialog.calls, (std::vector<std::string>{"show 0 High", "modal 7"}));
   EXPECT_EQ(second->PasswordDelay, 7) << "every settings component is loaded";
   EXPECT_EQ(dialog.ScrSettings->MouseThresholdIndex, 2) << "the panel edits the first";

@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::TCornerAction;
+using components::TCornerAction;
 
 void ExpectDefaults(const framework::TScrSettings& settings, const std::string& why) {
   EXPECT_EQ(settings.MouseThreshold, 100) << why;
@@ -85,8 +85,8 @@ TEST(ScrSettings, DamagedValuesKeepTheDefaults) {
   WriteStoredKey("\"CornerTopLeft\"=dword:00000007\r\n\"CornerBottomLeft\"=dword:00000002\r\n");
   framework::TScrSettings mixed(nullptr);
   mixed.Load();
-  EXPECT_EQ(mixed.Corners[platform::scTopLeft], TCornerAction::caNone);
-  EXPECT_EQ(mixed.Corners[platform::scBottomLeft], TCornerAction::caNever)
+  EXPECT_EQ(mixed.Corners[components::scTopLeft], TCornerAction::caNone);
+  EXPECT_EQ(mixed.Corners[components::scBottomLeft], TCornerAction::caNever)
       << "a sound value beside a damaged one still loads";
 }
 

@@ -16,7 +16,7 @@ namespace testhelpers {
 
 // Calls show, which runs a modal dialog and returns when it ends; act gets the dialog once it
 // is shown. A dialog still open long after is closed, so a failing case cannot hang the run.
-inline platform::TModalResult RunModalWith(const std::function<platform::TModalResult()>& show,
+inline components::TModalResult RunModalWith(const std::function<components::TModalResult()>& show,
                                            const std::function<void(QDialog&)>& act) {
   QTimer::singleShot(0, [&act] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

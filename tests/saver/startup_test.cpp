@@ -17,6 +17,23 @@ namespace {
 using testhelpers::SolidBitmap;
 using testing::ElementsAre;
 
+// A host window that changes size goes on showing the saver, scaled to its new size: the
+// start-up picture at once, and the frames after the hand-over.
+TEST(SaverStartup, AHostWindowThatChangesSizeShowsThePictureScaled) {
+  SaverRun run;
+  run.Start(SaverPackage().StartUp(SolidBitmap(10, 8, kRed), 2000).Background(0, SolidBitmap(40, 30, kBlue)));
+  auto& window = dynamic_cast<platform::sim::SimWindow&>(run.Form().Window());
+  run.At(1500);
+  window.ResizeHost(80, 60);
+  // The 10 x 8 picture at (15, 11) of 40 x 30 is now 20 x 16 at (30, 22).
+  EXPECT_TRUE(PixelNear(run.Screen(), 31, 23, kRed));
+  EXPECT_TRUE(PixelNear(run.Screen(), 48, 36, kRed));
+  EXPECT_EQ(run.Screen().GetPixel(29, 22), gfx::kBlackPixel);
+  EXPECT_EQ(run.Screen().GetPixel(50, 37), gfx::kBlackPixel);
+  run.At(3100);
+  for (auto [x, y] : {std::pair{1, 1}, {40, 30}, {78, 58}}) EXPECT_TRUE(PixelNear(run.Screen(), x, y, kBlue));
+}
+
 TEST(SaverStartup, PictureComposedAtOnceShownFromOneSecondHandedOverAfterItsDisplayTime) {
   struct Case {
     int displayTime;

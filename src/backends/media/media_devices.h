@@ -19,4 +19,8 @@ public:
 // places. Raises EMCIDeviceError (about the given file) when none can be read.
 std::string SoundFontPath(const std::string& forFile);
 
+// From now on the sound library's error notes (no sound card, no default device, ...) are
+// dropped; the sound output falls back to silent playback on its own.
+void QuietSoundLibrary();
+
 }  // namespace platform::media

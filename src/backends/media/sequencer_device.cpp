@@ -12,6 +12,7 @@
 #include "backends/media/media_devices.h"
 #include "backends/media/midi_file.h"
 #include "backends/media/sound_out.h"
+#include "backends/media/synth_threads.h"
 #include "base/exceptions.h"
 
 namespace platform::media {
@@ -41,6 +42,7 @@ public:
       : bytes_(ReadClipFile(path)), lengthFrames_(MidiLength(bytes_, path) * kSampleRate / 1000) {
     const std::string soundFont = SoundFontPath(path);
     SilenceSynthesizerLog();
+    KeepSynthesizerOnThisThread();
     settings_.reset(new_fluid_settings());
     if (settings_) {
       fluid_settings_setnum(settings_.get(), "synth.sample-rate", kSampleRate);
@@ -95,6 +97,7 @@ private:
 
   // On the output's thread: the player advances by the samples the synthesizer renders.
   std::size_t Render(float* out, std::size_t frames) {
+    KeepSynthesizerOnThisThread();
     const std::size_t count =
         std::size_t(std::min<std::int64_t>(std::int64_t(frames), lengthFrames_ - renderedFrames_));
     fluid_synth_write_float(synth_.get(), int(count), out, 0, kChannels, out, 1, kChannels);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace platform {
 namespace {
 
 std::optional<std::string> moduleOverride;
+std::optional<std::string> systemDirOverride;
 
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -30,6 +32,7 @@ std::optional<std::string> AbsoluteEnv(const char* name) {
 }
 
 std::string RuntimeDirPath() {
+  if (systemDirOverride) return *systemDirOverride;
   if (const char* dir = std::getenv("SCREENSAVER_SYSTEM_DIR"); dir && *dir) return dir;
   if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) return *runtime + "/screensaver";
   return AbsoluteEnv("TMPDIR").value_or("/tmp") + "/screensaver-" + std::to_string(::geteuid());
@@ -80,6 +83,25 @@ std::string SystemDir() {
   std::string dir = WithoutTrailingSeparators(RuntimeDirPath());
   EnsurePrivateDir(dir);
   return dir;
+}
+
+TPrivateSystemDir::TPrivateSystemDir() {
+  std::string pattern = SystemDir() + "/run-XXXXXX";
+  if (!::mkdtemp(pattern.data()))
+    throw base::EFOpenError("Cannot create a folder in " + SystemDir() + ": " + std::strerror(errno));
+  path_ = pattern;
+  systemDirOverride = path_;
+}
+
+TPrivateSystemDir::~TPrivateSystemDir() {
+  systemDirOverride.reset();
+  if (DIR* dir = ::opendir(path_.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::closedir(dir);
+  }
+  ::rmdir(path_.c_str());
 }
 
 std::string ModuleFileName() {

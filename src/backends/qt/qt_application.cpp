@@ -36,10 +36,10 @@ int& CheckedArgc(int& argc) {
 QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
     : app_(CheckedArgc(argc), argv), signals_([this] { Terminate(); }), placement_(placement) {
   QApplication::setQuitOnLastWindowClosed(false);
-  SetModalRunner(this);
+  components::SetModalRunner(this);
 }
 
-QtApplication::~QtApplication() { SetModalRunner(nullptr); }
+QtApplication::~QtApplication() { components::SetModalRunner(nullptr); }
 
 void QtApplication::ShowException(const std::exception& e) {
   if (placement_.kind != SaverPlacement::Kind::Screen ||
@@ -81,7 +81,7 @@ int QtApplication::DisplayColors() const {
   return depth <= 8 ? 1 << depth : -1;
 }
 
-TModalResult QtApplication::RunModal(TForm& form) {
+components::TModalResult QtApplication::RunModal(components::TForm& form) {
   QScreen* screen = QGuiApplication::primaryScreen();
   QtDialog dialog(form, DialogScale(screen ? screen->logicalDotsPerInch() : 96));
   return dialog.Run();

@@ -10,7 +10,7 @@
 
 namespace platform::qt {
 
-class QtApplication : public Application, public ModalRunner {
+class QtApplication : public Application, public components::ModalRunner {
 public:
   QtApplication(int& argc, char** argv, SaverPlacement placement);
   ~QtApplication() override;
@@ -24,7 +24,7 @@ public:
   // A palette display's colour count (a screen of at most 8 bits), else -1.
   int DisplayColors() const override;
   // A modal dialog mirroring the form, scaled with the primary screen's resolution.
-  TModalResult RunModal(TForm& form) override;
+  components::TModalResult RunModal(components::TForm& form) override;
 
 private:
   QApplication app_;

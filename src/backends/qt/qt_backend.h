@@ -20,4 +20,7 @@ struct SaverPlacement {
 // base::Exception when there is no display to connect to.
 std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement);
 
+// From now on the toolkit's debug, information and warning messages are dropped.
+void QuietToolkitMessages();
+
 }  // namespace platform::qt

@@ -8,6 +8,12 @@
 #include "platform/application.h"
 
 namespace platform::qt {
+
+using components::TButton;
+using components::TControl;
+using components::TForm;
+using components::TModalResult;
+
 namespace {
 
 // The cancel button that Escape presses: visible and enabled.

@@ -16,7 +16,7 @@ class DialogWindow;
 class QtDialog {
 public:
   // Builds the widgets at the given scale (widget pixels per control pixel).
-  QtDialog(TForm& form, double scale);
+  QtDialog(components::TForm& form, double scale);
   ~QtDialog();
   QtDialog(const QtDialog&) = delete;
   QtDialog& operator=(const QtDialog&) = delete;
@@ -25,12 +25,12 @@ public:
 
   // Runs the dialog until the form's modal result is set; closing the window sets mrCancel.
   // Returns the result at once when it is already set. The controls lose their views.
-  TModalResult Run();
+  components::TModalResult Run();
 
 private:
-  void Mirror(TControl& control, QWidget& parent);
+  void Mirror(components::TControl& control, QWidget& parent);
 
-  TForm& form_;
+  components::TForm& form_;
   MirrorContext context_;
   std::unique_ptr<DialogWindow> window_;
   std::vector<std::unique_ptr<WidgetView>> views_;

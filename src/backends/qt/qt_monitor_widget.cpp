@@ -7,6 +7,14 @@
 #include <algorithm>
 
 namespace platform::qt {
+
+using components::scBottomLeft;
+using components::scBottomRight;
+using components::scTopLeft;
+using components::scTopRight;
+using components::TCornerAction;
+using components::TScreenCorner;
+
 namespace {
 
 const QColor kCase(0xC8, 0xC8, 0xC0);

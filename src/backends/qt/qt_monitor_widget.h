@@ -13,12 +13,12 @@ namespace platform::qt {
 
 class MonitorWidget : public QWidget {
 public:
-  MonitorWidget(QWidget* parent, std::function<void(TScreenCorner)> click);
+  MonitorWidget(QWidget* parent, std::function<void(components::TScreenCorner)> click);
 
-  void SetCorners(const std::array<TCornerAction, 4>& corners);
+  void SetCorners(const std::array<components::TCornerAction, 4>& corners);
   // The corner whose area (a third of the monitor's width and height, at that corner) holds the
   // point; nothing in between.
-  std::optional<TScreenCorner> CornerAt(QPointF point) const;
+  std::optional<components::TScreenCorner> CornerAt(QPointF point) const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,10 +28,10 @@ private:
   QRectF Body() const;
   QRectF Screen() const;
   QColor Shade(QColor colour) const;
-  void PaintMarker(class QPainter& painter, QPointF centre, double size, TCornerAction action) const;
+  void PaintMarker(class QPainter& painter, QPointF centre, double size, components::TCornerAction action) const;
 
-  std::function<void(TScreenCorner)> click_;
-  std::array<TCornerAction, 4> corners_{};
+  std::function<void(components::TScreenCorner)> click_;
+  std::array<components::TCornerAction, 4> corners_{};
 };
 
 }  // namespace platform::qt

@@ -19,6 +19,9 @@
 #include "platform/application.h"
 
 namespace platform::qt {
+// The views mirror the component library's controls, nearly every one of them by name.
+using namespace components;
+
 namespace {
 
 // "&&" is a literal ampersand, any other "&" marks the next letter as the access key.

@@ -19,11 +19,11 @@ struct MirrorContext {
   double scale = 1;
   // The controls' font before their bold and underline.
   QFont font;
-  std::unordered_map<const TControl*, QWidget*> widgets;
+  std::unordered_map<const components::TControl*, QWidget*> widgets;
 
   int Scaled(int pixels) const;
   // The widget of a mirrored control; null for any other.
-  QWidget* WidgetOf(const TControl* control) const;
+  QWidget* WidgetOf(const components::TControl* control) const;
 };
 
 // The desktop's font, made smaller where needed so that its letters are no wider than those of
@@ -34,17 +34,17 @@ QFont FittedFont(QFont desktop, double scale);
 // A control's text: UTF-8 where it is well formed, else single-byte Latin-1 text.
 QString TextOf(const std::string& text);
 
-class WidgetView : public ControlView {
+class WidgetView : public components::ControlView {
 public:
-  WidgetView(TControl& control, QWidget& widget, MirrorContext& context);
+  WidgetView(components::TControl& control, QWidget& widget, MirrorContext& context);
   ~WidgetView() override;
   WidgetView(const WidgetView&) = delete;
   WidgetView& operator=(const WidgetView&) = delete;
 
-  TControl& Control() const { return control_; }
+  components::TControl& Control() const { return control_; }
   QWidget& Widget() const { return widget_; }
   // Follows the control, with the widget's signals blocked so the change does not come back.
-  void ControlChanged(TControl& control) override;
+  void ControlChanged(components::TControl& control) override;
 
 protected:
   // Shows what the control holds. The base sets the font, places the widget at the control's
@@ -54,7 +54,7 @@ protected:
   virtual QSize ContentSize() const { return widget_.sizeHint(); }
   void ApplyFont();
 
-  TControl& control_;
+  components::TControl& control_;
   QWidget& widget_;
   MirrorContext& context_;
   // The receiving end of the widget's signals: they stop with the view, so a widget that
@@ -64,6 +64,6 @@ protected:
 
 // Creates the widget of a control inside its parent's widget, with the view that mirrors it.
 // The view shows the control's state once Refresh runs through ControlChanged.
-std::unique_ptr<WidgetView> CreateView(TControl& control, QWidget& parent, MirrorContext& context);
+std::unique_ptr<WidgetView> CreateView(components::TControl& control, QWidget& parent, MirrorContext& context);
 
 }  // namespace platform::qt

@@ -185,6 +185,7 @@ void QtSaverWindow::WatchHost() {
 
 void QtSaverWindow::keyPressEvent(QKeyEvent*) { EndInput(); }
 void QtSaverWindow::mousePressEvent(QMouseEvent*) { EndInput(); }
+void QtSaverWindow::wheelEvent(QWheelEvent*) { EndInput(); }
 
 void QtSaverWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!endsOnInput_ || !OnMouseMove) return;

@@ -7,11 +7,11 @@ namespace platform::sim {
 SimApplication::SimApplication(TScreenSize screen)
     : screen_(screen), displayColors_(Application::DisplayColors()) {
   SetApplication(this);
-  SetModalRunner(this);
+  components::SetModalRunner(this);
 }
 
 SimApplication::~SimApplication() {
-  SetModalRunner(nullptr);
+  components::SetModalRunner(nullptr);
   SetApplication(nullptr);
 }
 
@@ -29,10 +29,10 @@ void SimApplication::ShowException(const std::exception& e) {
   Trace("error", {{"message", e.what()}});
 }
 
-TModalResult SimApplication::RunModal(TForm& form) {
+components::TModalResult SimApplication::RunModal(components::TForm& form) {
   if (OnModal) OnModal(form);
-  TModalResult result = form.ModalResult();
-  return result == TModalResult::mrNone ? TModalResult::mrCancel : result;
+  components::TModalResult result = form.ModalResult();
+  return result == components::TModalResult::mrNone ? components::TModalResult::mrCancel : result;
 }
 
 }  // namespace platform::sim

@@ -21,7 +21,7 @@ struct TScreenSize {
 // The preview window's size: the host's area is not known in a simulated run.
 inline constexpr TScreenSize kPreviewSize{152, 112};
 
-class SimApplication : public Application, public ModalRunner {
+class SimApplication : public Application, public components::ModalRunner {
 public:
   explicit SimApplication(TScreenSize screen = {});
   ~SimApplication() override;
@@ -46,8 +46,8 @@ public:
   // A test's stand-in for the user of a modal dialog: it acts on the form's controls, and the
   // run returns the form's modal result then (mrCancel when none was set). Without one the
   // dialog ends at once with mrCancel.
-  std::function<void(TForm& form)> OnModal;
-  TModalResult RunModal(TForm& form) override;
+  std::function<void(components::TForm& form)> OnModal;
+  components::TModalResult RunModal(components::TForm& form) override;
 
 private:
   VirtualLoop clock_;

@@ -8,9 +8,9 @@
 
 namespace support {
 
-TJPEGImage::TJPEGImage(base::TComponent* owner, platform::TControl* parent, std::string name,
-                       platform::TControlBounds bounds)
-    : TImage(owner, parent, std::move(name), bounds) {
+TJPEGImage::TJPEGImage(base::TComponent* owner, components::TControl* parent, std::string name,
+                       components::TControlBounds bounds)
+    : components::TImage(owner, parent, std::move(name), bounds) {
   SetFileName("");
 }
 

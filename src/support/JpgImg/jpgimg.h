@@ -10,10 +10,10 @@
 
 namespace support {
 
-class TJPEGImage : public TImage {
+class TJPEGImage : public components::TImage {
 public:
-  explicit TJPEGImage(base::TComponent* owner, platform::TControl* parent = nullptr,
-                      std::string name = {}, platform::TControlBounds bounds = {});
+  explicit TJPEGImage(base::TComponent* owner, components::TControl* parent = nullptr,
+                      std::string name = {}, components::TControlBounds bounds = {});
 
   TNumOfColors NumOfColors() const { return options_.NumOfColors; }
   void SetNumOfColors(TNumOfColors value) { SetOption(&TJpegOptions::NumOfColors, value); }

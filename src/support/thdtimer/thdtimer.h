@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "components/timercomponent.h"
 #include "platform/mainloop.h"
 #include "support/thdtimer/timerthread.h"
-#include "components/timercomponent.h"
 
 namespace support {
 
@@ -16,7 +16,7 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 platform::ThreadPriority ToPlatformPriority(TThreadPriority priority);
 
 // Its Interval is 16 bits wide: a longer interval wraps modulo 65536 at the caller's conversion.
-class TThreadedTimer : public TTimerComponent<std::uint16_t> {
+class TThreadedTimer : public components::TTimerComponent<std::uint16_t> {
 public:
   explicit TThreadedTimer(base::TComponent* owner);
   ~TThreadedTimer() override;

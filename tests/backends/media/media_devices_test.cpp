@@ -2,15 +2,15 @@
 // to their end notification, and decoded AVI frames land in the panel.
 #include <gtest/gtest.h>
 
+#include "backends/media/media_devices.h"
+#include "backends/sim/sim_window.h"
 #include "base/exceptions.h"
+#include "components/mediaplayer.h"
+#include "helpers/headless_app.h"
 #include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
-#include "helpers/temp_dirs.h"
-#include "helpers/headless_app.h"
-#include "backends/media/media_devices.h"
-#include "components/mediaplayer.h"
 #include "helpers/plain_loop.h"
-#include "backends/sim/sim_window.h"
+#include "helpers/temp_dirs.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ struct RealDevices {
   platform::MediaDevicesScope scope{devices};
   int ends = 0;
 
-  std::unique_ptr<platform::TMediaPlayer> Player(const std::string& path) {
-    auto player = std::make_unique<platform::TMediaPlayer>(nullptr);
+  std::unique_ptr<components::TMediaPlayer> Player(const std::string& path) {
+    auto player = std::make_unique<components::TMediaPlayer>(nullptr);
     player->SetFileName(path);
     player->SetOnNotify([this](base::TObject*) { ++ends; });
     return player;
   }
   // Plays the clip to its end; returns how long that took in real time.
-  Millis PlayToEnd(platform::TMediaPlayer& player) {
+  Millis PlayToEnd(components::TMediaPlayer& player) {
     const int before = ends;
     const Millis start = loop.Now();
     player.Play();

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QScreen>
 
 #include <atomic>
@@ -124,7 +125,7 @@ TEST(QtSaverWindow, CoversTheScreenAndShowsEachFrameWithThePanelOverIt) {
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu) << "composed over every frame";
 }
 
-TEST(QtSaverWindow, ReportsKeysButtonsAndMovementOnlyOverTheScreen) {
+TEST(QtSaverWindow, ReportsKeysButtonsWheelAndMovementOnlyOverTheScreen) {
   platform::qt::QtSaverWindow window(std::nullopt);
   int ends = 0;
   std::vector<std::pair<int, int>> moves;
@@ -141,7 +142,10 @@ TEST(QtSaverWindow, ReportsKeysButtonsAndMovementOnlyOverTheScreen) {
   QMouseEvent move(QEvent::MouseMove, QPointF(12, 9), QPointF(12, 9), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window.Handle(), &move);
-  EXPECT_EQ(ends, 2);
+  QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(window.Handle(), &wheel);
+  EXPECT_EQ(ends, 3);
   qreal ratio = window.Handle()->devicePixelRatio();
   EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{int(12 * ratio), int(9 * ratio)}}));
 }

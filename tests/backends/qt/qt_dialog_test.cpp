@@ -21,19 +21,19 @@
 #include <functional>
 #include <stdexcept>
 
+#include "backends/qt/qt_dialog.h"
+#include "backends/qt/qt_monitor_widget.h"
 #include "components/modal.h"
 #include "helpers/qt_modal_run.h"
 #include "platform/application.h"
-#include "backends/qt/qt_dialog.h"
-#include "backends/qt/qt_monitor_widget.h"
 
 namespace {
 
-using platform::TModalResult;
+using components::TModalResult;
 
-class Picture : public platform::TPictureControl {
+class Picture : public components::TPictureControl {
 public:
-  using TPictureControl::TPictureControl;
+  using components::TPictureControl::TPictureControl;
   const gfx::TBitmap& ShownPicture() const override { return bitmap; }
   void Set(gfx::TBitmap picture) {
     bitmap = std::move(picture);
@@ -49,7 +49,7 @@ struct SmallForm {
     first->SetCaption("&First");
     second->SetCaption("Second");
     pages->SetActivePage(first);
-    frame->BevelOuter = platform::TBevel::bvLowered;
+    frame->BevelOuter = components::TBevel::bvLowered;
     name->SetCaption("&Name");
     name->FocusControl = edit;
     plain->SetCaption("Fish && &Chips");
@@ -64,7 +64,7 @@ struct SmallForm {
     bar->Frequency = 2;
     bar->SetPosition(4);
     bar->OnChange = [this](base::TObject*) { ++changes; };
-    vertical->Orientation = platform::TTrackBarOrientation::trVertical;
+    vertical->Orientation = components::TTrackBarOrientation::trVertical;
     choice->Items = {"High", "Low"};
     choice->SetItemIndex(0);
     gfx::TBitmap red(2, 2);
@@ -79,28 +79,28 @@ struct SmallForm {
     cancel->Cancel = true;
     cancel->ModalResult = TModalResult::mrCancel;
     cancel->OnClick = [this](base::TObject*) { ++cancelClicks; };
-    monitor->SetCorner(platform::scTopRight, platform::TCornerAction::caNever);
+    monitor->SetCorner(components::scTopRight, components::TCornerAction::caNever);
   }
 
   base::TComponent owner{nullptr};
-  platform::TForm* form = new platform::TForm(&owner, "SmallForm", 240, 160);
-  platform::TPageControl* pages = new platform::TPageControl(&owner, form, "Pages", {4, 4, 232, 120});
-  platform::TTabSheet* first = new platform::TTabSheet(&owner, pages, "FirstTab");
-  platform::TTabSheet* second = new platform::TTabSheet(&owner, pages, "SecondTab");
-  platform::TPanel* frame = new platform::TPanel(&owner, first, "Frame", {8, 8, 100, 60});
-  platform::TLabel* name = new platform::TLabel(&owner, frame, "NameLabel", {4, 4, 0, 0});
-  platform::TEdit* edit = new platform::TEdit(&owner, frame, "NameEdit", {4, 24, 40, 0});
-  platform::TUpDown* upDown = new platform::TUpDown(&owner, frame, "NameUpDown", {44, 24, 0, 0});
-  platform::TLabel* plain = new platform::TLabel(&owner, first, "Plain", {8, 72, 0, 0});
-  platform::TCheckBox* tick = new platform::TCheckBox(&owner, first, "Tick", {112, 8, 100, 17});
-  platform::TTrackBar* bar = new platform::TTrackBar(&owner, first, "Bar", {112, 30, 100, 33});
-  platform::TTrackBar* vertical = new platform::TTrackBar(&owner, first, "Vertical", {212, 8, 16, 80});
-  platform::TComboBox* choice = new platform::TComboBox(&owner, first, "Choice", {112, 66, 90, 0});
+  components::TForm* form = new components::TForm(&owner, "SmallForm", 240, 160);
+  components::TPageControl* pages = new components::TPageControl(&owner, form, "Pages", {4, 4, 232, 120});
+  components::TTabSheet* first = new components::TTabSheet(&owner, pages, "FirstTab");
+  components::TTabSheet* second = new components::TTabSheet(&owner, pages, "SecondTab");
+  components::TPanel* frame = new components::TPanel(&owner, first, "Frame", {8, 8, 100, 60});
+  components::TLabel* name = new components::TLabel(&owner, frame, "NameLabel", {4, 4, 0, 0});
+  components::TEdit* edit = new components::TEdit(&owner, frame, "NameEdit", {4, 24, 40, 0});
+  components::TUpDown* upDown = new components::TUpDown(&owner, frame, "NameUpDown", {44, 24, 0, 0});
+  components::TLabel* plain = new components::TLabel(&owner, first, "Plain", {8, 72, 0, 0});
+  components::TCheckBox* tick = new components::TCheckBox(&owner, first, "Tick", {112, 8, 100, 17});
+  components::TTrackBar* bar = new components::TTrackBar(&owner, first, "Bar", {112, 30, 100, 33});
+  components::TTrackBar* vertical = new components::TTrackBar(&owner, first, "Vertical", {212, 8, 16, 80});
+  components::TComboBox* choice = new components::TComboBox(&owner, first, "Choice", {112, 66, 90, 0});
   Picture* picture = new Picture(&owner, first, "Picture", {8, 88, 10, 10});
-  platform::TMonitorControl* monitor =
-      new platform::TMonitorControl(&owner, second, "Monitor", {8, 8, 120, 90});
-  platform::TButton* ok = new platform::TButton(&owner, form, "BtnOk", {80, 130, 75, 23});
-  platform::TButton* cancel = new platform::TButton(&owner, form, "BtnCancel", {160, 130, 75, 23});
+  components::TMonitorControl* monitor =
+      new components::TMonitorControl(&owner, second, "Monitor", {8, 8, 120, 90});
+  components::TButton* ok = new components::TButton(&owner, form, "BtnOk", {80, 130, 75, 23});
+  components::TButton* cancel = new components::TButton(&owner, form, "BtnCancel", {160, 130, 75, 23});
   int clicks = 0, changes = 0, okClicks = 0, cancelClicks = 0;
 };
 
@@ -112,8 +112,8 @@ W& Find(QDialog& dialog, const char* name) {
 }
 
 // Runs the form through the application; act gets the dialog once it is shown.
-TModalResult RunWith(platform::TForm& form, const std::function<void(QDialog&)>& act) {
-  return testhelpers::RunModalWith([&form] { return platform::RunModal(form); }, act);
+TModalResult RunWith(components::TForm& form, const std::function<void(QDialog&)>& act) {
+  return testhelpers::RunModalWith([&form] { return components::RunModal(form); }, act);
 }
 
 TEST(QtDialog, WidgetsShowTheControlsAndFollowTheirChanges) {
@@ -281,14 +281,14 @@ TEST(QtDialog, UserEditsReachTheControlsAndRaiseTheirEvents) {
     QTest::mouseClick(&monitor, Qt::LeftButton, {}, QPoint(monitor.width() - 3, 3));
     QTest::mouseClick(&monitor, Qt::LeftButton, {}, QPoint(monitor.width() - 3, bottom));
     QTest::mouseClick(&monitor, Qt::LeftButton, {}, QPoint(monitor.width() / 2, monitor.height() / 3));
-    EXPECT_EQ(f.monitor->Corner(platform::scTopLeft), platform::TCornerAction::caNow);
-    EXPECT_EQ(f.monitor->Corner(platform::scTopRight), platform::TCornerAction::caNone);
-    EXPECT_EQ(f.monitor->Corner(platform::scBottomRight), platform::TCornerAction::caNow);
-    EXPECT_EQ(f.monitor->Corner(platform::scBottomLeft), platform::TCornerAction::caNone);
+    EXPECT_EQ(f.monitor->Corner(components::scTopLeft), components::TCornerAction::caNow);
+    EXPECT_EQ(f.monitor->Corner(components::scTopRight), components::TCornerAction::caNone);
+    EXPECT_EQ(f.monitor->Corner(components::scBottomRight), components::TCornerAction::caNow);
+    EXPECT_EQ(f.monitor->Corner(components::scBottomLeft), components::TCornerAction::caNone);
     f.monitor->SetEnabled(false);
     EXPECT_FALSE(monitor.isEnabled());
     QTest::mouseClick(&monitor, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(f.monitor->Corner(platform::scTopLeft), platform::TCornerAction::caNow);
+    EXPECT_EQ(f.monitor->Corner(components::scTopLeft), components::TCornerAction::caNow);
 
     // A failing handler is reported and the dialog goes on.
     f.bar->OnChange = [](base::TObject*) { throw std::runtime_error("Bar handler failed"); };
@@ -354,7 +354,7 @@ TEST(QtDialog, AFailingButtonHandlerKeepsTheDialogOpen) {
 TEST(QtDialog, AResultSetBeforeTheRunEndsItAtOnce) {
   SmallForm f;
   f.form->SetModalResult(TModalResult::mrOk);
-  EXPECT_EQ(platform::RunModal(*f.form), TModalResult::mrOk);
+  EXPECT_EQ(components::RunModal(*f.form), TModalResult::mrOk);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // each virtual time shown in the panel.
 #include <gtest/gtest.h>
 
+#include "backends/media/midi_file.h"
+#include "backends/sim/sim_media.h"
+#include "backends/sim/sim_window.h"
 #include "base/exceptions.h"
+#include "components/mediaplayer.h"
 #include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "helpers/virtual_app.h"
-#include "backends/media/midi_file.h"
-#include "components/mediaplayer.h"
-#include "backends/sim/sim_media.h"
-#include "backends/sim/sim_window.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ struct SimFixture {
   platform::MediaDevicesScope scope{devices};
   std::vector<Millis> ends;
 
-  std::unique_ptr<platform::TMediaPlayer> Player(const std::string& path) {
-    auto player = std::make_unique<platform::TMediaPlayer>(nullptr);
+  std::unique_ptr<components::TMediaPlayer> Player(const std::string& path) {
+    auto player = std::make_unique<components::TMediaPlayer>(nullptr);
     player->SetFileName(path);
     player->SetOnNotify([this](base::TObject*) { ends.push_back(app.Now()); });
     return player;
