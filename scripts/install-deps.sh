@@ -13,7 +13,29 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
+  # Debian's source packages of the libraries it builds (scripts/build-windows-deps.sh). Wine
+  # pulls JACK 2, which would replace the JACK that FluidSynth's headers need: its headers keep
+  # both.
+  g++-mingw-w64-i686-posix wine wine32:i386 libjack-jackd2-dev dpkg-dev
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# Wine runs 32-bit programs, and the Windows libraries are built from source packages.
+refresh=false
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+  refresh=true
+fi
+sources=/etc/apt/sources.list.d/debian-src.sources
+if [ ! -f "$sources" ]; then
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$sources" >/dev/null
+  refresh=true
+fi
+export DEBIAN_FRONTEND=noninteractive
+if $refresh; then $sudo apt-get update; fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,9 +43,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 echo "Installing: ${missing[*]}"
 if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
   $sudo apt-get update

@@ -49,18 +49,18 @@ void DrawWith(benchmark::State& state, gfx::TRasterOp op) {
   canvas.CopyMode = op;
   canvas.Brush.Bitmap = &f.pattern;
   for (auto _ : state) {
-    canvas.Draw(0, 0, op == gfx::DSTINVERT || op == gfx::DPa ? f.b : f.a);
+    canvas.Draw(0, 0, op == DSTINVERT || op == gfx::DPa ? f.b : f.a);
     benchmark::ClobberMemory();
   }
   canvas.Brush.Bitmap = nullptr;
-  canvas.CopyMode = gfx::SRCCOPY;
+  canvas.CopyMode = SRCCOPY;
 }
 
-void Draw_SRCCOPY(benchmark::State& state) { DrawWith(state, gfx::SRCCOPY); }
-void Draw_SRCAND(benchmark::State& state) { DrawWith(state, gfx::SRCAND); }
-void Draw_SRCPAINT(benchmark::State& state) { DrawWith(state, gfx::SRCPAINT); }
-void Draw_MERGECOPY(benchmark::State& state) { DrawWith(state, gfx::MERGECOPY); }
-void Draw_DSTINVERT_itself(benchmark::State& state) { DrawWith(state, gfx::DSTINVERT); }
+void Draw_SRCCOPY(benchmark::State& state) { DrawWith(state, SRCCOPY); }
+void Draw_SRCAND(benchmark::State& state) { DrawWith(state, SRCAND); }
+void Draw_SRCPAINT(benchmark::State& state) { DrawWith(state, SRCPAINT); }
+void Draw_MERGECOPY(benchmark::State& state) { DrawWith(state, MERGECOPY); }
+void Draw_DSTINVERT_itself(benchmark::State& state) { DrawWith(state, DSTINVERT); }
 void Draw_DPa_itself(benchmark::State& state) { DrawWith(state, gfx::DPa); }
 
 // The rows of the source shifted against those of the destination by a few pixels; with +4 the
@@ -103,14 +103,14 @@ void ComposeThroughMask_five_draws(benchmark::State& state) {
     gfx::TCanvas canvas = dest.Canvas();
     canvas.CopyMode = op;
     canvas.Draw(0, 0, source);
-    canvas.CopyMode = gfx::SRCCOPY;
+    canvas.CopyMode = SRCCOPY;
   };
   for (auto _ : state) {
-    draw(f.c, f.a, gfx::SRCCOPY);
-    draw(f.c, f.mask, gfx::SRCAND);
-    draw(f.mask, f.mask, gfx::DSTINVERT);
-    draw(f.b, f.mask, gfx::SRCAND);
-    draw(f.b, f.c, gfx::SRCPAINT);
+    draw(f.c, f.a, SRCCOPY);
+    draw(f.c, f.mask, SRCAND);
+    draw(f.mask, f.mask, DSTINVERT);
+    draw(f.b, f.mask, SRCAND);
+    draw(f.b, f.c, SRCPAINT);
     benchmark::ClobberMemory();
   }
 }

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "app/entry.h"
 #include "app/options.h"
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
   try {
     options = app::TakeEngineOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   } catch (const app::OptionError& e) {
-    std::cerr << app::ProgramName(argv[0]) << ": " << e.what() << "\n";
+    std::fprintf(stderr, "%s: %s\n", app::ProgramName(argv[0]).c_str(), e.what());
     return 2;
   }
   return app::RunEntry(argc, argv, options);

@@ -1,19 +1,17 @@
 #include "app/render.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 
 #include "app/program_name.h"
 #include "backends/sim/json_trace.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
+#include "base/exceptions.h"
 #include "platform/files.h"
+#include "platform/filestream.h"
 #include "saver/saver_factory.h"
 
 namespace app {
@@ -30,19 +28,12 @@ std::runtime_error Failure(const std::string& what, const std::string& path) {
 void CheckPackage(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw Failure("cannot read the package", path);
-  struct stat info {};
-  const bool regular = ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
   std::fclose(file);
-  if (!regular) throw std::runtime_error("cannot read the package " + path + ": not a file");
+  if (!platform::FileExists(path)) throw std::runtime_error("cannot read the package " + path + ": not a file");
 }
 
 void MakeOutputDir(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
-    struct stat info {};
-    if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-    errno = ENOTDIR;
-  }
-  throw Failure("cannot make the frame folder", dir);
+  if (!platform::MakeDir(dir)) throw Failure("cannot make the frame folder", dir);
 }
 
 // Installs the trace sink for the run and removes it however the run ends.
@@ -50,9 +41,12 @@ class TraceScope {
 public:
   TraceScope(const std::string& path, platform::sim::VirtualLoop& clock) {
     if (path.empty()) return;
-    file_.open(path, std::ios::out | std::ios::trunc);
-    if (!file_) throw Failure("cannot write the trace", path);
-    sink_ = std::make_unique<platform::sim::JsonTraceSink>(file_, [&clock] { return clock.Now(); });
+    try {
+      file_ = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmCreate);
+    } catch (const base::EFCreateError&) {
+      throw Failure("cannot write the trace", path);
+    }
+    sink_ = std::make_unique<platform::sim::JsonTraceSink>(*file_, [&clock] { return clock.Now(); });
     platform::SetTraceSink(sink_.get());
   }
   ~TraceScope() { platform::SetTraceSink(nullptr); }
@@ -60,7 +54,7 @@ public:
   TraceScope& operator=(const TraceScope&) = delete;
 
 private:
-  std::ofstream file_;
+  std::unique_ptr<platform::TFileStream> file_;
   std::unique_ptr<platform::sim::JsonTraceSink> sink_;
 };
 
@@ -117,15 +111,15 @@ int RunRender(int argc, char** argv) {
   try {
     const TRenderOptions options = ParseRenderOptions(Arguments(argc, argv));
     if (options.Help) {
-      std::cout << kRenderUsage;
+      std::fputs(kRenderUsage, stdout);
       return 0;
     }
     return RenderFrames(options, CreateSaverForm) == 0 ? 0 : kExitSaverErrors;
   } catch (const ERenderUsage& e) {
-    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
+    std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), e.what());
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << ProgramName(argv[0]) << ": " << e.what() << "\n";
+    std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), e.what());
     return 1;
   }
 }

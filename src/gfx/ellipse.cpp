@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "gfx/canvas.h"
 #include "gfx/paint.h"
+#include "gfx/widemath.h"
 
 namespace gfx {
 namespace {
@@ -27,12 +29,14 @@ public:
 
   Span Row(long long y) const {
     if (y < box_.Top || y >= box_.Bottom) return {};
-    using Wide = unsigned __int128;
     const long long Y = 2 * (y - box_.Top) + 1 - height_;
-    const Wide w = static_cast<Wide>(width_), h = static_cast<Wide>(height_);
-    const Wide absY = static_cast<Wide>(Y < 0 ? -Y : Y);
-    const Wide limit = w * w * (h * h - absY * absY);
-    const auto fits = [&](long long m) { return static_cast<Wide>(m) * static_cast<Wide>(m) * h * h <= limit; };
+    const std::uint64_t w = static_cast<std::uint64_t>(width_), h = static_cast<std::uint64_t>(height_);
+    const std::uint64_t absY = static_cast<std::uint64_t>(Y < 0 ? -Y : Y);
+    const TWide limit = MulWide(w * w, h * h - absY * absY);
+    const auto fits = [&](long long m) {
+      const std::uint64_t u = static_cast<std::uint64_t>(m);
+      return MulWide(u * u, h * h) <= limit;
+    };
     const long double fraction = static_cast<long double>(Y) / static_cast<long double>(height_);
     long long m = static_cast<long long>(static_cast<long double>(width_) * std::sqrt(1.0L - fraction * fraction));
     while (m > 0 && !fits(m)) --m;

@@ -2,16 +2,10 @@
 
 #include "gfx/canvas.h"
 #include "gfx/paint.h"
+#include "gfx/widemath.h"
 
 namespace gfx {
 namespace {
-
-// floor(numerator / denominator) for a positive denominator.
-long long FloorDiv(__int128 numerator, long long denominator) {
-  __int128 q = numerator / denominator;
-  if (numerator % denominator != 0 && numerator < 0) --q;
-  return static_cast<long long>(q);
-}
 
 // The pixels i = 0 .. steps-1 of a line step one pixel along the major axis each; the minor
 // coordinate is the exact one rounded half up, carried incrementally from the first pixel that
@@ -33,10 +27,8 @@ void DrawLine(TBitmap& dest, TPoint from, TPoint to, const TPattern& pen) {
   if (first >= last) return;
 
   const long long denominator = 2 * steps;
-  const __int128 numerator = static_cast<__int128>(2 * first) * minorDelta + steps;
-  long long minor = FloorDiv(numerator, denominator);
-  long long remainder = static_cast<long long>(numerator - static_cast<__int128>(minor) * denominator);
-  minor += minorStart;
+  const TFloorDivision start = MulAddFloorDiv(2 * first, minorDelta, steps, denominator);
+  long long minor = start.quotient + minorStart, remainder = start.remainder;
   for (long long i = first; i < last; ++i) {
     if (minor >= 0 && minor < minorLimit) {
       const long long major = majorStart + majorDir * i;

@@ -4,17 +4,32 @@
 // ones below have fast span kernels.
 #include <cstdint>
 
+// The system's own names for the codes: <windows.h> defines them as macros of the same values,
+// so they live in the global namespace and give way to the macros where those exist.
+#ifndef SRCCOPY
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;  // S
+#endif
+#ifndef SRCAND
+inline constexpr std::uint32_t SRCAND = 0x008800C6;  // S and D
+#endif
+#ifndef SRCPAINT
+inline constexpr std::uint32_t SRCPAINT = 0x00EE0086;  // S or D
+#endif
+#ifndef DSTINVERT
+inline constexpr std::uint32_t DSTINVERT = 0x00550009;  // not D
+#endif
+#ifndef MERGECOPY
+inline constexpr std::uint32_t MERGECOPY = 0x00C000CA;  // S and P
+#endif
+#ifndef PATCOPY
+inline constexpr std::uint32_t PATCOPY = 0x00F00021;  // P: how fills paint with the brush
+#endif
+
 namespace gfx {
 
 using TRasterOp = std::uint32_t;
 
-inline constexpr TRasterOp SRCCOPY = 0x00CC0020;    // S
-inline constexpr TRasterOp SRCAND = 0x008800C6;     // S and D
-inline constexpr TRasterOp SRCPAINT = 0x00EE0086;   // S or D
-inline constexpr TRasterOp DSTINVERT = 0x00550009;  // not D
-inline constexpr TRasterOp MERGECOPY = 0x00C000CA;  // S and P
-inline constexpr TRasterOp DPa = 0x00A000C9;        // D and P
-inline constexpr TRasterOp PATCOPY = 0x00F00021;    // P: how fills paint with the brush
+inline constexpr TRasterOp DPa = 0x00A000C9;  // D and P
 
 constexpr std::uint8_t RopTable(TRasterOp op) { return static_cast<std::uint8_t>(op >> 16); }
 

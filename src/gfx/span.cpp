@@ -13,6 +13,10 @@ bool fastPaths = true;
 // the optimiser's choice to vectorise a scalar loop. Loads and stores go through memcpy, so
 // rows need no particular alignment.
 using Vec = Pixel __attribute__((vector_size(16)));
+// Every function that takes or returns a Vec is internal to this file and built with the same
+// flags, so the calling convention GCC warns about on targets without SSE2 is the same at both
+// ends of every call.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 Vec Load(const Pixel* p) {
   Vec v;

@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "gfx/scratch.h"
+#include "gfx/widemath.h"
 
 namespace gfx {
 namespace {
@@ -17,9 +18,9 @@ public:
       : denominator_(2 * destLength),
         wholeStep_(2 * sourceLength / denominator_),
         partStep_(2 * sourceLength % denominator_) {
-    const __int128 numerator = static_cast<__int128>(2 * firstK + 1) * sourceLength;
-    value_ = static_cast<long long>(numerator / denominator_);
-    remainder_ = static_cast<long long>(numerator % denominator_);
+    const TFloorDivision first = MulAddFloorDiv(2 * firstK + 1, sourceLength, 0, denominator_);
+    value_ = first.quotient;
+    remainder_ = first.remainder;
   }
 
   long long Value() const { return value_; }

@@ -96,7 +96,7 @@ void TLogo::BuildPicture(const gfx::TBitmap& decoded, int j) {
 void TLogo::BuildMask(const gfx::TBitmap& decoded, int j) {
   if (!MaskEnabled.at(j) || !Masks.at(j)) return;
   gfx::TCanvas canvas(*Masks[j]);
-  canvas.CopyMode = gfx::SRCCOPY;
+  canvas.CopyMode = SRCCOPY;
   canvas.StretchDraw(PictureRect(j), decoded);
 }
 

@@ -29,7 +29,7 @@ void TPackage::Open(TPackageHold hold) {
 // A copy that could not be made is not read: an old or partial "temp.scr" could be another
 // saver's package.
 void TPackage::CopyProgramFile(const std::string& programPath) {
-  switch (platform::CopyFile(programPath, packageCopyPath_)) {
+  switch (platform::CopyFileTo(programPath, packageCopyPath_)) {
     case platform::TCopyResult::crCopied:
       return;
     case platform::TCopyResult::crSourceFailed:
@@ -54,7 +54,7 @@ void TPackage::OpenCopy(TPackageHold hold) {
     platform::TFileStream file(packageCopyPath_, platform::TFileMode::fmOpenRead);
     memory->LoadFromStream(file);
   }
-  platform::DeleteFile(packageCopyPath_);
+  platform::RemoveFile(packageCopyPath_);
   stream_ = std::move(memory);
 }
 
@@ -74,7 +74,7 @@ void TPackage::Close() {
   stream_.reset();
   if (holdsCopy_) {
     platform::SetNormalAttributes(packageCopyPath_);
-    platform::DeleteFile(packageCopyPath_);
+    platform::RemoveFile(packageCopyPath_);
     holdsCopy_ = false;
   }
   indexList_.Clear();

@@ -34,7 +34,7 @@ bool TRegistry::KeyExists(std::string_view key) const { return platform::RegKeyE
 
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   platform::TRegKeyPath path = Resolve(key);
-  const bool open = canCreate ? platform::RegCreateKey(path) : platform::RegKeyExists(path);
+  const bool open = canCreate ? platform::RegCreateKeyPath(path) : platform::RegKeyExists(path);
   if (open) {
     current_ = std::move(path);
     open_ = true;
@@ -64,7 +64,7 @@ void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
   platform::TRegValue data;
   data.name = name;
   data.dword = static_cast<std::uint32_t>(value);
-  if (!open_ || !platform::RegSetValue(current_, data)) Raise(base::msg::RegSetData, name);
+  if (!open_ || !platform::RegWriteValue(current_, data)) Raise(base::msg::RegSetData, name);
 }
 
 }  // namespace package

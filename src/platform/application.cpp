@@ -1,10 +1,12 @@
 #include "platform/application.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 #include <string>
+
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -18,7 +20,7 @@ std::string PrintableLine(std::string text) {
 }
 
 void PrintError(const std::string& title, const std::exception& e) {
-  std::cerr << PrintableLine(title + ": " + e.what() + ".") << "\n";
+  std::fprintf(stderr, "%s\n", PrintableLine(title + ": " + e.what() + ".").c_str());
 }
 
 Application& App() {
@@ -29,7 +31,7 @@ Application& App() {
 void SetApplication(Application* app) { current = app; }
 
 std::string ApplicationTitle(const std::string& programPath) {
-  std::string name = programPath.substr(programPath.find_last_of('/') + 1);
+  std::string name = programPath.substr(programPath.find_last_of(platform::kPathSeparators) + 1);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i)
     name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));

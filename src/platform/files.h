@@ -1,8 +1,16 @@
 #pragma once
 // File services of the operating system that the package, the music and the video rely on.
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The characters that end a folder's name in a path: Windows takes both slashes.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
 
 // The per-user private runtime directory (the system directory of a saver), without a trailing
 // separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver, else
@@ -40,13 +48,16 @@ enum class TCopyResult {
 
 // Copies a regular file, replacing the destination's contents in place unless another opener
 // holds it (then the destination is left alone). Copying a file onto itself changes nothing.
-TCopyResult CopyFile(const std::string& from, const std::string& to);
+TCopyResult CopyFileTo(const std::string& from, const std::string& to);
 // Deletes a file; returns false when it could not, or when another opener holds it (the
 // callers ignore that).
-bool DeleteFile(const std::string& path);
+bool RemoveFile(const std::string& path);
 // Makes a file readable and writable by its owner again (the "normal" attributes).
 void SetNormalAttributes(const std::string& path);
 // Whether a regular file of that name exists.
 bool FileExists(const std::string& path);
+// Creates a folder (its parent must exist) unless one of that name is there already; false when
+// there is no folder of that name afterwards, with errno saying why.
+bool MakeDir(const std::string& path);
 
 }  // namespace platform

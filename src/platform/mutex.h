@@ -10,18 +10,18 @@ namespace platform {
 class TMutexHandle {
 public:
   virtual ~TMutexHandle() = default;
-  // Whether this handle holds the lock (a handle from OpenMutex never does).
+  // Whether this handle holds the lock (a handle from OpenNamedMutex never does).
   virtual bool Owned() const = 0;
   // Gives up the lock; nothing happens when the handle does not hold it.
   virtual void Release() = 0;
 };
 
 // A handle when another process holds the mutex, else null. Never waits.
-std::unique_ptr<TMutexHandle> OpenMutex(const std::string& name);
+std::unique_ptr<TMutexHandle> OpenNamedMutex(const std::string& name);
 
 // Takes the mutex and holds it. When another process took it first, the handle is not owned.
 // Throws base::EFOpenError when the lock file cannot be opened.
-std::unique_ptr<TMutexHandle> CreateMutex(const std::string& name);
+std::unique_ptr<TMutexHandle> CreateNamedMutex(const std::string& name);
 
 // Gives up the lock held through the handle; a null handle is ignored.
 void ReleaseMutex(TMutexHandle* handle);

@@ -29,12 +29,12 @@ std::string RegKeyFileName(const TRegKeyPath& key);
 
 bool RegKeyExists(const TRegKeyPath& key);
 // Creates the key (and the keys on its way) when missing; false when that fails.
-bool RegCreateKey(const TRegKeyPath& key);
+bool RegCreateKeyPath(const TRegKeyPath& key);
 // The key's values; nullopt when the key does not exist.
 std::optional<TRegValues> RegReadKey(const TRegKeyPath& key);
 // Sets one value of an existing key (replacing the value of that name, compared without case),
 // keeping the others; false when that fails (the key then stays as it was). Writers of one key
 // take turns, so two writing at once lose no value.
-bool RegSetValue(const TRegKeyPath& key, const TRegValue& value);
+bool RegWriteValue(const TRegKeyPath& key, const TRegValue& value);
 
 }  // namespace platform

@@ -1,29 +1,17 @@
 #include "platform/worker_pacer.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "platform/threads.h"
+
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Each level is two nice steps from the process's own; idle and time critical are the ends of
-// the nice range. Lowering works unprivileged; raising usually does not, and the worker then
-// simply runs at normal priority.
-void ApplyThreadPriority(ThreadPriority priority) {
-  if (priority == 0) return;
-  int nice = priority <= -3  ? 19
-             : priority >= 3 ? -20
-                             : getpriority(PRIO_PROCESS, 0) - 2 * priority;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
-}
 
 // Everything the worker thread and the posted calls share with the pacer. A posted call holds
 // it alive, so it may still run (and find itself stale) after the pacer is gone.

@@ -126,7 +126,7 @@ void TSaverForm::SetBgComponent() {
     BgEffect->SetStepX(kDefaultStep);
     BgEffect->SetStepY(kDefaultStep);
     gfx::TCanvas source(BgEffect->SourceBitmap());
-    source.CopyMode = gfx::SRCCOPY;
+    source.CopyMode = SRCCOPY;
     source.StretchDraw(gfx::Rect(0, 0, ScreenWidth, ScreenHeight), picture);
     return;
   }

@@ -14,12 +14,12 @@ void DrawLogo(gfx::TCanvas& frame, overlays::TLogo& logo) {
   const int x = logo.X;
   const int y = logo.Y;
   if (logo.LogoMaskEnabled) {
-    frame.CopyMode = gfx::SRCAND;
+    frame.CopyMode = SRCAND;
     frame.Draw(x, y, logo.MaskEffect->ScreenBitmap());
-    frame.CopyMode = gfx::SRCPAINT;
+    frame.CopyMode = SRCPAINT;
     frame.Draw(x, y, logo.PictureEffect->ScreenBitmap());
   } else {
-    frame.CopyMode = gfx::SRCCOPY;
+    frame.CopyMode = SRCCOPY;
     frame.Draw(x, y, logo.PictureEffect->ScreenBitmap());
   }
 }
@@ -28,7 +28,7 @@ void DrawLogo(gfx::TCanvas& frame, overlays::TLogo& logo) {
 
 void TSaverForm::FrameTimerTimer(base::TObject*) {
   gfx::TCanvas frame(FrameBitmap);
-  frame.CopyMode = gfx::SRCCOPY;
+  frame.CopyMode = SRCCOPY;
   frame.Draw(0, 0, BgEffect->ScreenBitmap());
   if (ImageScr)
     for (int i = 0; i < NumberOfLogos; ++i)

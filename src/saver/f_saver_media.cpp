@@ -30,7 +30,7 @@ public:
   explicit TTempMediaFile(std::string path) : path_(std::move(path)) {}
   ~TTempMediaFile() {
     platform::SetNormalAttributes(path_);
-    platform::DeleteFile(path_);  // may fail while the device holds the file; ignored
+    platform::RemoveFile(path_);  // may fail while the device holds the file; ignored
   }
   TTempMediaFile(const TTempMediaFile&) = delete;
   TTempMediaFile& operator=(const TTempMediaFile&) = delete;

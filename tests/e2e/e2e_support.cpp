@@ -134,6 +134,6 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return true;
 }
 
-bool SaverLockHeld() { return platform::OpenMutex("Quorla") != nullptr; }
+bool SaverLockHeld() { return platform::OpenNamedMutex("Quorla") != nullptr; }
 
 }  // namespace e2e

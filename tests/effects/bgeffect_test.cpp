@@ -12,6 +12,17 @@
 
 namespace {
 std::atomic<long> allocations{0};
+
+// Windows' C library frees aligned blocks with a function of their own.
+#ifdef _WIN32
+void* AlignedAlloc(std::size_t alignment, std::size_t size) { return _aligned_malloc(size, alignment); }
+void AlignedFree(void* p) { _aligned_free(p); }
+#else
+void* AlignedAlloc(std::size_t alignment, std::size_t size) {
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+void AlignedFree(void* p) { std::free(p); }
+#endif
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -22,13 +33,13 @@ void* operator new(std::size_t size) {
 void* operator new(std::size_t size, std::align_val_t alignment) {
   ++allocations;
   const std::size_t a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  if (void* p = AlignedAlloc(a, size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { AlignedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { AlignedFree(p); }
 
 namespace effects::test {
 namespace {
@@ -156,7 +167,7 @@ TEST(BgEffect, StepLeavesTheScreenCanvasInItsPlainState) {
     auto fx = MakeEffect({type, 8, 8, 8, 8});
     ASSERT_TRUE(fx->Step());
     const gfx::TCanvasState& state = fx->ScreenBitmap().CanvasState;
-    EXPECT_EQ(state.CopyMode, gfx::SRCCOPY);
+    EXPECT_EQ(state.CopyMode, SRCCOPY);
     EXPECT_EQ(state.Brush.Bitmap, nullptr);
   }
 }

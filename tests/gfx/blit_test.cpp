@@ -105,14 +105,14 @@ TEST_P(Blit, CopyOntoItselfReadsTheOriginalPixels) {
     EXPECT_ART(bitmap, c.expected) << c.name;
   }
   TBitmap bitmap = FromArt({"#rgb"});
-  bitmap.Canvas().CopyMode = gfx::SRCPAINT;
+  bitmap.Canvas().CopyMode = SRCPAINT;
   bitmap.Canvas().CopyRect({1, 0, 4, 1}, bitmap, {0, 0, 3, 1});
   EXPECT_EQ(ToArt(bitmap), (Art{"#ryc"}));  // # | r, r | g, g | b from the original row
 }
 
 TEST_P(Blit, InvertOnItselfExchangesBlackAndWhite) {
   TBitmap mask = FromArt({"#..#", ".##."});
-  mask.Canvas().CopyMode = gfx::DSTINVERT;
+  mask.Canvas().CopyMode = DSTINVERT;
   mask.Canvas().Draw(0, 0, mask);
   EXPECT_EQ(ToArt(mask), (Art{".##.", "#..#"}));
 }
@@ -120,17 +120,17 @@ TEST_P(Blit, InvertOnItselfExchangesBlackAndWhite) {
 TEST(CanvasState, PersistsWithTheBitmap) {
   TBitmap bitmap(2, 1);
   const TBitmap pattern(8, 8);
-  bitmap.Canvas().CopyMode = gfx::SRCAND;
+  bitmap.Canvas().CopyMode = SRCAND;
   bitmap.Canvas().Brush.Color = gfx::clBlack;
   bitmap.Canvas().Brush.Bitmap = &pattern;
   bitmap.Canvas().MoveTo(3, 4);
   gfx::TCanvas view(bitmap);
-  EXPECT_EQ(view.CopyMode, gfx::SRCAND);
+  EXPECT_EQ(view.CopyMode, SRCAND);
   EXPECT_EQ(view.Brush.Color, gfx::clBlack);
   EXPECT_EQ(view.Brush.Bitmap, &pattern);
   EXPECT_EQ(view.PenPos, (gfx::TPoint{3, 4}));
   EXPECT_EQ(view.Pen.Color, gfx::clBlack);
-  EXPECT_EQ(TBitmap(1, 1).CanvasState.CopyMode, gfx::SRCCOPY);
+  EXPECT_EQ(TBitmap(1, 1).CanvasState.CopyMode, SRCCOPY);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(CopySpan, CopiesAtEveryOffsetBetweenTheRows) {
         const auto gap =
             reinterpret_cast<std::uintptr_t>(dest.data()) - reinterpret_cast<std::uintptr_t>(source.data());
         const std::size_t first = (ahead * sizeof(Pixel) - gap) % 4096 / sizeof(Pixel);
-        gfx::ApplySpan(gfx::SRCCOPY, dest.data() + first, source.data(), pattern, count);
+        gfx::ApplySpan(SRCCOPY, dest.data() + first, source.data(), pattern, count);
         std::vector<Pixel> expected(dest.size(), 0x0F0F0F);
         std::copy_n(source.begin(), count, expected.begin() + static_cast<std::ptrdiff_t>(first));
         EXPECT_EQ(dest, expected) << "pixels ahead=" << ahead << " count=" << count << " fast=" << fast;
@@ -42,8 +42,8 @@ TEST(CopySpan, CopiesAtEveryOffsetBetweenTheRows) {
 // truth table's result pixel by pixel, the pattern anchored at the destination's origin.
 TEST(CopySpan, WholeRowsCombineLikeRowByRow) {
   constexpr int kW = 5, kH = 4;
-  const gfx::TRasterOp ops[] = {gfx::SRCCOPY, gfx::SRCAND, gfx::SRCPAINT, gfx::DSTINVERT, gfx::MERGECOPY,
-                                gfx::DPa,     gfx::PATCOPY, 0x00660046 /* source XOR destination */};
+  const gfx::TRasterOp ops[] = {SRCCOPY, SRCAND, SRCPAINT, DSTINVERT, MERGECOPY,
+                                gfx::DPa,     PATCOPY, 0x00660046 /* source XOR destination */};
   gfx::TBitmap pattern(8, 8), source(kW, 7);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) pattern.SetPixel(x, y, static_cast<Pixel>((x * 7 + y * 13) * 0x10101));

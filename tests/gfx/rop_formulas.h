@@ -19,11 +19,11 @@ struct RopFormula {
 inline const std::vector<RopFormula>& CopyModes() {
   using gfx::Pixel;
   static const std::vector<RopFormula> modes = {
-      {"SRCCOPY", gfx::SRCCOPY, [](Pixel, Pixel s, Pixel) { return s; }},
-      {"SRCAND", gfx::SRCAND, [](Pixel, Pixel s, Pixel d) { return s & d; }},
-      {"SRCPAINT", gfx::SRCPAINT, [](Pixel, Pixel s, Pixel d) { return s | d; }},
-      {"DSTINVERT", gfx::DSTINVERT, [](Pixel, Pixel, Pixel d) { return ~d & 0xFFFFFFu; }},
-      {"MERGECOPY", gfx::MERGECOPY, [](Pixel p, Pixel s, Pixel) { return s & p; }},
+      {"SRCCOPY", SRCCOPY, [](Pixel, Pixel s, Pixel) { return s; }},
+      {"SRCAND", SRCAND, [](Pixel, Pixel s, Pixel d) { return s & d; }},
+      {"SRCPAINT", SRCPAINT, [](Pixel, Pixel s, Pixel d) { return s | d; }},
+      {"DSTINVERT", DSTINVERT, [](Pixel, Pixel, Pixel d) { return ~d & 0xFFFFFFu; }},
+      {"MERGECOPY", MERGECOPY, [](Pixel p, Pixel s, Pixel) { return s & p; }},
       {"DPa", gfx::DPa, [](Pixel p, Pixel, Pixel d) { return d & p; }},
   };
   return modes;

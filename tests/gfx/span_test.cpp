@@ -15,7 +15,7 @@ using gfx::Pixel;
 const std::vector<gfxtest::RopFormula>& Rops() {
   static const std::vector<gfxtest::RopFormula> rops = [] {
     std::vector<gfxtest::RopFormula> all = gfxtest::CopyModes();
-    all.push_back({"PATCOPY", gfx::PATCOPY, [](Pixel p, Pixel, Pixel) { return p; }});
+    all.push_back({"PATCOPY", PATCOPY, [](Pixel p, Pixel, Pixel) { return p; }});
     // Source XOR destination.
     all.push_back({"SRCINVERT", 0x00660046, [](Pixel, Pixel s, Pixel d) { return s ^ d; }});
     return all;

@@ -47,7 +47,7 @@ TEST_P(Stretch, ScalesBothAxesWithTheCopyMode) {
   TBitmap dest = FromArt({"rrrrrr", "rrrrrr", "rrrrrr"});
   dest.Canvas().StretchDraw({1, 0, 5, 3}, FromArt({"#.", "y."}));
   EXPECT_EQ(ToArt(dest), (Art{"r##..r", "ryy..r", "ryy..r"}));
-  dest.Canvas().CopyMode = gfx::SRCAND;
+  dest.Canvas().CopyMode = SRCAND;
   dest.Canvas().StretchDraw({0, 0, 6, 3}, FromArt({"g", "m"}));  // rows sample g, m, m
   EXPECT_EQ(ToArt(dest), (Art{"###gg#", "rrrmmr", "rrrmmr"}));
 }

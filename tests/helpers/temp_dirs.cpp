@@ -1,11 +1,9 @@
 #include "helpers/temp_dirs.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
-#include <vector>
 
 namespace testhelpers {
 namespace {
@@ -17,27 +15,39 @@ std::optional<std::string> GetEnv(const std::string& name) {
 }
 
 void PutEnv(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), value ? value->c_str() : "");  // the empty value removes it
+#else
   if (value)
     ::setenv(name.c_str(), value->c_str(), 1);
   else
     ::unsetenv(name.c_str());
+#endif
 }
 
-std::string MakePrivateDir() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/saver-test-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-  return buffer.data();
+// A folder of its own that only this user may enter, named so no other test picks it.
+std::string MakePrivateDir(const std::string& path) {
+  if (!std::filesystem::create_directory(path)) return {};
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  return path;
+}
+
+std::string MakeUniqueDir() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const std::string base = std::filesystem::temp_directory_path().string() + "/saver-test-";
+  for (int attempt = 0; attempt < 100; ++attempt)
+    if (std::string dir = MakePrivateDir(base + std::to_string(random())); !dir.empty()) return dir;
+  throw std::runtime_error("cannot make a test folder in " + base);
 }
 
 }  // namespace
 
 TempDirs::TempDirs()
-    : root_(MakePrivateDir()),
+    : root_(MakeUniqueDir()),
       oldSystemDir_(GetEnv("SCREENSAVER_SYSTEM_DIR")),
       oldConfigHome_(GetEnv("SCREENSAVER_CONFIG_HOME")) {
-  if (::mkdir(SystemDir().c_str(), 0700) != 0) throw std::runtime_error("mkdir failed: " + SystemDir());
+  if (MakePrivateDir(SystemDir()).empty()) throw std::runtime_error("cannot make " + SystemDir());
   PutEnv("SCREENSAVER_SYSTEM_DIR", SystemDir());
   PutEnv("SCREENSAVER_CONFIG_HOME", ConfigHome());
 }

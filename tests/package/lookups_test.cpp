@@ -146,6 +146,13 @@ TEST(SaverNameOf, DropsTheFolderAndTheLastFourCharacters) {
   for (const auto& c : cases) EXPECT_EQ(package::SaverNameOf(c.path), c.name) << c.path;
 }
 
+TEST(SaverNameOf, EndsFoldersAtTheSystemsSeparators) {
+  const bool backslash = platform::kPathSeparators.find('\\') != std::string_view::npos;
+  EXPECT_EQ(package::SaverNameOf(R"(C:\Windows\System32\Demo.scr)"), backslash ? "Demo" : R"(C:\Windows\System32\Demo)");
+  EXPECT_EQ(package::SaverNameOf(R"(C:\Savers/Mixed\Demo.scr)"), backslash ? "Demo" : R"(Mixed\Demo)");
+  EXPECT_EQ(package::SaverNameOf("C:/Savers/Demo.scr"), "Demo");
+}
+
 TEST(Key, JoinsTextAndDecimalNumbers) {
   EXPECT_EQ(package::Key("TransitionType", 2, "Logo", 0), "TransitionType2Logo0");
   EXPECT_EQ(package::Key("BgPointer", 10), "BgPointer10");

@@ -63,7 +63,7 @@ TEST_F(PackageTest, SaverHoldsTheCopyOpenUntilClosed) {
   EXPECT_TRUE(package.SettingIsTrue("BgEnabled"));
 
   EXPECT_TRUE(platform::FileExists(CopyPath()));
-  EXPECT_FALSE(platform::DeleteFile(CopyPath())) << "held without sharing";
+  EXPECT_FALSE(platform::RemoveFile(CopyPath())) << "held without sharing";
   package.Close();
   EXPECT_EQ(package.PackageStream(), nullptr);
   EXPECT_FALSE(platform::FileExists(CopyPath())) << "closed, made normal and deleted";

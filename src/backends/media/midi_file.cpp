@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 
 #include "base/exceptions.h"
 #include "platform/media.h"
@@ -161,9 +161,12 @@ Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fil
 }
 
 std::vector<std::uint8_t> ReadClipFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw base::EMCIDeviceError("Cannot open " + path + ": " + std::strerror(errno));
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) throw base::EMCIDeviceError("Cannot open " + path + ": " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[16384];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get())) bytes.insert(bytes.end(), chunk, chunk + got);
+  return bytes;
 }
 
 }  // namespace platform::media

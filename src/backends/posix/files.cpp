@@ -119,7 +119,7 @@ void SetModuleFileName(const std::string& path) {
     moduleOverride = path;
 }
 
-TCopyResult CopyFile(const std::string& from, const std::string& to) {
+TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
   posix::UniqueFd source = posix::OpenFile(from, O_RDONLY | O_NONBLOCK);
   if (!source.Valid() || !IsRegularFile(source.Get()) || !posix::TryLock(source.Get(), LOCK_SH))
     return TCopyResult::crSourceFailed;
@@ -135,7 +135,7 @@ TCopyResult CopyFile(const std::string& from, const std::string& to) {
   return TCopyResult::crCopied;
 }
 
-bool DeleteFile(const std::string& path) {
+bool RemoveFile(const std::string& path) {
   // A file another opener holds stays, as it would where open files cannot be deleted; the
   // lock is kept until the name is gone so nobody can take the file in between.
   posix::UniqueFd fd = posix::OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
@@ -151,6 +151,15 @@ void SetNormalAttributes(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeDir(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
 }
 
 }  // namespace platform

@@ -51,12 +51,12 @@ bool TryLock(int fd) {
 
 }  // namespace
 
-std::unique_ptr<TMutexHandle> OpenMutex(const std::string& name) {
+std::unique_ptr<TMutexHandle> OpenNamedMutex(const std::string& name) {
   std::string path;
   try {
     path = LockPath(name);
   } catch (const base::Exception&) {
-    return nullptr;  // no usable runtime directory: CreateMutex reports it
+    return nullptr;  // no usable runtime directory: CreateNamedMutex reports it
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return nullptr;
@@ -67,7 +67,7 @@ std::unique_ptr<TMutexHandle> OpenMutex(const std::string& name) {
   return std::make_unique<LockFileHandle>(fd, false);
 }
 
-std::unique_ptr<TMutexHandle> CreateMutex(const std::string& name) {
+std::unique_ptr<TMutexHandle> CreateNamedMutex(const std::string& name) {
   int fd = OpenLockFile(name);
   return std::make_unique<LockFileHandle>(fd, TryLock(fd));
 }

@@ -150,7 +150,7 @@ bool RegKeyExists(const TRegKeyPath& key) {
   return key.empty() || IsFile(RegKeyFileName(key)) || IsDir(KeyDir(key));
 }
 
-bool RegCreateKey(const TRegKeyPath& key) {
+bool RegCreateKeyPath(const TRegKeyPath& key) {
   if (RegKeyExists(key)) return true;
   const std::string file = RegKeyFileName(key);
   if (!MakeDirs(Parent(file))) return false;
@@ -172,7 +172,7 @@ std::optional<TRegValues> RegReadKey(const TRegKeyPath& key) {
   return text ? posix::ParseRegFile(*text) : TRegValues{};
 }
 
-bool RegSetValue(const TRegKeyPath& key, const TRegValue& value) {
+bool RegWriteValue(const TRegKeyPath& key, const TRegValue& value) {
   if (!RegKeyExists(key)) return false;
   const std::string file = RegKeyFileName(key);
   FolderLock lock(Parent(file));

@@ -61,16 +61,17 @@ std::string JsonString(std::string_view text) {
 }
 
 void JsonTraceSink::Write(std::string_view event, TraceFields fields) {
-  out_ << "{\"t\": " << clock_() << ", \"event\": " << JsonString(event);
+  std::string line = "{\"t\": " + std::to_string(clock_()) + ", \"event\": " + JsonString(event);
   for (const TraceField& field : fields) {
-    out_ << ", " << JsonString(field.name) << ": ";
+    line += ", " + JsonString(field.name) + ": ";
     if (const auto* number = std::get_if<std::int64_t>(&field.value.value))
-      out_ << *number;
+      line += std::to_string(*number);
     else
-      out_ << JsonString(std::get<std::string>(field.value.value));
+      line += JsonString(std::get<std::string>(field.value.value));
   }
-  out_ << "}\n";
-  out_.flush();
+  line += "}\n";
+  // A trace that cannot be written does not stop the run.
+  out_.Write(line.data(), static_cast<std::int64_t>(line.size()));
 }
 
 }  // namespace platform::sim

@@ -8,10 +8,10 @@ namespace platform::win32 {
 // Physical pixels: the saver covers every pixel of the screen, and the dialog scales itself.
 WinApplication::WinApplication() {
   SetProcessDPIAware();
-  SetModalRunner(this);
+  components::SetModalRunner(this);
 }
 
-WinApplication::~WinApplication() { SetModalRunner(nullptr); }
+WinApplication::~WinApplication() { components::SetModalRunner(nullptr); }
 
 void WinApplication::ShowException(const std::exception& e) {
   const std::wstring text = Widen(std::string(e.what()) + ".");
@@ -37,7 +37,7 @@ int WinApplication::DisplayColors() const {
   return colors;
 }
 
-TModalResult WinApplication::RunModal(TForm& form) {
+components::TModalResult WinApplication::RunModal(components::TForm& form) {
   WinDialog dialog(form, loop_, dialogOwner_);
   return dialog.Run();
 }

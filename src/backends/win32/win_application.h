@@ -7,7 +7,7 @@
 
 namespace platform::win32 {
 
-class WinApplication : public Application, public ModalRunner {
+class WinApplication : public Application, public components::ModalRunner {
 public:
   WinApplication();
   ~WinApplication() override;
@@ -18,7 +18,7 @@ public:
   std::unique_ptr<Window> CreateSaverWindow() override;
   std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
   int DisplayColors() const override;
-  TModalResult RunModal(TForm& form) override;
+  components::TModalResult RunModal(components::TForm& form) override;
 
   // The window that owns the dialog (/c:<hwnd>); none by default.
   void SetDialogOwner(HWND owner) { dialogOwner_ = owner; }

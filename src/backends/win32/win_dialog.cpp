@@ -6,6 +6,8 @@
 #include "platform/application.h"
 
 namespace platform::win32 {
+
+using namespace components;
 namespace {
 
 constexpr wchar_t kFormClass[] = L"SaverEngineDialog";

@@ -13,21 +13,21 @@ namespace platform::win32 {
 class WinDialog {
 public:
   // The owner (none: the desktop) stays disabled while the dialog runs.
-  WinDialog(TForm& form, WinLoop& loop, HWND owner);
+  WinDialog(components::TForm& form, WinLoop& loop, HWND owner);
   ~WinDialog();
   WinDialog(const WinDialog&) = delete;
   WinDialog& operator=(const WinDialog&) = delete;
 
-  TModalResult Run();
+  components::TModalResult Run();
 
 private:
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
   // The button of the dialog's IDOK (default) or IDCANCEL (cancel) command, if visible and
   // enabled.
-  TButton* ButtonFor(int command) const;
+  components::TButton* ButtonFor(int command) const;
   void Command(int command);
 
-  TForm& form_;
+  components::TForm& form_;
   WinLoop& loop_;
   HWND owner_;
   DialogContext context_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "backends/media/video_picture.h"
 #include "backends/win32/win_window.h"
 #include "base/exceptions.h"
 
@@ -32,17 +33,6 @@ std::string MciErrorText(MCIERROR error) {
   wchar_t text[MAXERRORLENGTH] = {};
   if (!mciGetErrorStringW(error, text, MAXERRORLENGTH)) return "MCI error " + std::to_string(error);
   return Narrow(text);
-}
-
-void CheckDestination(const TRect& d) {
-  if (d.IsEmpty()) return;
-  const auto tooLarge = [](std::int64_t side) { return side > kMaxVideoSide; };
-  if (tooLarge(std::int64_t{d.Right} - d.Left) || tooLarge(std::int64_t{d.Bottom} - d.Top) ||
-      tooLarge(d.Right) || tooLarge(d.Bottom))
-    throw base::EMCIDeviceError("Cannot show a video in the rectangle (" + std::to_string(d.Left) +
-                                ", " + std::to_string(d.Top) + ", " + std::to_string(d.Right) +
-                                ", " + std::to_string(d.Bottom) + "): at most " +
-                                std::to_string(kMaxVideoSide) + " pixels a side");
 }
 
 class MciDevice : public MediaDevice {
@@ -97,7 +87,7 @@ public:
 
   void SetDisplay(Panel* panel, const TRect& destination) override {
     if (type_ != TMPDeviceTypes::dtAVIVideo) return;
-    CheckDestination(destination);
+    media::CheckDestination(destination);
     auto* shown = dynamic_cast<WinPanel*>(panel);
     MCI_DGV_WINDOW_PARMSW window{};
     window.hWnd = shown ? shown->Handle() : notify_;

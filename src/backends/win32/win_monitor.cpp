@@ -4,6 +4,8 @@
 #include <array>
 
 namespace platform::win32 {
+
+using namespace components;
 namespace {
 
 constexpr COLORREF kCase = RGB(0xC8, 0xC8, 0xC0);

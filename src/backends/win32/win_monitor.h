@@ -7,8 +7,8 @@
 
 namespace platform::win32 {
 
-void PaintMonitor(HDC dc, const RECT& area, const TMonitorControl& monitor);
+void PaintMonitor(HDC dc, const RECT& area, const components::TMonitorControl& monitor);
 // The corner of the monitor's case at a point, if any (the middle third of each side is none).
-std::optional<TScreenCorner> MonitorCornerAt(const RECT& area, int x, int y);
+std::optional<components::TScreenCorner> MonitorCornerAt(const RECT& area, int x, int y);
 
 }  // namespace platform::win32

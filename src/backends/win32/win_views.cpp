@@ -10,6 +10,8 @@
 #include "platform/application.h"
 
 namespace platform::win32 {
+
+using namespace components;
 namespace {
 
 constexpr wchar_t kPaneClass[] = L"SaverEnginePane";

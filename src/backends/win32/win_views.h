@@ -20,7 +20,7 @@ public:
   DialogContext& operator=(const DialogContext&) = delete;
 
   int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
-  HFONT FontFor(const TControl& control) const { return fonts_[control.Bold][control.Underline]; }
+  HFONT FontFor(const components::TControl& control) const { return fonts_[control.Bold][control.Underline]; }
   // A control identifier for WM_COMMAND, above the dialog's own IDOK and IDCANCEL.
   int NextId() { return nextId_++; }
 
@@ -30,14 +30,14 @@ private:
   int nextId_ = 100;
 };
 
-class WinView : public ControlView {
+class WinView : public components::ControlView {
 public:
-  WinView(TControl& control, HWND window, DialogContext& context);
+  WinView(components::TControl& control, HWND window, DialogContext& context);
   ~WinView() override;
   WinView(const WinView&) = delete;
   WinView& operator=(const WinView&) = delete;
 
-  void ControlChanged(TControl&) override { Refresh(); }
+  void ControlChanged(components::TControl&) override { Refresh(); }
   // A WM_COMMAND notification of the view's window.
   virtual void Command(WORD) {}
   // A WM_HSCROLL or WM_VSCROLL of the view's window.
@@ -54,7 +54,7 @@ public:
   // Moves the window to the control's bounds in its parent, scaled.
   void Place();
 
-  TControl& Control() const { return control_; }
+  components::TControl& Control() const { return control_; }
   HWND Handle() const { return window_; }
   // The view of a window of the dialog, or null.
   static WinView* Of(HWND window);
@@ -63,7 +63,7 @@ protected:
   // Shows what the control holds now: caption, visibility, enabled state, then the kind's own.
   virtual void Refresh();
 
-  TControl& control_;
+  components::TControl& control_;
   HWND window_;
   DialogContext& context_;
 };

@@ -66,7 +66,7 @@ void FillWith(gfx::TBitmap& bitmap, gfx::TColor color) {
 }
 
 void DrawCopy(gfx::TBitmap& dest, int x, int y, const gfx::TBitmap& source) {
-  CanvasWith(dest, gfx::SRCCOPY).Draw(x, y, source);
+  CanvasWith(dest, SRCCOPY).Draw(x, y, source);
 }
 
 // The first tile position of a row or column: at or before the screen origin, as repeated
@@ -181,7 +181,7 @@ void TBgEffect::BuildTiles() {
 }
 
 void Cut(TEffectState& s) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+  CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
   s.Running = false;
 }
 

@@ -48,11 +48,11 @@ void ComposeThroughMask(TEffectState& s) {
   for (int top = 0; top < H; top += stripRows) {
     const TRect strip{0, top, W, std::min(top + stripRows, H)};
     const TRect place{s.PosX, s.PosY + strip.Top, s.PosX + W, s.PosY + strip.Bottom};
-    CanvasWith(s.WorkBitmap, gfx::SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
-    CanvasWith(s.WorkBitmap, gfx::SRCAND).CopyRect(strip, s.MaskBitmap, strip);
-    CanvasWith(s.MaskBitmap, gfx::DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
-    CanvasWith(s.ScreenBitmap, gfx::SRCAND).CopyRect(place, s.MaskBitmap, strip);
-    CanvasWith(s.ScreenBitmap, gfx::SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
+    CanvasWith(s.WorkBitmap, SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
+    CanvasWith(s.WorkBitmap, SRCAND).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.MaskBitmap, DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, SRCAND).CopyRect(place, s.MaskBitmap, strip);
+    CanvasWith(s.ScreenBitmap, SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
   }
 }
 
@@ -114,7 +114,7 @@ void PatternDissolve(TEffectState& s) {
   const TRect place{s.PosX, s.PosY, s.PosX + W, s.PosY + H};
   const TRect image{0, 0, W, H};
   if (P >= 8) {
-    CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+    CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
     s.Running = false;
     return;
   }
@@ -122,10 +122,10 @@ void PatternDissolve(TEffectState& s) {
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::DPa);
   screen.Brush = s.Patterns.Brushes[i];
   screen.CopyRect(place, s.ScreenBitmap, place);
-  gfx::TCanvas work = CanvasWith(s.WorkBitmap, gfx::MERGECOPY);
+  gfx::TCanvas work = CanvasWith(s.WorkBitmap, MERGECOPY);
   work.Brush = s.InversePatterns.Brushes[i];
   work.CopyRect(image, s.ImageBitmap, image);
-  screen.CopyMode = gfx::SRCPAINT;
+  screen.CopyMode = SRCPAINT;
   screen.CopyRect(place, s.WorkBitmap, image);
   s.ProgressX = P + 1;
   s.RestoreFirst = false;

@@ -7,18 +7,18 @@ namespace effects {
 namespace {
 
 void DrawImage(TEffectState& s, int x, int y) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).Draw(x, y, s.ImageBitmap);
+  CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(x, y, s.ImageBitmap);
 }
 
 // The stretched frames accumulate: the next step draws over this one without a restore.
 void StretchImage(TEffectState& s, const gfx::TRect& band) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY).StretchDraw(band, s.ImageBitmap);
+  CanvasWith(s.ScreenBitmap, SRCCOPY).StretchDraw(band, s.ImageBitmap);
   s.RestoreFirst = false;
 }
 
 // The old screen at (oldX, oldY), then the new screen at (newX, newY), edge to edge.
 void DrawPush(TEffectState& s, int oldX, int oldY, int newX, int newY) {
-  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::SRCCOPY);
+  gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, SRCCOPY);
   screen.Draw(oldX, oldY, s.SavedBitmap);
   screen.Draw(newX, newY, s.NewScreenBitmap);
   s.RestoreFirst = false;

@@ -78,7 +78,7 @@ inline gfx::TCanvas CanvasWith(gfx::TBitmap& bitmap, gfx::TRasterOp op) {
 
 // Copies rectangle r of ImageBitmap onto ScreenBitmap at r moved to the image's place.
 inline void Reveal(TEffectState& s, const gfx::TRect& r) {
-  CanvasWith(s.ScreenBitmap, gfx::SRCCOPY)
+  CanvasWith(s.ScreenBitmap, SRCCOPY)
       .CopyRect({r.Left + s.PosX, r.Top + s.PosY, r.Right + s.PosX, r.Bottom + s.PosY}, s.ImageBitmap, r);
 }
 

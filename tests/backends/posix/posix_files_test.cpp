@@ -110,15 +110,15 @@ protected:
 TEST_F(CopyFileTest, ReplacesTheWholeDestination) {
   WriteFileBytes(source_, BytesOf("new"));
   WriteFileBytes(dest_, BytesOf("an older and longer copy"));
-  EXPECT_EQ(platform::CopyFile(source_, dest_), platform::TCopyResult::crCopied);
+  EXPECT_EQ(platform::CopyFileTo(source_, dest_), platform::TCopyResult::crCopied);
   EXPECT_EQ(ReadFileBytes(dest_), BytesOf("new"));
-  EXPECT_EQ(platform::CopyFile(source_, dirs_.Path("fresh")), platform::TCopyResult::crCopied);
+  EXPECT_EQ(platform::CopyFileTo(source_, dirs_.Path("fresh")), platform::TCopyResult::crCopied);
   EXPECT_EQ(ReadFileBytes(dirs_.Path("fresh")), BytesOf("new"));
 }
 
 TEST_F(CopyFileTest, OntoItselfChangesNothing) {
   WriteFileBytes(source_, BytesOf("self"));
-  EXPECT_EQ(platform::CopyFile(source_, source_), platform::TCopyResult::crCopied);
+  EXPECT_EQ(platform::CopyFileTo(source_, source_), platform::TCopyResult::crCopied);
   EXPECT_EQ(ReadFileBytes(source_), BytesOf("self"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(CopyFileTest, ReportsWhyItFailed) {
       {source_, dirs_.Path("no/such/dir/temp.scr"), platform::TCopyResult::crDestinationFailed},
       {source_, dirs_.Path("folder"), platform::TCopyResult::crDestinationFailed},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::CopyFile(c.from, c.to), c.result) << c.from << " -> " << c.to;
+  for (const auto& c : cases) EXPECT_EQ(platform::CopyFileTo(c.from, c.to), c.result) << c.from << " -> " << c.to;
 }
 
 TEST_F(CopyFileTest, LeavesAHeldDestinationAloneAndCannotDeleteIt) {
@@ -142,13 +142,13 @@ TEST_F(CopyFileTest, LeavesAHeldDestinationAloneAndCannotDeleteIt) {
   WriteFileBytes(dest_, BytesOf("held"));
   for (auto mode : {platform::TFileMode::fmOpenRead, platform::TFileMode::fmOpenReadShareExclusive}) {
     platform::TFileStream holder(dest_, mode);
-    EXPECT_EQ(platform::CopyFile(source_, dest_), platform::TCopyResult::crDestinationHeld);
-    EXPECT_FALSE(platform::DeleteFile(dest_));
+    EXPECT_EQ(platform::CopyFileTo(source_, dest_), platform::TCopyResult::crDestinationHeld);
+    EXPECT_FALSE(platform::RemoveFile(dest_));
     EXPECT_EQ(ReadFileBytes(dest_), BytesOf("held"));
   }
-  EXPECT_TRUE(platform::DeleteFile(dest_));
+  EXPECT_TRUE(platform::RemoveFile(dest_));
   EXPECT_FALSE(platform::FileExists(dest_));
-  EXPECT_FALSE(platform::DeleteFile(dest_)) << "already gone";
+  EXPECT_FALSE(platform::RemoveFile(dest_)) << "already gone";
 }
 
 TEST_F(CopyFileTest, NormalAttributesMakeAReadOnlyFileWritableAgain) {

@@ -30,8 +30,8 @@ const TRegKeyPath kKey = {"Software", "ScreenSaver", "Ririzave Vedez"};
 
 // Creates the key and sets the values one after the other.
 bool Write(const TRegKeyPath& key, const TRegValues& values) {
-  bool ok = platform::RegCreateKey(key);
-  for (const auto& value : values) ok = ok && platform::RegSetValue(key, value);
+  bool ok = platform::RegCreateKeyPath(key);
+  for (const auto& value : values) ok = ok && platform::RegWriteValue(key, value);
   return ok;
 }
 
@@ -56,7 +56,7 @@ TEST(RegStore, KeyFileIsRegistryExportTextWithCrLf) {
 
 TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
   testhelpers::TempDirs dirs;
-  ASSERT_TRUE(platform::RegCreateKey(kKey));
+  ASSERT_TRUE(platform::RegCreateKeyPath(kKey));
   testhelpers::WriteFileBytes(platform::RegKeyFileName(kKey),
                               BytesOf("\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n"
                                       "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\n"
@@ -82,7 +82,7 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
                                                       {"Bad", "raw:dword:123456789"}}));
 
   // Setting one value keeps the others, whatever their type.
-  ASSERT_TRUE(platform::RegSetValue(kKey, Dword("audiomute", 0)));
+  ASSERT_TRUE(platform::RegWriteValue(kKey, Dword("audiomute", 0)));
   EXPECT_EQ(platform::RegReadKey(kKey)->size(), values->size());
   const std::string text = Text(platform::RegKeyFileName(kKey));
   EXPECT_NE(text.find("\"AudioMute\"=dword:00000000\r\n"), std::string::npos) << text;
@@ -92,13 +92,13 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
 
 TEST(RegStore, TwoProcessesWritingOneKeyLoseNoValue) {
   testhelpers::TempDirs dirs;
-  ASSERT_TRUE(platform::RegCreateKey(kKey));
+  ASSERT_TRUE(platform::RegCreateKeyPath(kKey));
   constexpr int kEach = 40;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   const std::string writer = child == 0 ? "Child" : "Parent";
   bool ok = true;
-  for (int i = 0; i < kEach; ++i) ok = platform::RegSetValue(kKey, Dword(writer + std::to_string(i), 1)) && ok;
+  for (int i = 0; i < kEach; ++i) ok = platform::RegWriteValue(kKey, Dword(writer + std::to_string(i), 1)) && ok;
   if (child == 0) ::_exit(ok ? 0 : 1);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -137,15 +137,15 @@ TEST(RegStore, FailedWriteKeepsTheOldKey) {
   testhelpers::TempDirs dirs;
   ASSERT_TRUE(Write(kKey, {Dword("AudioMute", 1)}));
   const std::string before = Text(platform::RegKeyFileName(kKey));
-  EXPECT_FALSE(platform::RegSetValue(kKey, Dword("bad\nname", 1)));
+  EXPECT_FALSE(platform::RegWriteValue(kKey, Dword("bad\nname", 1)));
   EXPECT_EQ(Text(platform::RegKeyFileName(kKey)), before);
 
   // A file where the key's folder must go: nothing can be created below it.
   const TRegKeyPath blocked = {"Software", "Blocked", "Key"};
   fs::create_directories(platform::RegistryDir() + "/Software");
   testhelpers::WriteFileBytes(platform::RegistryDir() + "/Software/Blocked", BytesOf("x"));
-  EXPECT_FALSE(platform::RegCreateKey(blocked));
-  EXPECT_FALSE(platform::RegSetValue(blocked, Dword("AudioMute", 1)));
+  EXPECT_FALSE(platform::RegCreateKeyPath(blocked));
+  EXPECT_FALSE(platform::RegWriteValue(blocked, Dword("AudioMute", 1)));
 }
 
 TEST(RegStore, ConfigRootFallsBackToTheUsersConfigFolder) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "base/exceptions.h"
-#include "helpers/temp_dirs.h"
 #include "backends/sim/json_trace.h"
 #include "backends/sim/sim_application.h"
+#include "base/exceptions.h"
+#include "helpers/stream_text.h"
+#include "helpers/temp_dirs.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(SimApplication, WindowsAreOffScreenAtTheScreenSize) {
 TEST(SimApplication, TheStandardHandlerWritesTheTitleAndMessageAndTracesIt) {
   SimApplication app;
   app.SetTitleFromPath("/home/u/RIRIZAVE.Vedez.scr");
-  std::ostringstream trace;
+  base::TMemoryStream trace;
   platform::sim::JsonTraceSink sink(trace, [&app] { return app.Clock().Now(); });
   platform::SetTraceSink(&sink);
   app.Clock().AdvanceTo(1500);
@@ -33,8 +33,14 @@ TEST(SimApplication, TheStandardHandlerWritesTheTitleAndMessageAndTracesIt) {
   platform::RunHandler([] { throw base::EReadError("Stream read error"); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Ririzave: Stream read error.\n");
   platform::SetTraceSink(nullptr);
-  EXPECT_EQ(trace.str(), "{\"t\": 1500, \"event\": \"error\", \"message\": \"Stream read error\"}\n");
+  EXPECT_EQ(testhelpers::StreamText(trace), "{\"t\": 1500, \"event\": \"error\", \"message\": \"Stream read error\"}\n");
   EXPECT_EQ(app.ShownErrors(), std::vector<std::string>{"Stream read error"});
+}
+
+TEST(ApplicationTitle, IsTheProgramsNameUpToItsFirstDotCapitalisedOnce) {
+  const bool backslash = platform::kPathSeparators.find('\\') != std::string_view::npos;
+  EXPECT_EQ(platform::ApplicationTitle("/home/u/RIRIZAVE.Vedez.scr"), "Ririzave");
+  EXPECT_EQ(platform::ApplicationTitle(R"(C:\Windows\System32\Demo.scr)"), backslash ? "Demo" : R"(C:\windows\system32\demo)");
 }
 
 TEST(SimApplication, TheEnvironmentCanAskForAPaletteDisplay) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "backends/sim/json_trace.h"
+#include "helpers/stream_text.h"
 #include "platform/trace.h"
 
 namespace {
@@ -11,7 +10,7 @@ using platform::Trace;
 using platform::sim::JsonTraceSink;
 
 TEST(SimTrace, WritesOneJsonObjectALineAtTheClocksTime) {
-  std::ostringstream out;
+  base::TMemoryStream out;
   platform::Millis now = 0;
   JsonTraceSink sink(out, [&] { return now; });
   Trace("startup-composed");  // no sink yet: nothing is written anywhere
@@ -22,7 +21,7 @@ TEST(SimTrace, WritesOneJsonObjectALineAtTheClocksTime) {
   Trace("track-start", {{"track", 0}, {"file", "temp.mid"}});
   platform::SetTraceSink(nullptr);
   Trace("handover");
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(testhelpers::StreamText(out),
             "{\"t\": 0, \"event\": \"startup-composed\"}\n"
             "{\"t\": 1000, \"event\": \"bg-transition-start\", \"slot\": 3, \"type\": 17}\n"
             "{\"t\": 1000, \"event\": \"track-start\", \"track\": 0, \"file\": \"temp.mid\"}\n");
