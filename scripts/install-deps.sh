@@ -10,7 +10,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsdl2-dev libasound2-dev
-  libpng-dev
+  libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks

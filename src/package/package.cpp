@@ -81,6 +81,20 @@ void TPackage::Close() {
   settingsList_.Clear();
 }
 
+namespace {
+TPackage::TKeyWatcher& SettingWatcher() {
+  static TPackage::TKeyWatcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void TPackage::WatchSettingReads(TKeyWatcher watcher) { SettingWatcher() = std::move(watcher); }
+
+std::string TPackage::SettingValue(std::string_view key) const {
+  if (SettingWatcher()) SettingWatcher()(key);
+  return settingsList_.Values(key);
+}
+
 std::int32_t TPackage::IndexInt(std::string_view key) const { return base::StrToInt(IndexValue(key)); }
 
 std::int32_t TPackage::SettingInt(std::string_view key) const { return base::StrToInt(SettingValue(key)); }

@@ -3,6 +3,7 @@
 // directory, its index block at offset 620000, the embedded items, and the settings block at
 // "DataPointer". The saver window and the configuration dialog each hold one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ public:
 
   // The first line's value whose name matches without case; empty when none does.
   std::string IndexValue(std::string_view key) const { return indexList_.Values(key); }
-  std::string SettingValue(std::string_view key) const { return settingsList_.Values(key); }
+  std::string SettingValue(std::string_view key) const;
   // The value through the integer conversion ("'%s' is not a valid integer value").
   std::int32_t IndexInt(std::string_view key) const;
   std::int32_t SettingInt(std::string_view key) const;
@@ -57,6 +58,11 @@ public:
   // before the start, a negative size or an item reaching past the end raises
   // "Stream read error" before anything is allocated for it.
   void CopyPackageItem(std::string_view pointerKey, std::string_view sizeKey, base::TStream& destination);
+
+  // Tests that hold the keys the saver and the dialog read against the documented ones watch
+  // every settings lookup; an empty watcher ends the watch.
+  using TKeyWatcher = std::function<void(std::string_view key)>;
+  static void WatchSettingReads(TKeyWatcher watcher);
 
 private:
   void CopyProgramFile(const std::string& programPath);

@@ -68,7 +68,7 @@ TEST(SaverpackRender, StartUpPictureSlideshowAndMovingLogoFromAPackageSaverpackB
       "AudioNo=0\nVideoScr=false\n" + BackgroundSettings() + LogoSettings();
   WriteFileBytes(dirs.Path("settings.txt"), testhelpers::BytesOf(settings));
   ASSERT_EQ(RunCommand(ProgramPath("saverpack") + " build --engine " + dirs.Path("engine") + " --settings " + dirs.Path("settings.txt") +
-                " -o " + dirs.Path("Demo.scr") + " 2>/dev/null"),
+                " -o " + dirs.Path("Demo.scr") + " --force 2>/dev/null"),
             0);
   ASSERT_EQ(RunCommand(ProgramPath("saverengine") + " --render " + dirs.Path("frames") + " --package " + dirs.Path("Demo.scr") +
                 " --size 160x120 --at 0,999,1000,2999,3100,3500 --trace " + dirs.Path("trace.json")),

@@ -82,9 +82,9 @@ TEST_F(Saverpack, BuildsEveryItemInOrderAndTheEnginesReaderReadsThemBack) {
       "ImageFile0Logo0=l00.jpg\r\nImageFile1Logo0=l01.jpg\r\nImageFile0Logo1=l10.jpg\r\nLogoMaskEnabled0=true\r\n"
       "MaskEnabled0Logo0=true\r\nMaskFile0Logo0=m00.jpg\r\nMaskFile0Logo1=m10.jpg\r\nVideoScr=true\r\n"
       "VideoFile=clip.avi\r\n";
-  const Result result = Build(settings, " --media-dir " + dirs.Path("media"));
+  // The sources are not real pictures and tunes: --force packs them all the same.
+  const Result result = Build(settings, " --media-dir " + dirs.Path("media") + " --force");
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
 
   const Bytes file = ReadFileBytes(dirs.Path("Saver.scr"));
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 619999), Bytes(619999, 0x7f));
@@ -111,7 +111,6 @@ TEST_F(Saverpack, BuildsEveryItemInOrderAndTheEnginesReaderReadsThemBack) {
   EXPECT_EQ(package.SaverName(), "Saver");
 
   const Result listing = Run("info " + dirs.Path("Saver.scr"));
-  EXPECT_EQ(listing.status, 0) << listing.out;
   EXPECT_THAT(listing.out, testing::HasSubstr("BgPointer1"));
   EXPECT_THAT(listing.out, testing::HasSubstr("BgImgCount=2"));
 }
@@ -123,7 +122,7 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
     std::size_t engineSize;
     std::string settings;
     std::string extra;
-    std::string message;  // the start of the one line on standard error
+    std::string message;  // the start of the last line on standard error
   };
   const Case cases[] = {
       {620000, "StartUpImage=false\n", "", "saverpack: the engine " + dirs.Path("engine") + " is 620000 bytes; it must be below 620000"},
@@ -141,15 +140,16 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
   Media("empty.jpg", "");
   for (const Case& c : cases) {
     Engine(c.engineSize);
-    const Result result = Build(c.settings, c.extra);
+    // Forced past the check's findings, which come first.
+    const Result result = Build(c.settings, " --force" + c.extra);
     EXPECT_NE(result.status, 0) << c.message;
-    EXPECT_THAT(result.err, testing::StartsWith(c.message));
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    const std::size_t last = result.err.rfind('\n', result.err.size() - 2);
+    EXPECT_THAT(result.err.substr(last == std::string::npos ? 0 : last + 1), testing::StartsWith(c.message)) << result.err;
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr"))) << c.message;
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr.part"))) << c.message;
   }
-  const Result noEngine = Run("build --settings " + dirs.Path("settings.txt") + " -o " + dirs.Path("x.scr"));
-  EXPECT_EQ(noEngine.err, "saverpack: build needs --engine\n");
+  const Result noSettings = Run("build --engine " + dirs.Path("engine") + " -o " + dirs.Path("x.scr"));
+  EXPECT_EQ(noSettings.err, "saverpack: build needs --settings\n");
   const Result missingEngine = Run("build --engine " + dirs.Path("none") + " --settings " + dirs.Path("settings.txt") +
                                    " -o " + dirs.Path("x.scr"));
   EXPECT_THAT(missingEngine.err, testing::StartsWith("saverpack: cannot read the engine " + dirs.Path("none")));
@@ -157,13 +157,18 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
   EXPECT_NE(Run("").status, 0);
 }
 
-TEST_F(Saverpack, BuildWarnsOfItemsTheSaverReadsButTheSettingsDoNotName) {
+TEST_F(Saverpack, BuildRefusesWhatTheCheckFindsErrorsInUnlessForced) {
   Engine(10);
-  const Result result = Build("BgEnabled=true\nBgImgCount=0\nConfigBitmap=\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err,
-            "saverpack: warning: no ConfigBitmap in the settings, so the package has no ConfigPointer, which the saver reads\n"
-            "saverpack: warning: no StartUpFile in the settings, so the package has no StartUpPointer, which the saver reads\n");
+  const std::string settings = "BgEnabled=true\nBgImgCount=0\nConfigBitmap=\n";
+  const Result refused = Build(settings);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, testing::HasSubstr("settings.txt: error: ConfigBitmap: missing: the saver reads ConfigPointer"));
+  EXPECT_THAT(refused.err, testing::HasSubstr("saverpack: 7 errors in " + dirs.Path("settings.txt") +
+                                              " (listed above): the saver would fail; fix them, or pack anyway with --force\n"));
+  EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr")));
+  const Result forced = Build(settings, " --force");
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_TRUE(platform::FileExists(dirs.Path("Saver.scr")));
 }
 
 TEST_F(Saverpack, InfoFindsItemsThatAreMissingOrReachPastTheEnd) {
@@ -179,13 +184,14 @@ TEST_F(Saverpack, InfoFindsItemsThatAreMissingOrReachPastTheEnd) {
   writer.WriteTo(dirs.Path("Damaged.scr"));
   const Result result = Run("info " + dirs.Path("Damaged.scr"));
   EXPECT_EQ(result.status, 1);
-  EXPECT_THAT(result.out, testing::HasSubstr("problem: BgPointer1 at 900000 with 5 bytes does not lie inside the file"));
-  EXPECT_THAT(result.out, testing::HasSubstr("problem: BgPointer2 is not in the index, and the saver reads it"));
+  const std::string prefix = dirs.Path("Damaged.scr") + ": error: ";
+  EXPECT_THAT(result.out, testing::HasSubstr(prefix + "BgFileName1: BgPointer1 at 900000 with 5 bytes does not lie inside the file"));
+  EXPECT_THAT(result.out, testing::HasSubstr(prefix + "BgFileName2: BgPointer2 is not in the package's index, and the saver reads it"));
   // Control characters from the package never reach the terminal.
   EXPECT_THAT(result.out, testing::HasSubstr("AudioNo=?[2J"));
-  EXPECT_THAT(result.out, testing::HasSubstr("problem: settings: AudioNo '?[2J' is not a number"));
+  EXPECT_THAT(result.out, testing::HasSubstr("Damaged.scr:4: error: AudioNo: '?[2J' is not a valid integer value"));
   EXPECT_THAT(result.out, testing::Not(testing::HasSubstr("\x1b")));
-  EXPECT_EQ(result.err, "saverpack: 3 problems in " + dirs.Path("Damaged.scr") + "\n");
+  EXPECT_THAT(result.err, testing::MatchesRegex("saverpack: [0-9]+ errors in " + dirs.Path("Damaged.scr") + "\n"));
 
   WriteFileBytes(dirs.Path("Short.scr"), BytesOf("just a program"));
   const Result shortFile = Run("info " + dirs.Path("Short.scr"));

@@ -12,8 +12,10 @@
 #include <sstream>
 #include <vector>
 
+#include "check.h"
 #include "items.h"
 #include "package/package.h"
+#include "package_file.h"
 
 namespace saverpack {
 namespace {
@@ -22,16 +24,6 @@ namespace {
 constexpr const char* kEngineSizeHint =
     " (a debug or sanitizer build is too large: build with -DCMAKE_BUILD_TYPE=Release or "
     "RelWithDebInfo, which strip the engine, or strip this one with 'strip -o engine.stripped ENGINE')";
-
-// Settings texts are a few kilobytes.
-constexpr std::int64_t kMaxSettingsBytes = 16 * 1024 * 1024;
-
-struct TPlacedItem {
-  TItemSlot Slot;
-  std::string Path;
-  std::int64_t Offset = 0;
-  std::int64_t Size = 0;
-};
 
 // The whole file, refused before reading when it is not below the limit.
 std::string ReadWholeFile(const std::string& path, const std::string& what, std::int64_t limit,
@@ -59,44 +51,8 @@ std::int64_t SourceSize(const TPlacedItem& item) {
   return info.st_size;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir,
-                                    std::vector<std::string>& warnings) {
-  std::vector<TPlacedItem> items;
-  std::int64_t offset = kItemsOffset;
-  for (const TItemSlot& slot : ItemSlots(settings)) {
-    const std::string name = settings.Values(slot.SourceKey);
-    if (name.empty()) {
-      if (slot.Read)
-        warnings.push_back("no " + slot.SourceKey + " in the settings, so the package has no " + slot.PointerKey +
-                           ", which the saver reads");
-      continue;
-    }
-    TPlacedItem item{slot, SourcePath(mediaDir, slot.SourceKey, name), offset, 0};
-    item.Size = SourceSize(item);
-    offset += item.Size;
-    // Offsets and sizes are 32-bit signed numbers in the engine.
-    if (offset > std::numeric_limits<std::int32_t>::max()) throw EPackError("the items do not fit in a package below 2 GiB");
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
-std::string IndexText(const std::vector<TPlacedItem>& items, std::int64_t dataPointer) {
-  std::string text;
-  for (const TPlacedItem& item : items)
-    text += item.Slot.PointerKey + "=" + std::to_string(item.Offset) + "\r\n" + item.Slot.SizeKey + "=" +
-            std::to_string(item.Size) + "\r\n";
-  text += "DataPointer=" + std::to_string(dataPointer) + "\r\n";
-  // At least one NUL must end the index text before the items begin.
-  if (package::kIndexOffset + std::int64_t(text.size()) >= kItemsOffset)
-    throw EPackError("the index of " + std::to_string(items.size()) + " items takes " + std::to_string(text.size()) +
-                     " bytes and does not fit below offset " + std::to_string(kItemsOffset));
-  return text;
+std::int64_t DataPointer(const std::vector<TPlacedItem>& items) {
+  return items.empty() ? kItemsOffset : items.back().Offset + items.back().Size;
 }
 
 void WriteZerosTo(std::ofstream& out, std::int64_t offset) {
@@ -134,6 +90,53 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
 
 }  // namespace
 
+std::string DefaultEngine() {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) throw EPackError("cannot find the engine; give --engine");
+  return FolderOf(std::string(self, std::size_t(length))) + "/saverengine";
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), std::streamsize(text.size()));
+  if (!out.flush()) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir) {
+  std::vector<TPlacedItem> items;
+  std::int64_t offset = kItemsOffset;
+  for (const TItemSlot& slot : ItemSlots(settings)) {
+    const std::string name = settings.Values(slot.SourceKey);
+    if (name.empty()) continue;
+    TPlacedItem item{slot, SourcePath(mediaDir, slot.SourceKey, name), offset, 0};
+    item.Size = SourceSize(item);
+    offset += item.Size;
+    // Offsets and sizes are 32-bit signed numbers in the engine.
+    if (offset > std::numeric_limits<std::int32_t>::max()) throw EPackError("the items do not fit in a package below 2 GiB");
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::string IndexText(const std::vector<TPlacedItem>& items) {
+  std::string text;
+  for (const TPlacedItem& item : items)
+    text += item.Slot.PointerKey + "=" + std::to_string(item.Offset) + "\r\n" + item.Slot.SizeKey + "=" +
+            std::to_string(item.Size) + "\r\n";
+  text += "DataPointer=" + std::to_string(DataPointer(items)) + "\r\n";
+  // At least one NUL must end the index text before the items begin.
+  if (package::kIndexOffset + std::int64_t(text.size()) >= kItemsOffset)
+    throw EPackError("the index of " + std::to_string(items.size()) + " items takes " + std::to_string(text.size()) +
+                     " bytes and does not fit below offset " + std::to_string(kItemsOffset));
+  return text;
+}
+
 std::string SourcePath(const std::string& mediaDir, const std::string& key, const std::string& name) {
   std::string relative = name;
   for (char& c : relative)
@@ -151,17 +154,22 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
   return mediaDir + "/" + relative;
 }
 
-std::vector<std::string> BuildPackage(const TBuildOptions& options) {
-  const std::string engine = ReadWholeFile(options.EnginePath, "engine", package::kIndexOffset, kEngineSizeHint);
+void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
+  const std::string engine = ReadWholeFile(options.EnginePath.empty() ? DefaultEngine() : options.EnginePath, "engine",
+                                           package::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
+  const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
+  std::vector<TFinding> found = CheckSettings(settingsText, TMediaFolder(mediaDir));
+  if (const auto name = CheckSaverFileName(options.OutputPath)) found.push_back(*name);
+  const int errors = PrintFindings(found, options.SettingsPath, findings);
+  if (errors > 0 && !options.Force)
+    throw EPackError(std::to_string(errors) + (errors == 1 ? " error" : " errors") + " in " + options.SettingsPath +
+                     " (listed above): the saver would fail; fix them, or pack anyway with --force");
+
   base::TStringList settings;
   settings.SetText(settingsText);
-  const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
-
-  std::vector<std::string> warnings;
-  const std::vector<TPlacedItem> items = PlaceItems(settings, mediaDir, warnings);
-  const std::int64_t dataPointer = items.empty() ? kItemsOffset : items.back().Offset + items.back().Size;
-  const std::string index = IndexText(items, dataPointer);
+  const std::vector<TPlacedItem> items = PlaceItems(settings, mediaDir);
+  const std::string index = IndexText(items);
 
   const std::string temporary = options.OutputPath + ".part";
   try {
@@ -177,7 +185,6 @@ std::vector<std::string> BuildPackage(const TBuildOptions& options) {
     std::remove(temporary.c_str());
     throw EPackError("cannot write " + options.OutputPath + ": " + reason);
   }
-  return warnings;
 }
 
 }  // namespace saverpack

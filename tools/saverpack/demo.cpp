@@ -1,18 +1,19 @@
 #include "demo.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "build.h"
 #include "demo_media.h"
+#include "jpeg_file.h"
+#include "settings_writer.h"
 #include "items.h"
 
 namespace saverpack {
@@ -96,39 +97,22 @@ Rgb StarMask(int x, int y, int w, int h) {
 const DemoPicture kPictures[] = {
     {"bg0.jpg", 1280, 720, Rings},      {"bg1.jpg", 640, 480, Checks},
     {"bg2.jpg", 1024, 768, Sunset},     {"bg3.jpg", 160, 120, Tile},
-    {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 200, 150, Information},
+    {"startup.jpg", 400, 240, StartUp}, {"info.jpg", 311, 69, Information},
     {"sun.jpg", 96, 96, SunLogo},       {"square.jpg", 96, 96, SquareLogo},
     {"star.jpg", 128, 128, StarLogo},   {"starmask.jpg", 128, 128, StarMask},
 };
 
 void WriteJpeg(const DemoPicture& picture, const fs::path& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) throw EPackError("cannot write " + path.string());
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr error{};
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file.get());
-  cinfo.image_width = JDIMENSION(picture.width);
-  cinfo.image_height = JDIMENSION(picture.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 92, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(std::size_t(picture.width) * 3);
-  for (int y = 0; y < picture.height; ++y) {
+  TRgbImage image(picture.width, picture.height);
+  for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
-      Rgb c = picture.shade(x, y, picture.width, picture.height);
-      row[std::size_t(x) * 3] = c.r;
-      row[std::size_t(x) * 3 + 1] = c.g;
-      row[std::size_t(x) * 3 + 2] = c.b;
+      const Rgb c = picture.shade(x, y, picture.width, picture.height);
+      std::uint8_t* pixel = image.At(x, y);
+      pixel[0] = c.r;
+      pixel[1] = c.g;
+      pixel[2] = c.b;
     }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
+  WriteJpegFile(image, path.string(), 92);
 }
 
 // A background: its file, the stored transition (0 to 38; the engine adds 1), step interval,
@@ -146,50 +130,27 @@ const DemoBackground kBackgrounds[] = {
     {"bg3.jpg", 28, 20, 4000, true, false},   // blocks, tiled
 };
 
-void Write(std::ofstream& out, const std::string& key, const std::string& value) {
-  out << key << "=" << value << "\r\n";
-}
-void Write(std::ofstream& out, const std::string& key, int value) {
-  Write(out, key, std::to_string(value));
-}
-std::string Bool(bool b) { return b ? "true" : "false"; }
-
-void WriteGlobals(std::ofstream& out) {
-  Write(out, "TextUnderBitmap", "A demonstration saver drawn by saverpack");
-  Write(out, "Text1", "Demo saver");
-  Write(out, "Text2", "Backgrounds, a start-up picture and two logos");
-  Write(out, "Text3", "Made with saverpack demo");
-  Write(out, "Text4", "");
-  Write(out, "ConfigBitmap", "info.jpg");
-  Write(out, "Quality", "true");
-  Write(out, "StartUpImage", "true");
-  Write(out, "StartUpFile", "startup.jpg");
-  Write(out, "StartUpTransitionSpeed", 25);
-  Write(out, "StartUpDisplayTime", 2000);
-  Write(out, "StartUpTransitionType", 0);
+void WriteGlobals(TSettingsWriter& out) {
+  out.Set("TextUnderBitmap", "A demonstration saver drawn by saverpack");
+  out.Set("Text1", "Demo saver");
+  out.Set("Text2", "Backgrounds, a start-up picture and two logos");
+  out.Set("Text3", "Made with saverpack demo");
+  out.Set("Text4", "");
+  out.Set("ConfigBitmap", "info.jpg");
+  out.Set("Quality", "true");
+  out.Set("StartUpImage", "true");
+  out.Set("StartUpFile", "startup.jpg");
+  out.Set("StartUpTransitionSpeed", 25);
+  out.Set("StartUpDisplayTime", 2000);
+  out.Set("StartUpTransitionType", 0);
 }
 
-void WriteBackgrounds(std::ofstream& out) {
-  Write(out, "BgEnabled", "true");
-  Write(out, "BgImgCount", int(std::size(kBackgrounds)));
+void WriteBackgrounds(TSettingsWriter& out) {
+  out.Set("BgEnabled", true);
+  out.Set("BgImgCount", int(std::size(kBackgrounds)));
   for (std::size_t n = 0; n < std::size(kBackgrounds); ++n) {
     const DemoBackground& bg = kBackgrounds[n];
-    std::string N = std::to_string(n);
-    Write(out, "BgFileName" + N, bg.file);
-    Write(out, "BgImgSpeed" + N, bg.speed);
-    Write(out, "BgImgTrnTime" + N, bg.displayTime);
-    Write(out, "BgTranstype" + N, bg.transition);
-    Write(out, "BgPosX" + N, 0);
-    Write(out, "BgPosY" + N, 0);
-    Write(out, "BgBlockX" + N, 40);
-    Write(out, "BgBlockY" + N, 30);
-    Write(out, "BgColorR" + N, 10);
-    Write(out, "BgColorG" + N, 10);
-    Write(out, "BgColorB" + N, 30);
-    Write(out, "UseFullScreen" + N, Bool(bg.fullScreen));
-    Write(out, "BgTiled" + N, Bool(bg.tiled));
-    Write(out, "BgMoved" + N, Bool(bg.tiled));
-    Write(out, "BgHV" + N, "true");
+    WriteBackground(out, int(n), {bg.file, bg.transition, bg.speed, bg.displayTime, bg.tiled, bg.fullScreen, 40, 30, 10, 10, 30});
   }
 }
 
@@ -206,35 +167,35 @@ const DemoLogo kLogos[] = {
     {{"star.jpg"}, "starmask.jpg", 128, 2, 90, 60, 3, 2, 0, 25, true},      // spirals, masked
 };
 
-void WriteLogos(std::ofstream& out) {
-  Write(out, "ImageScr", "true");
-  Write(out, "NumberOfLogos", int(std::size(kLogos)));
+void WriteLogos(TSettingsWriter& out) {
+  out.Set("ImageScr", "true");
+  out.Set("NumberOfLogos", int(std::size(kLogos)));
   for (std::size_t i = 0; i < std::size(kLogos); ++i) {
     const DemoLogo& logo = kLogos[i];
     auto key = [&](const std::string& name) { return name + "Logo" + std::to_string(i); };
-    Write(out, key("BigWidth"), logo.size);
-    Write(out, key("BigHeight"), logo.size);
-    Write(out, key("Number"), int(logo.pictures.size()));
+    out.Set(key("BigWidth"), logo.size);
+    out.Set(key("BigHeight"), logo.size);
+    out.Set(key("Number"), int(logo.pictures.size()));
     const int options[] = {
         logo.option1, logo.option2, logo.option3, logo.option4, logo.option5, 0, 0, logo.interval};
-    for (int k = 0; k < 8; ++k) Write(out, key("Option" + std::to_string(k + 1)), options[k]);
-    Write(out, key("Effect"), logo.effect);
-    Write(out, key("Option10"), Bool(logo.option10));
-    for (const char* flag : {"Option11", "Option12", "Option13"}) Write(out, key(flag), "false");
-    Write(out, "LogoMaskEnabled" + std::to_string(i), Bool(logo.mask != nullptr));
+    for (int k = 0; k < 8; ++k) out.Set(key("Option" + std::to_string(k + 1)), options[k]);
+    out.Set(key("Effect"), logo.effect);
+    out.Set(key("Option10"), logo.option10);
+    for (const char* flag : {"Option11", "Option12", "Option13"}) out.Set(key(flag), "false");
+    out.Set("LogoMaskEnabled" + std::to_string(i), logo.mask != nullptr);
     for (std::size_t j = 0; j < logo.pictures.size(); ++j) {
       auto pic = [&](const std::string& name) {
         return name + std::to_string(j) + "Logo" + std::to_string(i);
       };
-      Write(out, pic("ImageFile"), logo.pictures[j]);
-      Write(out, pic("MaskEnabled"), Bool(logo.mask != nullptr));
-      if (logo.mask) Write(out, pic("MaskFile"), logo.mask);
-      Write(out, pic("ImageVid"), "false");
-      Write(out, pic("TransitionType"), j == 0 ? 0 : 7);
-      Write(out, pic("TransitionSpeed"), 30);
-      Write(out, pic("DisplayTime"), 3000);
-      Write(out, pic("LogoWidth"), logo.size);
-      Write(out, pic("LogoHeight"), logo.size);
+      out.Set(pic("ImageFile"), logo.pictures[j]);
+      out.Set(pic("MaskEnabled"), logo.mask != nullptr);
+      if (logo.mask) out.Set(pic("MaskFile"), logo.mask);
+      out.Set(pic("ImageVid"), "false");
+      out.Set(pic("TransitionType"), j == 0 ? 0 : 7);
+      out.Set(pic("TransitionSpeed"), 30);
+      out.Set(pic("DisplayTime"), 3000);
+      out.Set(pic("LogoWidth"), logo.size);
+      out.Set(pic("LogoHeight"), logo.size);
     }
   }
 }
@@ -245,27 +206,27 @@ const std::vector<int> kTunes[] = {
     {69, 72, 76, 81, 79, 76, 72, 76, 74, 71, 67, 71, 74, 77, 76, 69},
 };
 
-void WriteMusic(std::ofstream& out) {
-  Write(out, "AudioEnabled", "true");
-  Write(out, "AudioNo", int(std::size(kTunes)));
+void WriteMusic(TSettingsWriter& out) {
+  out.Set("AudioEnabled", "true");
+  out.Set("AudioNo", int(std::size(kTunes)));
   for (std::size_t n = 0; n < std::size(kTunes); ++n) {
-    Write(out, "AudioFile" + std::to_string(n), "tune" + std::to_string(n) + ".mid");
-    Write(out, "TimeBetweenTracks" + std::to_string(n), 1);
+    out.Set("AudioFile" + std::to_string(n), "tune" + std::to_string(n) + ".mid");
+    out.Set("TimeBetweenTracks" + std::to_string(n), 1);
   }
 }
 
 // The clip bounces over the screen in a window of its own.
-void WriteVideo(std::ofstream& out) {
-  Write(out, "VideoScr", "true");
-  Write(out, "VideoFile", "clip.avi");
-  Write(out, "VidEffect", 1);
+void WriteVideo(TSettingsWriter& out) {
+  out.Set("VideoScr", "true");
+  out.Set("VideoFile", "clip.avi");
+  out.Set("VidEffect", 1);
   const int options[] = {0, 0, 2, 1, 0, 0, 0, 30};
-  for (int k = 0; k < 8; ++k) Write(out, "VidOption" + std::to_string(k + 1), options[k]);
-  for (int k = 10; k <= 13; ++k) Write(out, "VidOption" + std::to_string(k), "false");
-  Write(out, "VidHSize", 160);
-  Write(out, "VidVSize", 120);
-  Write(out, "VidPosX", 0);
-  Write(out, "VidPosY", 0);
+  for (int k = 0; k < 8; ++k) out.Set("VidOption" + std::to_string(k + 1), options[k]);
+  for (int k = 10; k <= 13; ++k) out.Set("VidOption" + std::to_string(k), "false");
+  out.Set("VidHSize", 160);
+  out.Set("VidVSize", 120);
+  out.Set("VidPosX", 0);
+  out.Set("VidPosY", 0);
 }
 
 void WriteMedia(const fs::path& media) {
@@ -279,13 +240,6 @@ void WriteMedia(const fs::path& media) {
   write("clip.avi", MakeClip(96, 72, 40, 10));
 }
 
-std::string DefaultEngine() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw EPackError("cannot find the engine; give --engine");
-  return (self.parent_path() / "saverengine").string();
-}
-
 }  // namespace
 
 std::string MakeDemo(const TDemoOptions& options) {
@@ -297,19 +251,15 @@ std::string MakeDemo(const TDemoOptions& options) {
   WriteMedia(media);
 
   fs::path settings = dir / "Demo.txt";
-  {
-    std::ofstream out(settings, std::ios::binary);
-    if (!out) throw EPackError("cannot write " + settings.string());
-    WriteGlobals(out);
-    WriteBackgrounds(out);
-    WriteLogos(out);
-    WriteMusic(out);
-    WriteVideo(out);
-    if (!out.flush()) throw EPackError("cannot write " + settings.string());
-  }
+  TSettingsWriter text;
+  WriteGlobals(text);
+  WriteBackgrounds(text);
+  WriteLogos(text);
+  WriteMusic(text);
+  WriteVideo(text);
+  WriteTextFile(settings.string(), text.Text());
   fs::path saver = dir / "Demo.scr";
-  std::string engine = options.EnginePath.empty() ? DefaultEngine() : options.EnginePath;
-  BuildPackage({engine, settings.string(), media.string(), saver.string()});
+  BuildPackage({options.EnginePath, settings.string(), media.string(), saver.string()}, std::cerr);
   return saver.string();
 }
 

@@ -7,31 +7,52 @@
 #include <vector>
 
 #include "build.h"
+#include "check.h"
 #include "demo.h"
 #include "info.h"
+#include "new_saver.h"
 #include "items.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saverpack build --engine ENGINE --settings SETTINGS.txt [--media-dir DIR] -o Name.scr\n"
+    "usage: saverpack build [--engine ENGINE] --settings SETTINGS.txt [--media-dir DIR] [--force] -o Name.scr\n"
+    "       saverpack check SETTINGS.txt [--media-dir DIR] | Name.scr\n"
     "       saverpack info Name.scr\n"
+    "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
     "\n"
-    "build  copies the engine (below 620000 bytes), adds the index at 620000, the media files\n"
+    "build  checks the settings as check does and refuses on errors (--force packs anyway), then\n"
+    "       copies the engine (below 620000 bytes; default: the saverengine beside saverpack), adds the index at 620000, the media files\n"
     "       named by the settings (AudioFile<n>, ConfigBitmap, StartUpFile, BgFileName<n>,\n"
     "       ImageFile<j>Logo<i>, MaskFile<j>Logo<i>, VideoFile) from offset 630000, and the\n"
     "       settings last. Names are looked up inside DIR (default: the settings' folder).\n"
-    "info   lists the package's items and key settings and checks that every item the saver\n"
-    "       reads is there; exits with 1 when it finds a problem.\n"
+    "check  reports, with line, key and a hint, what the saver would trip on: missing, malformed\n"
+    "       or out-of-range values, unknown keys, counts that do not match the items, pictures\n"
+    "       the saver cannot decode. Exits with 1 on errors, 0 when there are only warnings.\n"
+    "info   lists the package's items and key settings, then what check finds in it; exits\n"
+    "       with 1 on errors.\n"
+    "new    writes a commented settings file Name.txt and its media folder Name-media/ for a\n"
+    "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
+    "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
+    "       the screen size; MIDI (.mid, .rmi) and wave files of --music play in turn. Then:\n"
+    "       saverpack build --settings Name.txt -o Name.scr\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
-    "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n";
+    "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
+    "\n"
+    "Every settings key, the transitions and the motion kinds: docs/authoring.md.\n";
 
 using Args = std::vector<std::string>;
 
-std::map<std::string, std::string> Options(const Args& args, const std::vector<std::string>& known) {
+// Options with a value each, and flags (given as "" in the map when present).
+std::map<std::string, std::string> Options(const Args& args, const std::vector<std::string>& known,
+                                           const std::vector<std::string>& flags = {}) {
   std::map<std::string, std::string> values;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (std::find(flags.begin(), flags.end(), args[i]) != flags.end()) {
+      values[args[i]];
+      continue;
+    }
     if (std::find(known.begin(), known.end(), args[i]) == known.end())
       throw saverpack::EPackError("unknown argument '" + args[i] + "' (see saverpack --help)");
     if (i + 1 == args.size() || args[i + 1].empty()) throw saverpack::EPackError(args[i] + " needs a value");
@@ -42,21 +63,50 @@ std::map<std::string, std::string> Options(const Args& args, const std::vector<s
 }
 
 int Build(const Args& args) {
-  auto values = Options(args, {"--engine", "--settings", "--media-dir", "-o"});
-  for (const char* required : {"--engine", "--settings", "-o"})
+  auto values = Options(args, {"--engine", "--settings", "--media-dir", "-o"}, {"--force"});
+  for (const char* required : {"--settings", "-o"})
     if (!values.count(required)) throw saverpack::EPackError(std::string("build needs ") + required);
-  for (const std::string& warning :
-       saverpack::BuildPackage({values["--engine"], values["--settings"], values["--media-dir"], values["-o"]}))
-    std::cerr << "saverpack: warning: " << warning << "\n";
+  saverpack::BuildPackage(
+      {values["--engine"], values["--settings"], values["--media-dir"], values["-o"], values.count("--force") > 0},
+      std::cerr);
   return 0;
 }
 
-int Info(const Args& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') throw saverpack::EPackError("info needs one package file");
-  const int problems = saverpack::PrintInfo(args[0], std::cout);
-  if (problems == 0) return 0;
-  std::cerr << "saverpack: " << problems << (problems == 1 ? " problem" : " problems") << " in " << args[0] << "\n";
+int ReportErrors(int errors, const std::string& file) {
+  if (errors == 0) return 0;
+  std::cerr << "saverpack: " << errors << (errors == 1 ? " error" : " errors") << " in " << file << "\n";
   return 1;
+}
+
+// The first argument is the file; options follow it.
+std::string FileArgument(const Args& args, const char* command) {
+  if (args.empty() || args[0].empty() || args[0][0] == '-')
+    throw saverpack::EPackError(std::string(command) + " needs a file first (see saverpack --help)");
+  return args[0];
+}
+
+int Check(const Args& args) {
+  const std::string file = FileArgument(args, "check");
+  auto values = Options(Args(args.begin() + 1, args.end()), {"--media-dir"});
+  return ReportErrors(saverpack::CheckFile(file, values["--media-dir"], std::cout), file);
+}
+
+int Info(const Args& args) {
+  if (args.size() != 1) throw saverpack::EPackError("info needs one package file");
+  const std::string file = FileArgument(args, "info");
+  return ReportErrors(saverpack::PrintInfo(file, std::cout), file);
+}
+
+int New(const Args& args) {
+  auto values = Options(args, {"--photos", "--music", "--fit", "-o"});
+  for (const char* required : {"--photos", "-o"})
+    if (!values.count(required)) throw saverpack::EPackError(std::string("new needs ") + required);
+  const saverpack::TFit fit = values.count("--fit") ? saverpack::ParseFit(values["--fit"]) : saverpack::TFit{};
+  const int pictures = saverpack::MakeNewSaver({values["--photos"], values["--music"], values["-o"], fit}, std::cerr);
+  std::cout << values["-o"] << ": a saver of " << pictures << (pictures == 1 ? " picture" : " pictures")
+            << "; make it with: saverpack build --settings " << values["-o"] << " -o "
+            << values["-o"].substr(0, values["-o"].size() - 4) << ".scr\n";
+  return 0;
 }
 
 int Demo(const Args& args) {
@@ -77,7 +127,9 @@ int main(int argc, char** argv) {
   try {
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "build") return Build(rest);
+    if (args[0] == "check") return Check(rest);
     if (args[0] == "info") return Info(rest);
+    if (args[0] == "new") return New(rest);
     if (args[0] == "demo") return Demo(rest);
     throw saverpack::EPackError("unknown command '" + args[0] + "' (see saverpack --help)");
   } catch (const std::exception& e) {

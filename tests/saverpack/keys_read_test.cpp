@@ -1,0 +1,74 @@
+// The key table that saverpack check and the author's manual are made from, held against the
+// keys the saver and its dialog actually read: the demo saver, which uses every part of the
+// engine, is run on the simulated platform (on a true-colour and a 256-colour display) and its
+// dialog opened, while every settings lookup is recorded.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "config/f_config.h"
+#include "helpers/package_writer.h"
+#include "helpers/temp_dirs.h"
+#include "package/package.h"
+#include "package/settings_keys.h"
+#include "platform/files.h"
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
+#include "saver/saver_factory.h"
+#include "saverpack/demo.h"
+
+namespace {
+
+void RunSaver(const std::string& saver, int displayColors) {
+  platform::sim::SimApplication application({320, 240});
+  application.SetDisplayColors(displayColors);
+  application.SetTitleFromPath(saver);
+  platform::SetModuleFileName(saver);
+  platform::sim::SimMediaDevices mediaDevices;
+  platform::MediaDevicesScope media(mediaDevices);
+  std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
+  form->Show();
+  application.Clock().AdvanceTo(30000);
+  form->Destroy();
+  EXPECT_THAT(application.ShownErrors(), testing::IsEmpty());
+}
+
+void RunDialog(const std::string& saver) {
+  platform::sim::SimApplication application({320, 240});
+  platform::SetModuleFileName(saver);
+  config::TConfigForm form(nullptr);
+  application.OnModal = [&form](components::TForm&) { form.BtnOk->Click(); };
+  form.ShowModal();
+  form.Destroy();
+  EXPECT_THAT(application.ShownErrors(), testing::IsEmpty());
+}
+
+TEST(KeysRead, EveryKeyTheSaverAndItsDialogReadIsInTheKeyTable) {
+  testhelpers::TempDirs dirs;
+  testhelpers::WriteFileBytes(dirs.Path("engine"), testhelpers::BytesOf("engine image"));
+  const std::string saver = saverpack::MakeDemo({dirs.Path("demo"), dirs.Path("engine")});
+
+  std::set<std::string> read;
+  package::TPackage::WatchSettingReads([&read](std::string_view key) { read.emplace(key); });
+  RunSaver(saver, -1);
+  RunSaver(saver, 256);
+  RunDialog(saver);
+  package::TPackage::WatchSettingReads({});
+
+  std::set<std::string> tableKeysRead;
+  for (const std::string& key : read) {
+    const package::TKeyMatch match = package::MatchSettingKey(key);
+    EXPECT_TRUE(match.Key) << key << " is read but not in the key table";
+    if (match.Key) tableKeysRead.insert(match.Key->Name);
+  }
+  // The other way round: the table describes no key that nothing reads (file names are
+  // saverpack's own).
+  for (const package::TSettingKey& key : package::SettingKeys())
+    if (key.Type != package::TKeyType::ktFile) {
+      EXPECT_TRUE(tableKeysRead.count(key.Name)) << key.Name << " is in the key table, but nothing read it";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "check.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "base/intconv.h"
+#include "build.h"
+#include "check_items.h"
+#include "check_keys.h"
+#include "package/package.h"
+#include "package_file.h"
+
+namespace saverpack {
+namespace {
+
+// A built saver's items, found through its index.
+class TPackageItems : public TItemSource {
+public:
+  TPackageItems(TPackageFile& file, const base::TStringList& index) : file_(file), index_(index) {}
+
+  std::optional<std::string> Read(const TItemSlot& slot, const std::string&, std::string& problem) const override {
+    std::int32_t offset = 0, size = 0;
+    if (index_.IndexOfName(slot.PointerKey) < 0) {
+      problem = slot.PointerKey + " is not in the package's index, and the saver reads it";
+    } else if (!base::TryStrToInt(index_.Values(slot.PointerKey), offset) ||
+               !base::TryStrToInt(index_.Values(slot.SizeKey), size)) {
+      problem = slot.PointerKey + " and " + slot.SizeKey + " in the index are not both numbers";
+    } else if (offset < 0 || size <= 0 || std::int64_t(offset) + size > file_.Size()) {
+      problem = slot.PointerKey + " at " + std::to_string(offset) + " with " + std::to_string(size) +
+                " bytes does not lie inside the file";
+    } else {
+      return file_.BytesAt(offset, size);
+    }
+    return std::nullopt;
+  }
+  bool NeedsSourceNames() const override { return false; }
+
+private:
+  TPackageFile& file_;
+  const base::TStringList& index_;
+};
+
+bool HasErrors(const std::vector<TFinding>& findings) {
+  for (const TFinding& finding : findings)
+    if (finding.Level == TFinding::flError) return true;
+  return false;
+}
+
+}  // namespace
+
+// Lines first, then keys that are missing, then items, each in its own order.
+std::vector<TFinding> CheckText(const std::string& text, const TItemSource& items) {
+  std::vector<TFinding> findings;
+  const TSettingsText lines(text);
+  CheckLines(lines, findings);
+  CheckKeysRead(lines, findings);
+  CheckLogoBoxes(lines, findings);
+  base::TStringList settings;
+  settings.SetText(text);
+  CheckItems(settings, items, findings);
+  return findings;
+}
+
+std::vector<TFinding> CheckPackage(const std::string& path) {
+  TPackageFile file(path);
+  base::TStringList index;
+  index.SetText(file.TextAt(package::kIndexOffset, kItemsOffset - package::kIndexOffset));
+  std::int32_t dataPointer = 0;
+  if (!base::TryStrToInt(index.Values("DataPointer"), dataPointer) || dataPointer < 0 || dataPointer >= file.Size())
+    throw EPackError(path + ": DataPointer '" + Printable(index.Values("DataPointer")) + "' does not point into the file");
+  std::vector<TFinding> findings = CheckText(file.TextAt(dataPointer, kMaxSettingsBytes), TPackageItems(file, index));
+  if (const auto name = CheckSaverFileName(path)) findings.push_back(*name);
+  return findings;
+}
+
+std::optional<std::string> TMediaFolder::Read(const TItemSlot& slot, const std::string& sourceName,
+                                              std::string& problem) const {
+  try {
+    const std::string path = SourcePath(dir_, slot.SourceKey, sourceName);
+    std::ifstream in(path, std::ios::binary);
+    struct stat info {};
+    if (!in || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      problem = "cannot read " + Printable(path) + ": " + (in ? "not a file" : std::strerror(errno));
+      return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (bytes.str().empty()) problem = Printable(path) + " is empty";
+    if (bytes.str().empty()) return std::nullopt;
+    return bytes.str();
+  } catch (const EPackError& e) {
+    problem = e.what();
+    return std::nullopt;
+  }
+}
+
+std::vector<TFinding> CheckSettings(const std::string& text, const TMediaFolder& folder) {
+  std::vector<TFinding> findings = CheckText(text, folder);
+  // Where the items would go is worth working out only once they can all be read.
+  if (!HasErrors(findings)) {
+    base::TStringList settings;
+    settings.SetText(text);
+    CheckIndexFits(settings, folder.Dir(), findings);
+  }
+  return findings;
+}
+
+int PrintFindings(const std::vector<TFinding>& findings, const std::string& file, std::ostream& out) {
+  int errors = 0;
+  for (const TFinding& finding : findings) {
+    out << file;
+    if (finding.Line > 0) out << ":" << finding.Line;
+    out << (finding.Level == TFinding::flError ? ": error: " : ": warning: ");
+    if (!finding.Key.empty()) out << finding.Key << ": ";
+    out << finding.Text;
+    if (!finding.Hint.empty()) out << " (" << finding.Hint << ")";
+    out << "\n";
+    errors += finding.Level == TFinding::flError;
+  }
+  return errors;
+}
+
+int CheckFile(const std::string& path, const std::string& mediaDir, std::ostream& out) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && info.st_size > package::kIndexOffset) {
+    if (!mediaDir.empty()) throw EPackError("--media-dir is for a settings text; a built saver holds its items");
+    return PrintFindings(CheckPackage(path), path, out);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !S_ISREG(info.st_mode)) throw EPackError("cannot read " + path + ": " + (in ? "not a file" : std::strerror(errno)));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return PrintFindings(CheckSettings(text.str(), TMediaFolder(mediaDir.empty() ? FolderOf(path) : mediaDir)), path, out);
+}
+
+}  // namespace saverpack

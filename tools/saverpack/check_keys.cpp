@@ -1,0 +1,244 @@
+#include "check_keys.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/intconv.h"
+#include "base/stringlist.h"
+#include "package/keys.h"
+#include "package_file.h"
+
+namespace saverpack {
+namespace {
+
+using package::TKeyGroup;
+using package::TKeyNumbers;
+using package::TKeyType;
+using package::TSettingKey;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Comment lines: the saver reads no key from a line without "=", and the checker does not
+// take a line starting with ";" or "#" for a mistyped key.
+bool IsComment(const std::string& line) { return line.empty() || line[0] == ';' || line[0] == '#'; }
+
+std::string Range(const TSettingKey& key) {
+  const auto bound = [](std::int32_t v) {
+    return v == package::kAnyInt ? std::string("2147483647") : std::to_string(v);
+  };
+  return "an integer from " + bound(key.Min) + " to " + bound(key.Max);
+}
+
+// The count the saver reads from the key, within the key's range; 0 when it is missing,
+// malformed or out of range (each of which is a finding of its own).
+int CountOf(const TSettingsText& text, const std::string& key) {
+  const TSettingLine* line = text.Find(key);
+  std::int32_t count = 0;
+  if (!line || !base::TryStrToInt(line->Value, count)) return 0;
+  const package::TKeyMatch match = package::MatchSettingKey(key);
+  return count < 0 || count > match.Key->Max ? 0 : count;
+}
+
+bool IsOn(const TSettingsText& text, const char* key) {
+  const TSettingLine* line = text.Find(key);
+  return line && line->Value == "true";
+}
+
+bool GroupIsRead(const TSettingsText& text, TKeyGroup group) {
+  if (group == TKeyGroup::kgStartUp) {
+    const TSettingLine* line = text.Find("StartUpImage");
+    return !line || line->Value != "false";
+  }
+  const char* const switchKey = package::GroupInfo(group).Switch;
+  return *switchKey == '\0' || IsOn(text, switchKey);
+}
+
+void AddNumbered(const TSettingKey& key, const TSettingsText& text, std::vector<TReadKey>& keys) {
+  switch (key.Numbers) {
+    case TKeyNumbers::knNone: keys.push_back({&key}); break;
+    case TKeyNumbers::knBackground:
+      for (int n = 0, count = CountOf(text, "BgImgCount"); n < count; ++n) keys.push_back({&key, n});
+      break;
+    case TKeyNumbers::knTrack:
+      for (int n = 0, count = CountOf(text, "AudioNo"); n < count; ++n) keys.push_back({&key, n});
+      break;
+    case TKeyNumbers::knLogo:
+      for (int i = 0, count = CountOf(text, "NumberOfLogos"); i < count; ++i) keys.push_back({&key, i});
+      break;
+    case TKeyNumbers::knLogoPicture:
+      for (int i = 0, count = CountOf(text, "NumberOfLogos"); i < count; ++i)
+        for (int j = 0, pictures = CountOf(text, package::Key("NumberLogo", i)); j < pictures; ++j)
+          keys.push_back({&key, j, i});
+      break;
+  }
+}
+
+int Distance(const std::string& a, const std::string& b) {
+  std::vector<int> row(b.size() + 1);
+  for (std::size_t k = 0; k <= b.size(); ++k) row[k] = int(k);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];
+    row[0] = int(i);
+    for (std::size_t k = 1; k <= b.size(); ++k) {
+      const int above = row[k];
+      row[k] = std::min({row[k] + 1, row[k - 1] + 1, diagonal + (a[i - 1] == b[k - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The numbers in a key, in order: "EfectLogo12" gives {12}.
+std::vector<int> NumbersIn(const std::string& name) {
+  std::vector<int> numbers;
+  for (std::size_t k = 0; k < name.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(name[k]))) {
+      ++k;
+      continue;
+    }
+    const std::size_t end = name.find_first_not_of("0123456789", k);
+    numbers.push_back(std::stoi(name.substr(k, std::min<std::size_t>(end - k, 6))));
+    k = end == std::string::npos ? name.size() : end;
+  }
+  return numbers;
+}
+
+std::string CandidateFor(const TSettingKey& key, const std::vector<int>& numbers) {
+  const std::size_t wanted = key.Numbers == TKeyNumbers::knNone ? 0 : key.Numbers == TKeyNumbers::knLogoPicture ? 2 : 1;
+  if (numbers.size() < wanted) return package::KeyPattern(key);
+  return package::NumberedKey(key, wanted > 0 ? numbers[0] : 0, wanted > 1 ? numbers[1] : 0);
+}
+
+void CheckSwitchValue(const TSettingLine& line, const TSettingKey& key, std::vector<TFinding>& findings) {
+  if (line.Value == "true" || line.Value == "false") return;
+  const bool on = key.Type == TKeyType::ktNotFalse;
+  findings.push_back({TFinding::flWarning, line.Number, line.Name,
+                      "'" + Printable(line.Value) + "' is neither \"true\" nor \"false\": it counts as " +
+                          (on ? "on" : "off"),
+                      "write true or false, in small letters"});
+}
+
+void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector<TFinding>& findings) {
+  std::int32_t value = 0;
+  if (!base::TryStrToInt(line.Value, value)) {
+    findings.push_back({TFinding::flError, line.Number, line.Name,
+                        "'" + Printable(line.Value) + "' is not a valid integer value", Range(key)});
+  } else if (value < key.Min || value > key.Max) {
+    findings.push_back({TFinding::flError, line.Number, line.Name, std::to_string(value) + " is out of range",
+                        Range(key) + " (" + key.Meaning + ")"});
+  }
+}
+
+// A key of the table on a line the saver never reads because a count stops short of it.
+void CheckBeyondCount(const TSettingLine& line, const package::TKeyMatch& match, const TSettingsText& text,
+                      std::vector<TFinding>& findings) {
+  if (!GroupIsRead(text, match.Key->Group)) return;
+  std::string countKey;
+  int number = match.First;
+  switch (match.Key->Numbers) {
+    case TKeyNumbers::knNone: return;
+    case TKeyNumbers::knBackground: countKey = "BgImgCount"; break;
+    case TKeyNumbers::knTrack: countKey = "AudioNo"; break;
+    case TKeyNumbers::knLogo: countKey = "NumberOfLogos"; break;
+    case TKeyNumbers::knLogoPicture:
+      countKey = match.Second < CountOf(text, "NumberOfLogos") ? package::Key("NumberLogo", match.Second) : "NumberOfLogos";
+      if (countKey == "NumberOfLogos") number = match.Second;
+      break;
+  }
+  const int count = CountOf(text, countKey);
+  if (number < count) return;
+  findings.push_back({TFinding::flWarning, line.Number, line.Name,
+                      "not read: " + countKey + " is " + std::to_string(count),
+                      "raise " + countKey + " to count it, or remove the line"});
+}
+
+}  // namespace
+
+TSettingsText::TSettingsText(const std::string& text) {
+  base::TStringList list;
+  list.SetText(text);
+  for (int k = 0; k < list.Count(); ++k) {
+    const std::string& line = list[k];
+    const std::size_t equals = line.find('=');
+    if (IsComment(line) || equals == std::string::npos) continue;
+    lines_.push_back({k + 1, line.substr(0, equals), line.substr(equals + 1)});
+    first_.emplace(Lower(lines_.back().Name), lines_.size() - 1);
+  }
+}
+
+const TSettingLine* TSettingsText::Find(const std::string& key) const {
+  const auto found = first_.find(Lower(key));
+  return found == first_.end() ? nullptr : &lines_[found->second];
+}
+
+std::vector<TReadKey> KeysRead(const TSettingsText& text) {
+  std::vector<TReadKey> keys;
+  for (const TSettingKey& key : package::SettingKeys())
+    if (key.Type != TKeyType::ktFile && GroupIsRead(text, key.Group)) AddNumbered(key, text, keys);
+  return keys;
+}
+
+std::string NearestKey(const std::string& name) {
+  const std::vector<int> numbers = NumbersIn(name);
+  std::string best;
+  int bestDistance = std::max<int>(2, int(name.size()) / 4) + 1;
+  for (const TSettingKey& key : package::SettingKeys()) {
+    const std::string candidate = CandidateFor(key, numbers);
+    const int distance = Distance(Lower(name), Lower(candidate));
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void CheckLines(const TSettingsText& text, std::vector<TFinding>& findings) {
+  for (const TSettingLine& line : text.Lines()) {
+    const TSettingLine* first = text.Find(line.Name);
+    if (first != &line) {
+      findings.push_back({TFinding::flWarning, line.Number, line.Name,
+                          "given again: the saver reads line " + std::to_string(first->Number), "remove one of them"});
+      continue;
+    }
+    const package::TKeyMatch match = package::MatchSettingKey(line.Name);
+    if (!match.Key) {
+      const std::string nearest = NearestKey(line.Name);
+      const bool spaced = !line.Name.empty() && (std::isspace(static_cast<unsigned char>(line.Name.front())) ||
+                                                 std::isspace(static_cast<unsigned char>(line.Name.back())));
+      findings.push_back({TFinding::flWarning, line.Number, Printable(line.Name), "unknown key: the saver ignores it",
+                          spaced            ? "no spaces around \"=\": they are part of the key"
+                          : nearest.empty() ? "see docs/authoring.md for the keys"
+                                            : "did you mean " + nearest + "?"});
+      continue;
+    }
+    CheckBeyondCount(line, match, text, findings);
+    if (match.Key->Type == TKeyType::ktTrue || match.Key->Type == TKeyType::ktNotFalse)
+      CheckSwitchValue(line, *match.Key, findings);
+  }
+}
+
+void CheckKeysRead(const TSettingsText& text, std::vector<TFinding>& findings) {
+  // A key missing for several numbers is one finding, at its first number.
+  std::map<const TSettingKey*, std::size_t> missing;
+  for (const TReadKey& read : KeysRead(text)) {
+    if (read.Key->Type != TKeyType::ktInt) continue;
+    const std::string name = package::NumberedKey(*read.Key, read.First, read.Second);
+    const TSettingLine* line = text.Find(name);
+    if (line) {
+      CheckIntValue(*line, *read.Key, findings);
+    } else if (const auto earlier = missing.find(read.Key); earlier != missing.end()) {
+      findings[earlier->second].Text += (findings[earlier->second].Text.find("; also ") == std::string::npos ? "; also " : ", ") + name;
+    } else {
+      missing.emplace(read.Key, findings.size());
+      findings.push_back({TFinding::flError, 0, name,
+                          "missing: the saver reads it and stops with \"'' is not a valid integer value\"",
+                          "add " + package::KeyPattern(*read.Key) + "=" + Range(*read.Key) + ": " + read.Key->Meaning});
+    }
+  }
+}
+
+}  // namespace saverpack

@@ -1,0 +1,194 @@
+#include "new_saver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "build.h"
+#include "check_items.h"
+#include "effects/bgeffect/bgeffect.h"
+#include "package/keys.h"
+#include "package/settings_keys.h"
+#include "settings_writer.h"
+
+namespace saverpack {
+namespace {
+
+namespace fs = std::filesystem;
+using package::Key;
+
+// A varied round of transitions, as stored (the engine's type minus 1): wipes, a dissolve, the
+// iris, slides, pushes, fans and the clock.
+constexpr int kTransitions[] = {1, 9, 33, 17, 5, 15, 25, 35, 10, 32, 38, 28, 13, 21};
+constexpr int kInfoWidth = 311, kInfoHeight = 69;
+constexpr int kJpegQuality = 90;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The files of a folder, sorted by name, that have one of the extensions.
+std::vector<fs::path> FilesIn(const std::string& dir, const std::vector<std::string>& extensions, const char* what) {
+  std::error_code error;
+  fs::directory_iterator entries(dir, error);
+  if (error) throw EPackError("cannot read the " + std::string(what) + " folder " + dir + ": " + error.message());
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : entries) {
+    const std::string extension = Lower(entry.path().extension().string());
+    const bool wanted = extensions.empty() || std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    if (entry.is_regular_file() && wanted) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool IsJpegName(const fs::path& path) {
+  const std::string extension = Lower(path.extension().string());
+  return extension == ".jpg" || extension == ".jpeg";
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One photograph into the media folder: a JPEG the saver decodes that needs no turning or
+// scaling is copied as it is, anything else converted. Returns how it went, for the progress
+// line; the decoded picture is left in `picture`.
+std::string AddPhoto(const fs::path& source, const fs::path& target, TFit fit, TRgbImage& picture) {
+  const int orientation = ExifOrientation(source.string());
+  TPhoto photo = ReadPhoto(source.string(), orientation, fit);
+  picture = std::move(photo.Picture);
+  const bool scaled = photo.Scaled;
+  if (IsJpegName(source) && orientation == 1 && !scaled && EngineDecodes(ReadBytes(source))) {
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    return "kept";
+  }
+  WriteJpegFile(picture, target.string(), kJpegQuality);
+  std::string how = IsJpegName(source) ? "re-encoded" : "converted to JPEG";
+  if (orientation != 1) how += ", turned upright";
+  if (scaled) how += ", scaled to " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height);
+  return how;
+}
+
+void WriteGeneral(TSettingsWriter& out, const std::string& name, const std::string& media, int pictures, int tracks) {
+  out.Comment("A saver made by saverpack new; every key is described in docs/authoring.md.");
+  out.Comment("Check it with: saverpack check " + name + ".txt");
+  out.Blank();
+  out.Comment("The dialog: its information picture (311 x 69) and texts.");
+  out.Set("ConfigBitmap", media + "/info.jpg");
+  out.Set("TextUnderBitmap", std::to_string(pictures) + " photographs" + (tracks > 0 ? " with music" : ""));
+  out.Set("Text1", name);
+  out.Set("Text2", "A slideshow of photographs");
+  out.Set("Text3", "Made with saverpack new");
+  out.Set("Text4", "");
+  out.Set("ShowGeneral", false);
+  out.Set("AllowBgFullScreen", true);
+  out.Set("Quality", true);
+  out.Blank();
+  out.Comment("No start-up picture: the first photograph comes at once.");
+  out.Set("StartUpImage", false);
+  out.Set("ImageScr", false);
+  out.Set("NumberOfLogos", 0);
+  out.Set("VideoScr", false);
+}
+
+void WriteMusic(TSettingsWriter& out, const std::vector<std::string>& tracks) {
+  out.Blank();
+  out.Comment(tracks.empty() ? "No music." : "The music, one track after the other without end, 2 s apart.");
+  out.Set("AudioEnabled", !tracks.empty());
+  out.Set("AudioNo", int(tracks.size()));
+  for (std::size_t n = 0; n < tracks.size(); ++n) {
+    out.Set(Key("AudioFile", n), tracks[n]);
+    out.Set(Key("TimeBetweenTracks", n), 2);
+  }
+}
+
+// The music files, copied with a name whose last three characters choose the player.
+std::vector<std::string> AddMusic(const std::string& musicDir, const fs::path& mediaDir, const std::string& media,
+                                  std::ostream& progress) {
+  std::vector<std::string> tracks;
+  if (musicDir.empty()) return tracks;
+  for (const fs::path& file : FilesIn(musicDir, {".mid", ".midi", ".rmi", ".wav"}, "music")) {
+    if (int(tracks.size()) == package::MatchSettingKey("AudioNo").Key->Max) break;
+    const std::string extension = Lower(file.extension().string()) == ".midi" ? ".mid" : Lower(file.extension().string());
+    const std::string name = "track" + std::to_string(tracks.size()) + extension;
+    fs::copy_file(file, mediaDir / name, fs::copy_options::overwrite_existing);
+    tracks.push_back(media + "/" + name);
+    progress << "music " << tracks.size() << ": " << file.filename().string() << "\n";
+  }
+  if (tracks.empty()) progress << "no MIDI or wave files in " << musicDir << "\n";
+  return tracks;
+}
+
+}  // namespace
+
+TFit ParseFit(const std::string& text) {
+  const std::size_t x = text.find('x');
+  const auto side = [&](const std::string& digits) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoi(digits);
+  };
+  const int width = x == std::string::npos ? 0 : side(text.substr(0, x));
+  const int height = x == std::string::npos ? 0 : side(text.substr(x + 1));
+  if (width < 16 || height < 16 || width > 16384 || height > 16384)
+    throw EPackError("--fit wants a screen size such as 1920x1080 (16 to 16384 a side), not '" + text + "'");
+  return {width, height};
+}
+
+int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
+  const fs::path settingsPath = options.SettingsPath;
+  if (Lower(settingsPath.extension().string()) != ".txt") throw EPackError("-o wants a settings file name ending in .txt");
+  const std::string name = settingsPath.stem().string();
+  const std::string media = name + "-media";
+  const fs::path mediaDir = settingsPath.parent_path().empty() ? fs::path(media) : settingsPath.parent_path() / media;
+  std::error_code error;
+  fs::create_directories(mediaDir, error);
+  if (error) throw EPackError("cannot create " + mediaDir.string() + ": " + error.message());
+
+  const std::vector<fs::path> photos = FilesIn(options.PhotosDir, {}, "photos");
+  const int limit = package::MatchSettingKey("BgImgCount").Key->Max;
+  TSettingsWriter backgrounds;
+  int count = 0;
+  for (const fs::path& photo : photos) {
+    if (count == limit) {
+      progress << "a saver shows at most " << limit << " pictures: the rest of " << options.PhotosDir << " is left out\n";
+      break;
+    }
+    const std::string file = "photo" + std::to_string(count) + ".jpg";
+    TRgbImage picture;
+    try {
+      const std::string how = AddPhoto(photo, mediaDir / file, options.Fit, picture);
+      progress << "photo " << count + 1 << " of at most " << photos.size() << ": " << photo.filename().string() << " ("
+               << how << ")\n";
+    } catch (const std::exception& e) {
+      progress << "skipped " << photo.filename().string() << ": " << e.what() << "\n";
+      continue;
+    }
+    if (count == 0) WriteJpegFile(CoverCrop(picture, kInfoWidth, kInfoHeight), (mediaDir / "info.jpg").string(), kJpegQuality);
+    const int transition = kTransitions[count % std::size(kTransitions)];
+    backgrounds.Blank();
+    backgrounds.Comment("Picture " + std::to_string(count) + ", from " + photo.filename().string() + ": " +
+                        effects::FindTransition(transition + 1)->Name + ", then 6 s on screen.");
+    WriteBackground(backgrounds, count, {media + "/" + file, transition, 20, 6000, false, false, 64, 48});
+    ++count;
+  }
+  if (count == 0) throw EPackError("no picture in " + options.PhotosDir + " could be read");
+
+  const std::vector<std::string> tracks = AddMusic(options.MusicDir, mediaDir, media, progress);
+  TSettingsWriter out;
+  WriteGeneral(out, name, media, count, int(tracks.size()));
+  WriteMusic(out, tracks);
+  out.Blank();
+  out.Comment("The slideshow: each picture centred on black, brought in by its transition.");
+  out.Set("BgEnabled", true);
+  out.Set("BgImgCount", count);
+  WriteTextFile(settingsPath.string(), out.Text() + backgrounds.Text());
+  return count;
+}
+
+}  // namespace saverpack

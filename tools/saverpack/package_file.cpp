@@ -1,0 +1,39 @@
+#include "package_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "items.h"
+#include "package/package.h"
+
+namespace saverpack {
+
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+TPackageFile::TPackageFile(const std::string& path) : in_(path, std::ios::binary) {
+  if (!in_) throw EPackError("cannot read " + path + ": " + std::strerror(errno));
+  in_.seekg(0, std::ios::end);
+  size_ = in_.tellg();
+  if (size_ <= package::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset 620000");
+}
+
+std::string TPackageFile::TextAt(std::int64_t offset, std::int64_t limit) {
+  std::string text = BytesAt(offset, std::max<std::int64_t>(0, std::min(limit, size_ - offset)));
+  return text.substr(0, text.find('\0'));
+}
+
+std::string TPackageFile::BytesAt(std::int64_t offset, std::int64_t size) {
+  std::string bytes(std::size_t(size), '\0');
+  in_.clear();
+  in_.seekg(offset);
+  in_.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in_.gcount()));
+  return bytes;
+}
+
+}  // namespace saverpack
