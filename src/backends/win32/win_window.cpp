@@ -192,6 +192,8 @@ LRESULT WinSaverWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_XBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       EndInput();
       return 0;
     case WM_MOUSEMOVE:
