@@ -20,4 +20,10 @@ std::string Narrow(std::wstring_view text);
 // The system's text for an error code, without its trailing line break.
 std::string SystemErrorText(DWORD code);
 
+// Registers a window class of this program, with the arrow cursor; registering it again does
+// nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr);
+// A message-only window of its own class whose GWLP_USERDATA is owner; null when it cannot be made.
+HWND CreateMessageWindow(const wchar_t* className, WNDPROC procedure, void* owner);
+
 }  // namespace platform::win32

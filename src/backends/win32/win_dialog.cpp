@@ -32,13 +32,7 @@ WinDialog::WinDialog(TForm& form, WinLoop& loop, HWND owner)
     : form_(form), loop_(loop), owner_(owner) {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&common);
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = FormProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kFormClass;
-  RegisterClassW(&windowClass);  // fails harmlessly when already registered
+  RegisterWindowClass(kFormClass, FormProc, GetSysColorBrush(COLOR_BTNFACE));
 
   RECT frame{0, 0, context_.Scaled(form.Bounds().Width), context_.Scaled(form.Bounds().Height)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
@@ -47,7 +41,7 @@ WinDialog::WinDialog(TForm& form, WinLoop& loop, HWND owner)
   window_ = CreateWindowExW(kExStyle, kFormClass, L"", kStyle,
                             (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                             (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, owner,
-                            nullptr, windowClass.hInstance, nullptr);
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window_) throw base::Exception("Cannot create the dialog window");
   SetPropW(window_, kDialogProperty, this);
   views_.push_back(std::make_unique<FormView>(form, window_, context_));

@@ -39,6 +39,19 @@ ModeRule RuleFor(TFileMode mode) {
 static_assert(sizeof(HANDLE) == sizeof(int));
 HANDLE AsHandle(int h) { return reinterpret_cast<HANDLE>(std::intptr_t{h}); }
 
+// Moves count bytes in parts of the size one call takes, until done or a call moves nothing.
+template <class Transfer>
+std::int64_t InParts(std::int64_t count, Transfer transfer) {
+  std::int64_t done = 0;
+  while (done < count) {
+    DWORD moved = 0;
+    if (!transfer(done, DWORD(std::min<std::int64_t>(count - done, 1 << 30)), &moved) || moved == 0)
+      break;
+    done += moved;
+  }
+  return done;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
@@ -59,27 +72,17 @@ TFileStream::~TFileStream() {
 }
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
   auto* bytes = static_cast<char*>(buffer);
-  while (done < count) {
-    DWORD part = DWORD(std::min<std::int64_t>(count - done, 1 << 30));
-    DWORD read = 0;
-    if (!ReadFile(AsHandle(fd_), bytes + done, part, &read, nullptr) || read == 0) break;
-    done += read;
-  }
-  return done;
+  return InParts(count, [&](std::int64_t done, DWORD part, DWORD* moved) {
+    return ReadFile(AsHandle(fd_), bytes + done, part, moved, nullptr);
+  });
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
-  std::int64_t done = 0;
   const auto* bytes = static_cast<const char*>(buffer);
-  while (done < count) {
-    DWORD part = DWORD(std::min<std::int64_t>(count - done, 1 << 30));
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(fd_), bytes + done, part, &written, nullptr) || written == 0) break;
-    done += written;
-  }
-  return done;
+  return InParts(count, [&](std::int64_t done, DWORD part, DWORD* moved) {
+    return WriteFile(AsHandle(fd_), bytes + done, part, moved, nullptr);
+  });
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, base::TSeekOrigin origin) {

@@ -45,15 +45,8 @@ private:
 }  // namespace
 
 WinLoop::WinLoop() : epoch_(SteadyMillis()) {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassW(&windowClass);
-  window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            windowClass.hInstance, nullptr);
+  window_ = CreateMessageWindow(kClassName, WindowProc, this);
   if (!window_) throw base::Exception("Cannot create the main loop's window");
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 WinLoop::~WinLoop() { DestroyWindow(window_); }

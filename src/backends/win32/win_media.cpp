@@ -110,15 +110,8 @@ private:
   }
 
   void CreateNotifyWindow() {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = NotifyProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kNotifyClass;
-    RegisterClassW(&windowClass);
-    notify_ = CreateWindowExW(0, kNotifyClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              windowClass.hInstance, nullptr);
+    notify_ = CreateMessageWindow(kNotifyClass, NotifyProc, this);
     if (!notify_) throw base::EMCIDeviceError("Cannot open a media device: no window for it");
-    SetWindowLongPtrW(notify_, GWLP_USERDATA, LONG_PTR(this));
   }
 
   // A play that a later one superseded, or that a close aborted, is not an end.

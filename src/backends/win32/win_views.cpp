@@ -459,15 +459,9 @@ void BuildChildViews(WinView& parent, DialogContext& context,
 }
 
 HWND CreatePane(HWND parent, DWORD style, DWORD exStyle) {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = PaneProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kPaneClass;
-  RegisterClassW(&windowClass);  // fails harmlessly when already registered
+  RegisterWindowClass(kPaneClass, PaneProc, GetSysColorBrush(COLOR_BTNFACE));
   HWND window = CreateWindowExW(exStyle, kPaneClass, L"", (parent ? WS_CHILD : 0) | style, 0, 0, 0,
-                                0, parent, nullptr, windowClass.hInstance, nullptr);
+                                0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) throw base::Exception("Cannot create the dialog's window");
   return window;
 }

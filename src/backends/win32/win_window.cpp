@@ -13,17 +13,6 @@ constexpr wchar_t kPanelClass[] = L"SaverEngineVideo";
 constexpr UINT_PTR kHostWatchTimer = 1;
 constexpr UINT kHostWatchMs = 200;
 
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
-  WNDCLASSW windowClass{};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = name;
-  RegisterClassW(&windowClass);  // fails harmlessly when already registered
-}
-
 template <class T>
 T* Self(HWND window) {
   return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -75,7 +64,7 @@ void DrawBitmap(HDC dc, const gfx::TBitmap& bitmap, const RECT& area) {
 }
 
 WinPanel::WinPanel(HWND parent) {
-  RegisterWindowClass(kPanelClass, WindowProc);
+  RegisterWindowClass(kPanelClass, WindowProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   window_ = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window_) throw base::Exception("Cannot create the video window");
@@ -114,7 +103,7 @@ LRESULT CALLBACK WinPanel::WindowProc(HWND window, UINT message, WPARAM w, LPARA
 }
 
 WinSaverWindow::WinSaverWindow(std::optional<HWND> host) : endsOnInput_(!host) {
-  RegisterWindowClass(kSaverClass, WindowProc);
+  RegisterWindowClass(kSaverClass, WindowProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (host) {
     RECT client{};
