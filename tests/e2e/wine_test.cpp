@@ -147,8 +147,10 @@ TEST_F(OnWine, EngineEndsBeforeThePackageOffset) {
 }
 
 // The start-up picture is shown from one second after the start for its display time of two
-// seconds; a second full-screen saver meanwhile ends at once, and a key ends the first.
-TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureUntilAKey) {
+// seconds; a second full-screen saver meanwhile ends at once. Then the slideshow, the music
+// (MCI sequencer) and the video (MCI avivideo) run without an error, whose message box would be
+// captioned "Demo", until a key ends the saver.
+TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureAndRunsUntilAKey) {
   const std::string saver = PackDemo();
   const gfx::TBitmap startUp = Rendered(saver, 2000);
 
@@ -156,6 +158,9 @@ TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureUntilAKey) {
   EXPECT_TRUE(ScreenShows(startUp)) << first->Stderr();
   auto second = Wine({saver, "/s"});
   EXPECT_EQ(second->Wait(kTimeoutMs), 0);
+  EXPECT_TRUE(first->Running());
+
+  EXPECT_EQ(e2e::WaitForWindowNamed(X(), "Demo", 8000), 0u) << "an error was shown";
   EXPECT_TRUE(first->Running());
 
   TypeKey(FullScreenWindow(), XK_Escape);
