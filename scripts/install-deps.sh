@@ -13,6 +13,8 @@ packages=(
   libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The real host daemon of the whole-program test under XScreenSaver.
+  xscreensaver
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
   # Debian's source packages of the libraries it builds (scripts/build-windows-deps.sh). Wine
   # pulls JACK 2, which would replace the JACK that FluidSynth's headers need: its headers keep

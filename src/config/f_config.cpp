@@ -169,7 +169,7 @@ void TConfigForm::LogoNrBarChange(base::TObject*) {
 
 void TConfigForm::LoadConfigImage() {
   base::TMemoryStream picture;
-  Package.CopyPackageItem("ConfigPointer", "ConfigSize", picture);
+  Package.CopyPackageItem(package::format::ItemKeys(package::format::kConfigItem), picture);
   ConfigImage->LoadFromStream(&picture);
 }
 

@@ -22,7 +22,7 @@
 namespace config {
 
 // The dialog holds the preferences of this many logo entries (numbers 0 to 9).
-inline constexpr int kMaxLogoEntries = package::kPrefsLogoCount;
+inline constexpr int kMaxLogoEntries = package::format::kPrefsLogoCount;
 
 class TConfigForm : public framework::TScrDialog {
 public:

@@ -12,12 +12,6 @@ namespace overlays {
 
 namespace {
 
-// The block transitions use square blocks a tenth of the picture's width.
-constexpr int kFirstBlockType = 29;
-constexpr int kLastBlockType = 32;
-// The first picture comes in at once.
-constexpr int kCutType = 1;
-
 // Threaded-timer intervals are 16 bits wide: a longer one wraps.
 std::uint16_t Interval16(int milliseconds) { return static_cast<std::uint16_t>(milliseconds); }
 // Display-timer intervals are unsigned: a negative display time becomes a very long one.
@@ -32,8 +26,8 @@ void PrepareEffect(effects::TBgEffect& effect, const gfx::TRect& place, int type
   effect.SetMovedHV(false);
   effect.SetFullScreen(false);
   effect.SetBgColor(gfx::clBlack);
-  const bool blocks = type >= kFirstBlockType && type <= kLastBlockType;
-  const int step = blocks ? place.Width() / 10 : 2;
+  // The block transitions use square blocks a tenth of the picture's width.
+  const int step = effects::IsBlockTransition(type) ? place.Width() / 10 : 2;
   effect.SetStepX(step);
   effect.SetStepY(step);
 }
@@ -122,8 +116,9 @@ void TLogo::Start() {
   MotionTimer->SetEnabled(true);
 
   PrepareTransition();
-  PictureEffect->SetEffectType(kCutType);
-  MaskEffect->SetEffectType(kCutType);
+  // The first picture comes in at once.
+  PictureEffect->SetEffectType(effects::CutTransition());
+  MaskEffect->SetEffectType(effects::CutTransition());
   DisplayTimer->SetInterval(Interval32(DisplayTime.at(0)));
   if (NumberLogo() != 1) CurrentPicture = 1;
   StepTransition();

@@ -14,6 +14,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
 #include "overlays/motionpath.h"
+#include "package/format.h"
 
 namespace effects {
 class TBgEffect;
@@ -29,7 +30,7 @@ namespace overlays {
 
 class TLogo {
 public:
-  static constexpr int kMaxPictures = 11;
+  static constexpr int kMaxPictures = package::format::kMaxLogoPictures;
   template <typename T>
   using PerPicture = std::array<T, kMaxPictures>;
 

@@ -3,8 +3,8 @@
 #include "base/exceptions.h"
 #include "base/intconv.h"
 #include "package/savername.h"
-#include "platform/filestream.h"
 #include "platform/files.h"
+#include "platform/filestream.h"
 
 namespace package {
 namespace {
@@ -60,11 +60,11 @@ void TPackage::OpenCopy(TPackageHold hold) {
 
 void TPackage::LoadBlocks() {
   indexList_.Clear();
-  stream_->SetPosition(kIndexOffset);
+  stream_->SetPosition(format::kIndexOffset);
   indexList_.LoadFromStream(*stream_);
 
   settingsList_.Clear();
-  const std::int32_t dataPointer = IndexInt("DataPointer");
+  const std::int32_t dataPointer = IndexInt(format::kDataPointerKey);
   if (dataPointer < 0) ThrowReadError();
   stream_->SetPosition(dataPointer);
   settingsList_.LoadFromStream(*stream_);

@@ -1,6 +1,6 @@
 #pragma once
 // The content package inside the program file: a copy of the program file in the runtime
-// directory, its index block at offset 620000, the embedded items, and the settings block at
+// directory, its index block (format.h), the embedded items, and the settings block at
 // "DataPointer". The saver window and the configuration dialog each hold one.
 #include <cstdint>
 #include <functional>
@@ -10,10 +10,10 @@
 
 #include "base/streams.h"
 #include "base/stringlist.h"
+#include "package/format.h"
 
 namespace package {
 
-inline constexpr std::int64_t kIndexOffset = 620000;
 inline constexpr std::string_view kPackageCopyName = "temp.scr";
 
 // How the owner holds the copy once it is open.
@@ -58,6 +58,9 @@ public:
   // before the start, a negative size or an item reaching past the end raises
   // "Stream read error" before anything is allocated for it.
   void CopyPackageItem(std::string_view pointerKey, std::string_view sizeKey, base::TStream& destination);
+  void CopyPackageItem(const format::TItemKeys& item, base::TStream& destination) {
+    CopyPackageItem(item.Pointer, item.Size, destination);
+  }
 
   // Tests that hold the keys the saver and the dialog read against the documented ones watch
   // every settings lookup; an empty watcher ends the watch.

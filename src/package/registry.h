@@ -10,9 +10,6 @@
 
 namespace package {
 
-// The preferences key holds the motion values of logo numbers 0 to 9 (the video's as logo 0).
-inline constexpr int kPrefsLogoCount = 10;
-
 // "\Software\ScreenSaver\" + the saver's name: the key of one saver's preferences.
 std::string PrefsKeyPathOf(std::string_view saverName);
 

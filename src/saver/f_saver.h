@@ -33,9 +33,9 @@ class TThreadedTimer;
 
 namespace saver {
 
-inline constexpr int kMaxBgPictures = 100;
-inline constexpr int StartUpPictureSlot = 100;
-inline constexpr int kMaxLogos = 11;
+inline constexpr int kMaxBgPictures = package::format::kMaxBackgrounds;
+inline constexpr int StartUpPictureSlot = kMaxBgPictures;
+inline constexpr int kMaxLogos = package::format::kMaxLogos;
 // The decoded backgrounds stay in memory for the whole run: together they may hold this many
 // pixels (4 GiB), room for 100 pictures of a 3840 x 2160 screen, while a small package whose
 // index points every background at one huge picture cannot take all memory.
@@ -143,7 +143,7 @@ private:
   void ReadBgPreference();
   void StartBgTransition(int slot);
   // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.
-  gfx::TBitmap& DecodeItem(std::string_view pointerKey, std::string_view sizeKey, base::TMemoryStream& buffer);
+  gfx::TBitmap& DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
   void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);

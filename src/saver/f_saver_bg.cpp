@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/exceptions.h"
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "package/keys.h"
@@ -14,17 +15,13 @@
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/JpgImg/jpgimg.h"
-#include "components/timer.h"
 
 namespace saver {
 namespace {
 
 using package::Key;
 
-constexpr int kFirstBlockType = 29;
-constexpr int kLastBlockType = 32;
 constexpr int kDefaultStep = 4;
-constexpr int kInstantEffect = 1;
 
 // Offsets count in units of 2 pixels from the centred position. The sum saturates at half the
 // integer range, for offsets no screen could show anyway, so the effect can still add the
@@ -88,7 +85,7 @@ void TSaverForm::ReadBgRecord(int n) {
 void TSaverForm::ReadBgPicture(int n) {
   BgPictures[n] = std::make_unique<gfx::TBitmap>();
   base::TMemoryStream buffer;
-  Package.CopyPackageItem(Key("BgPointer", n), Key("BgSize", n), buffer);
+  Package.CopyPackageItem(package::format::ItemKeys(package::format::kBackgroundItem, n), buffer);
   try {
     JPEGImage->LoadFromStream(&buffer);
     // The decoded pixels move over instead of being copied; the decoder's picture is left empty.
@@ -133,7 +130,7 @@ void TSaverForm::SetBgComponent() {
   BgEffect->SetPosX(PlacedPosition(record.OffsetX, ScreenWidth, picture.Width()));
   BgEffect->SetPosY(PlacedPosition(record.OffsetY, ScreenHeight, picture.Height()));
   BgEffect->SetEffectType(record.TransType);
-  const bool blocks = record.TransType >= kFirstBlockType && record.TransType <= kLastBlockType;
+  const bool blocks = effects::IsBlockTransition(record.TransType);
   BgEffect->SetStepX(blocks ? record.BlockX : kDefaultStep);
   BgEffect->SetStepY(blocks ? record.BlockY : kDefaultStep);
   BgEffect->SetTiled(record.Tiled);
@@ -149,7 +146,7 @@ void TSaverForm::SetBgComponent() {
 
 void TSaverForm::ShowFirstBgImage() {
   SetBgComponent();
-  BgEffect->SetEffectType(kInstantEffect);
+  BgEffect->SetEffectType(effects::CutTransition());
   BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
   StartBgTransition(CurrentBg);
   if (BgImgCount != 1) ++CurrentBg;

@@ -5,6 +5,7 @@
 
 #include "base/exceptions.h"
 #include "base/intconv.h"
+#include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "overlays/logo.h"
 #include "package/keys.h"
@@ -13,13 +14,13 @@
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
 #include "support/thdtimer/thdtimer.h"
-#include "components/timer.h"
 
 namespace saver {
 namespace {
 
 using overlays::TLogo;
 using package::Key;
+namespace format = package::format;
 
 struct IntKey {
   const char* name;
@@ -133,7 +134,7 @@ void TSaverForm::InitializeLogo() {
 int TSaverForm::PreferenceLogoEntries() const {
   if (VideoScr) return 1;
   int entries = 0;
-  for (int n = 0; n < std::min(NumberOfLogos, package::kPrefsLogoCount); ++n) {
+  for (int n = 0; n < std::min(NumberOfLogos, format::kPrefsLogoCount); ++n) {
     std::int32_t pictures = 0;
     if (base::TryStrToInt(Package.SettingValue(Key("NumberLogo", n)), pictures) && pictures > 0) ++entries;
   }
@@ -169,11 +170,11 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
   }
   // Composing a picture also makes its default mask, so all pictures come before any mask.
   for (int j = 0; j < pictures; ++j)
-    logo.BuildPicture(DecodeItem(Key("Image", j, "Logo", i), Key("SizeImage", j, "Logo", i), buffer), j);
+    logo.BuildPicture(DecodeItem(format::ItemKeys(format::kLogoPictureItem, j, i), buffer), j);
   if (logo.LogoMaskEnabled)
     for (int j = 0; j < pictures; ++j)
       if (logo.MaskEnabled[j])
-        logo.BuildMask(DecodeItem(Key("Mask", j, "Logo", i), Key("SizeMask", j, "Logo", i), buffer), j);
+        logo.BuildMask(DecodeItem(format::ItemKeys(format::kLogoMaskItem, j, i), buffer), j);
   for (int j = 0; j < pictures; ++j) {
     logo.LogoWidth[j] = logo.BigWidthLogo;
     logo.LogoHeight[j] = logo.BigHeightLogo;

@@ -59,10 +59,9 @@ std::string TrackExtension(const std::string& sourceName, int track) {
 }
 
 // Writes a package item to the file, replacing it.
-void WriteItem(package::TPackage& package, std::string_view pointerKey, std::string_view sizeKey,
-               const std::string& path) {
+void WriteItem(package::TPackage& package, const package::format::TItemKeys& item, const std::string& path) {
   platform::TFileStream file(path, platform::TFileMode::fmCreate);
-  package.CopyPackageItem(pointerKey, sizeKey, file);
+  package.CopyPackageItem(item, file);
 }
 
 // Seconds + 1000 ms-steps + 100 ms, kept to the timer's 16 bits as the 32-bit sum would be.
@@ -121,7 +120,7 @@ void TSaverForm::RunAudio(base::TObject*) {
   const int n = m.CurrentTrack;
   const std::string sourceName = Package.SettingValue(Key("AudioFile", n));
   TTempMediaFile track(Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
-  WriteItem(Package, Key("AudioPointer", n), Key("AudioCount", n), track.Path());
+  WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track.Path());
   m.AudioPlayer->SetFileName(track.Path());
   m.AudioPlayer->Open();
   m.AudioPlayer->Play();
@@ -166,7 +165,7 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
   TTempMediaFile clip(Package.SystemDir() + "/temp.avi");
-  WriteItem(Package, "VideoPointer", "VideoCount", clip.Path());
+  WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip.Path());
   m.VideoPlayer->SetFileName(clip.Path());
   m.VideoPlayer->Open();
   m.VideoPlayer->SetDisplayRect({0, 0, m.VidHSize, m.VidVSize});

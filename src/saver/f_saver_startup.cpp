@@ -16,8 +16,6 @@ namespace {
 
 // The screen's device context reports -1 palette colours on a true-colour display.
 constexpr int kTrueColorDisplay = -1;
-// The effect that draws its picture in a single step.
-constexpr int kInstantEffect = 1;
 constexpr std::uint16_t kStartupDelay = 1000;
 
 void FillBlack(gfx::TBitmap& bitmap, int width, int height) {
@@ -67,13 +65,13 @@ void TSaverForm::ComposeBlackScreen() {
   BgEffect->SetPosY(0);
   BgEffect->SourceBitmap().SetSize(10, 10);
   FillBlack(BgEffect->SourceBitmap(), 10, 10);
-  BgEffect->SetEffectType(kInstantEffect);
+  BgEffect->SetEffectType(effects::CutTransition());
   BgEffect->Step();
 }
 
 void TSaverForm::ComposeStartupPicture() {
   base::TMemoryStream buffer;
-  BgPictures[StartUpPictureSlot] = std::make_unique<gfx::TBitmap>(DecodeItem("StartUpPointer", "StartUpSize", buffer));
+  BgPictures[StartUpPictureSlot] = std::make_unique<gfx::TBitmap>(DecodeItem(package::format::ItemKeys(package::format::kStartUpItem), buffer));
 
   BgPictureRecord& record = BgRecords[StartUpPictureSlot];
   record.Speed = Package.SettingInt("StartUpTransitionSpeed");
@@ -83,7 +81,7 @@ void TSaverForm::ComposeStartupPicture() {
   CurrentBg = StartUpPictureSlot;
   SetBgComponent();
   StartupTimer->SetInterval(kStartupDelay);
-  BgEffect->SetEffectType(kInstantEffect);
+  BgEffect->SetEffectType(effects::CutTransition());
   BgStepTimer->SetEnabled(BgEffect->Step());
   platform::Trace("startup-composed");
   StartupTimer->SetEnabled(true);
@@ -113,10 +111,9 @@ void TSaverForm::HandOver() {
   platform::Trace("frames-start");
 }
 
-gfx::TBitmap& TSaverForm::DecodeItem(std::string_view pointerKey, std::string_view sizeKey,
-                                     base::TMemoryStream& buffer) {
+gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
   buffer.Clear();
-  Package.CopyPackageItem(pointerKey, sizeKey, buffer);
+  Package.CopyPackageItem(item, buffer);
   JPEGImage->LoadFromStream(&buffer);
   return JPEGImage->Picture.Bitmap;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "package/format.h"
+
 namespace {
 
-// The package starts at offset 620000 of a saver file, so the engine image must end before it.
-constexpr long kIndexOffset = 620000;
+// The package starts at the index offset of a saver file, so the engine image must end before it.
+constexpr long kIndexOffset = package::format::kIndexOffset;
 
 TEST(EngineSize, TheOptimisedEngineEndsBeforeThePackageAsBuilt) {
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)

@@ -34,6 +34,13 @@ TEST(TransitionTable, CoversTheTypesInOrderWithNames) {
   EXPECT_EQ(FindTransition(40), nullptr);
 }
 
+// The owners place the cut and the block transitions by these families.
+TEST(TransitionTable, NamesTheCutAndTheBlockTypes) {
+  EXPECT_EQ(CutTransition(), 1);
+  for (int type = -1; type <= 41; ++type)
+    EXPECT_EQ(IsBlockTransition(type), type >= 29 && type <= 32) << "type " << type;
+}
+
 struct CountCase {
   Setup setup;
   int calls;

@@ -1,6 +1,6 @@
 #pragma once
 // Test fixtures: content package files built at run time. A package is a program image, zero
-// padding up to the index block at 620000, the index text, zero bytes up to 630000, the items
+// padding up to the index block, the index text, zero bytes up to the items' offset, the items
 // back to back and the settings block last, so every test builds exactly the package it needs.
 #include <cstdint>
 #include <optional>
@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "package/format.h"
+
 namespace testhelpers {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::int64_t kIndexOffset = 620000;
-inline constexpr std::int64_t kItemsOffset = 630000;
+using package::format::kIndexOffset;
+using package::format::kItemsOffset;
 
 Bytes BytesOf(std::string_view text);
 

@@ -14,7 +14,7 @@
 
 #include "check.h"
 #include "items.h"
-#include "package/package.h"
+#include "package/format.h"
 #include "package_file.h"
 
 namespace saverpack {
@@ -52,7 +52,7 @@ std::int64_t SourceSize(const TPlacedItem& item) {
 }
 
 std::int64_t DataPointer(const std::vector<TPlacedItem>& items) {
-  return items.empty() ? kItemsOffset : items.back().Offset + items.back().Size;
+  return items.empty() ? format::kItemsOffset : items.back().Offset + items.back().Size;
 }
 
 void WriteZerosTo(std::ofstream& out, std::int64_t offset) {
@@ -79,9 +79,9 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
   out.write(engine.data(), std::streamsize(engine.size()));
-  WriteZerosTo(out, package::kIndexOffset);
+  WriteZerosTo(out, format::kIndexOffset);
   out.write(index.data(), std::streamsize(index.size()));
-  WriteZerosTo(out, kItemsOffset);
+  WriteZerosTo(out, format::kItemsOffset);
   for (const TPlacedItem& item : items) CopySource(out, item);
   out.write(settings.data(), std::streamsize(settings.size()));
   out.close();
@@ -110,7 +110,7 @@ std::string FolderOf(const std::string& path) {
 
 std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir) {
   std::vector<TPlacedItem> items;
-  std::int64_t offset = kItemsOffset;
+  std::int64_t offset = format::kItemsOffset;
   for (const TItemSlot& slot : ItemSlots(settings)) {
     const std::string name = settings.Values(slot.SourceKey);
     if (name.empty()) continue;
@@ -131,9 +131,9 @@ std::string IndexText(const std::vector<TPlacedItem>& items) {
             std::to_string(item.Size) + "\r\n";
   text += "DataPointer=" + std::to_string(DataPointer(items)) + "\r\n";
   // At least one NUL must end the index text before the items begin.
-  if (package::kIndexOffset + std::int64_t(text.size()) >= kItemsOffset)
+  if (format::kIndexOffset + std::int64_t(text.size()) >= format::kItemsOffset)
     throw EPackError("the index of " + std::to_string(items.size()) + " items takes " + std::to_string(text.size()) +
-                     " bytes and does not fit below offset " + std::to_string(kItemsOffset));
+                     " bytes and does not fit below offset " + std::to_string(format::kItemsOffset));
   return text;
 }
 
@@ -156,7 +156,7 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 
 void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
   const std::string engine = ReadWholeFile(options.EnginePath.empty() ? DefaultEngine() : options.EnginePath, "engine",
-                                           package::kIndexOffset, kEngineSizeHint);
+                                           format::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
   std::vector<TFinding> found = CheckSettings(settingsText, TMediaFolder(mediaDir));

@@ -12,7 +12,7 @@
 #include "build.h"
 #include "check_items.h"
 #include "check_keys.h"
-#include "package/package.h"
+#include "package/format.h"
 #include "package_file.h"
 
 namespace saverpack {
@@ -69,10 +69,10 @@ std::vector<TFinding> CheckText(const std::string& text, const TItemSource& item
 std::vector<TFinding> CheckPackage(const std::string& path) {
   TPackageFile file(path);
   base::TStringList index;
-  index.SetText(file.TextAt(package::kIndexOffset, kItemsOffset - package::kIndexOffset));
+  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
   std::int32_t dataPointer = 0;
-  if (!base::TryStrToInt(index.Values("DataPointer"), dataPointer) || dataPointer < 0 || dataPointer >= file.Size())
-    throw EPackError(path + ": DataPointer '" + Printable(index.Values("DataPointer")) + "' does not point into the file");
+  if (!base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) || dataPointer < 0 || dataPointer >= file.Size())
+    throw EPackError(path + ": DataPointer '" + Printable(index.Values(format::kDataPointerKey)) + "' does not point into the file");
   std::vector<TFinding> findings = CheckText(file.TextAt(dataPointer, kMaxSettingsBytes), TPackageItems(file, index));
   if (const auto name = CheckSaverFileName(path)) findings.push_back(*name);
   return findings;
@@ -127,7 +127,7 @@ int PrintFindings(const std::vector<TFinding>& findings, const std::string& file
 
 int CheckFile(const std::string& path, const std::string& mediaDir, std::ostream& out) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && info.st_size > package::kIndexOffset) {
+  if (::stat(path.c_str(), &info) == 0 && info.st_size > format::kIndexOffset) {
     if (!mediaDir.empty()) throw EPackError("--media-dir is for a settings text; a built saver holds its items");
     return PrintFindings(CheckPackage(path), path, out);
   }

@@ -127,7 +127,7 @@ void CheckLogoBoxes(const TSettingsText& text, std::vector<TFinding>& findings) 
   const TSettingLine* imageScr = text.Find("ImageScr");
   if (!imageScr || imageScr->Value != "true") return;
   long long allPixels = 0;
-  for (int i = 0, count = std::max(0, std::min(IntOr0(text, "NumberOfLogos"), kMaxLogos)); i < count; ++i) {
+  for (int i = 0, count = std::max(0, std::min(IntOr0(text, "NumberOfLogos"), format::kMaxLogos)); i < count; ++i) {
     const int width = IntOr0(text, Key("BigWidthLogo", i)), height = IntOr0(text, Key("BigHeightLogo", i));
     if (IntOr0(text, Key("NumberLogo", i)) <= 0 || width <= 0 || height <= 0) continue;
     allPixels += static_cast<long long>(width) * height;

@@ -6,7 +6,7 @@
 #include "base/intconv.h"
 #include "check.h"
 #include "items.h"
-#include "package/package.h"
+#include "package/format.h"
 #include "package_file.h"
 
 namespace saverpack {
@@ -28,10 +28,10 @@ void ListItems(const base::TStringList& index, const base::TStringList& settings
 int PrintInfo(const std::string& path, std::ostream& out) {
   TPackageFile file(path);
   base::TStringList index, settings;
-  index.SetText(file.TextAt(package::kIndexOffset, kItemsOffset - package::kIndexOffset));
+  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
   out << path << ": " << file.Size() << " bytes\n";
   std::int32_t dataPointer = 0;
-  if (base::TryStrToInt(index.Values("DataPointer"), dataPointer) && dataPointer >= 0 && dataPointer < file.Size()) {
+  if (base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) && dataPointer >= 0 && dataPointer < file.Size()) {
     settings.SetText(file.TextAt(dataPointer, kMaxSettingsBytes));
     out << "settings at " << dataPointer << ":\n";
     for (const char* const* key = kKeySettings; *key; ++key)

@@ -37,6 +37,12 @@ private:
   std::vector<std::string>* problems_;
 };
 
+// The slot of an item of the kind, read by the engine or not.
+TItemSlot SlotOf(const format::TItemKind& kind, bool read, int n = 0, int logo = 0) {
+  format::TItemKeys keys = format::ItemKeys(kind, n, logo);
+  return {std::move(keys.Pointer), std::move(keys.Size), std::move(keys.Source), read};
+}
+
 }  // namespace
 
 std::vector<TItemSlot> ItemSlots(const base::TStringList& settings, std::vector<std::string>* problems) {
@@ -44,28 +50,25 @@ std::vector<TItemSlot> ItemSlots(const base::TStringList& settings, std::vector<
   const TCounter Count(settings, problems);
   std::vector<TItemSlot> slots;
   const bool music = IsTrue(settings, "AudioEnabled");
-  for (int n = 0, count = Count("AudioNo", kMaxTracks); n < count; ++n)
-    slots.push_back({Key("AudioPointer", n), Key("AudioCount", n), Key("AudioFile", n), music});
-  slots.push_back({"ConfigPointer", "ConfigSize", "ConfigBitmap", true});
-  slots.push_back({"StartUpPointer", "StartUpSize", "StartUpFile", settings.Values("StartUpImage") != "false"});
+  for (int n = 0, count = Count("AudioNo", kMaxTracks); n < count; ++n) slots.push_back(SlotOf(format::kMusicItem, music, n));
+  slots.push_back(SlotOf(format::kConfigItem, true));
+  slots.push_back(SlotOf(format::kStartUpItem, settings.Values("StartUpImage") != "false"));
   const bool backgrounds = IsTrue(settings, "BgEnabled");
-  for (int n = 0, count = Count("BgImgCount", kMaxBackgrounds); n < count; ++n)
-    slots.push_back({Key("BgPointer", n), Key("BgSize", n), Key("BgFileName", n), backgrounds});
+  for (int n = 0, count = Count("BgImgCount", format::kMaxBackgrounds); n < count; ++n)
+    slots.push_back(SlotOf(format::kBackgroundItem, backgrounds, n));
 
   const bool logos = IsTrue(settings, "ImageScr");
   std::vector<int> pictures;
-  for (int i = 0, count = Count("NumberOfLogos", kMaxLogos); i < count; ++i)
-    pictures.push_back(Count(Key("NumberLogo", i), kMaxLogoPictures));
+  for (int i = 0, count = Count("NumberOfLogos", format::kMaxLogos); i < count; ++i)
+    pictures.push_back(Count(Key("NumberLogo", i), format::kMaxLogoPictures));
   for (int i = 0; i < int(pictures.size()); ++i)
-    for (int j = 0; j < pictures[std::size_t(i)]; ++j)
-      slots.push_back({Key("Image", j, "Logo", i), Key("SizeImage", j, "Logo", i), Key("ImageFile", j, "Logo", i), logos});
+    for (int j = 0; j < pictures[std::size_t(i)]; ++j) slots.push_back(SlotOf(format::kLogoPictureItem, logos, j, i));
   for (int i = 0; i < int(pictures.size()); ++i) {
     const bool masked = logos && IsTrue(settings, Key("LogoMaskEnabled", i));
     for (int j = 0; j < pictures[std::size_t(i)]; ++j)
-      slots.push_back({Key("Mask", j, "Logo", i), Key("SizeMask", j, "Logo", i), Key("MaskFile", j, "Logo", i),
-                       masked && IsTrue(settings, Key("MaskEnabled", j, "Logo", i))});
+      slots.push_back(SlotOf(format::kLogoMaskItem, masked && IsTrue(settings, Key("MaskEnabled", j, "Logo", i)), j, i));
   }
-  slots.push_back({"VideoPointer", "VideoCount", "VideoFile", IsTrue(settings, "VideoScr")});
+  slots.push_back(SlotOf(format::kVideoItem, IsTrue(settings, "VideoScr")));
   return slots;
 }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "base/stringlist.h"
+#include "package/format.h"
 
 namespace saverpack {
 
-inline constexpr std::int64_t kItemsOffset = 630000;
-inline constexpr int kMaxBackgrounds = 100;
-inline constexpr int kMaxLogos = 11;
-inline constexpr int kMaxLogoPictures = 11;
+namespace format = package::format;
+
+// The engine has no table of tracks; the maker stops at this many.
 inline constexpr int kMaxTracks = 1000;
 
 // A problem with the maker's input or a package, said in one line.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "items.h"
-#include "package/package.h"
+#include "package/format.h"
 
 namespace saverpack {
 
@@ -19,7 +19,7 @@ TPackageFile::TPackageFile(const std::string& path) : in_(path, std::ios::binary
   if (!in_) throw EPackError("cannot read " + path + ": " + std::strerror(errno));
   in_.seekg(0, std::ios::end);
   size_ = in_.tellg();
-  if (size_ <= package::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset 620000");
+  if (size_ <= format::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset " + std::to_string(format::kIndexOffset));
 }
 
 std::string TPackageFile::TextAt(std::int64_t offset, std::int64_t limit) {

@@ -10,7 +10,7 @@ namespace effects {
 namespace {
 
 constexpr TTransitionInfo kTransitions[] = {
-    {1, "Cut", Cut},
+    {1, "Cut", Cut, tfCut},
     {2, "Wipe from left", WipeFromLeft},
     {3, "Wipe from right", WipeFromRight},
     {4, "Wipe from top", WipeFromTop},
@@ -38,10 +38,10 @@ constexpr TTransitionInfo kTransitions[] = {
     {26, "Push left", PushLeft},
     {27, "Push down", PushDown},
     {28, "Push up", PushUp},
-    {29, "Blocks across, left to right", BlocksLeftToRight},
-    {30, "Blocks across, right to left", BlocksRightToLeft},
-    {31, "Blocks down, top to bottom", BlocksTopToBottom},
-    {32, "Blocks up, bottom to top", BlocksBottomToTop},
+    {29, "Blocks across, left to right", BlocksLeftToRight, tfBlocks},
+    {30, "Blocks across, right to left", BlocksRightToLeft, tfBlocks},
+    {31, "Blocks down, top to bottom", BlocksTopToBottom, tfBlocks},
+    {32, "Blocks up, bottom to top", BlocksBottomToTop, tfBlocks},
     {33, "Zoom from centre", ZoomFromCentre},
     {34, "Iris", Iris},
     {35, "Fan from left", FanFromLeft},
@@ -58,6 +58,14 @@ constexpr bool InTypeOrder() {
   return expected == 40;
 }
 static_assert(InTypeOrder(), "the table is indexed by type - 1");
+
+constexpr int TypeOfTheCut() {
+  for (const TTransitionInfo& t : kTransitions)
+    if (t.Family == tfCut) return t.Type;
+  return 0;
+}
+constexpr int kCutType = TypeOfTheCut();
+static_assert(kCutType != 0, "the table has a cut");
 
 void FillWith(gfx::TBitmap& bitmap, gfx::TColor color) {
   gfx::TCanvas canvas = bitmap.Canvas();
@@ -85,6 +93,13 @@ std::span<const TTransitionInfo> TransitionTable() { return kTransitions; }
 const TTransitionInfo* FindTransition(int type) {
   if (type < 1 || type > static_cast<int>(std::size(kTransitions))) return nullptr;
   return &kTransitions[type - 1];
+}
+
+int CutTransition() { return kCutType; }
+
+bool IsBlockTransition(int type) {
+  const TTransitionInfo* transition = FindTransition(type);
+  return transition && transition->Family == tfBlocks;
 }
 
 TEffectState::TEffectState() { LoadPatternBrushes(Patterns, InversePatterns); }

@@ -13,16 +13,25 @@ namespace effects {
 // One frame of a transition: draws into ScreenBitmap, tests the end, advances the counters.
 using TTransitionRoutine = void (*)(TEffectState& state);
 
+// The families whose owners place them differently: the cut shows the picture at once; the
+// block transitions take the block size as their steps.
+enum TTransitionFamily : unsigned { tfOther = 0, tfCut = 1, tfBlocks = 2 };
+
 struct TTransitionInfo {
   int Type;
   const char* Name;
   TTransitionRoutine Routine;
+  TTransitionFamily Family = tfOther;
 };
 
 // The 39 transitions, in type order (entry i has type i + 1).
 std::span<const TTransitionInfo> TransitionTable();
 // The transition of a type, or nullptr outside 1 to 39.
 const TTransitionInfo* FindTransition(int type);
+// The type of the cut.
+int CutTransition();
+// Whether the type is one of the block transitions.
+bool IsBlockTransition(int type);
 
 class TBgEffect : public base::TComponent {
 public:

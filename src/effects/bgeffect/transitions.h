@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/realmath.h"
 #include "effects/bgeffect/effectstate.h"
 #include "gfx/canvas.h"
 
@@ -82,16 +83,8 @@ inline void Reveal(TEffectState& s, const gfx::TRect& r) {
       .CopyRect({r.Left + s.PosX, r.Top + s.PosY, r.Right + s.PosX, r.Bottom + s.PosY}, s.ImageBitmap, r);
 }
 
-inline constexpr double kPi = 3.1415927;
-
-inline float ToSingle(double x) { return static_cast<float>(x); }
-
-// Truncation toward zero, held inside the int range (NaN gives 0).
-inline int Trunc(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (x <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(x);
-}
+using base::kPi;
+using base::ToSingle;
+using base::Trunc;
 
 }  // namespace effects
