@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test twice: the normal build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then cross-builds for 32-bit Windows and
+# runs that build's tests under Wine, comparing its --render frames with the Linux ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -24,3 +25,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSAVER_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+
+echo "== Windows build and its tests under Wine"
+scripts/build-windows.sh
+scripts/test-windows.sh build

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/program_name.h"
 #include "app/render.h"
+#include "gfx/damage.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "                   other mode is named, and --root draws on the root window (or in\n"
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n"
+    "  --full-redraw    compose and show every frame whole, not only what changed\n"
     "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
 
 }  // namespace
@@ -42,5 +44,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", app::ProgramName(argv[0]).c_str(), e.what());
     return 2;
   }
+  gfx::SetDamageTracking(!options.FullRedraw);
   return app::RunEntry(argc, argv, options);
 }

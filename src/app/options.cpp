@@ -47,6 +47,8 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
       options.Verbose = true;
     } else if (arg == "-root" || arg == "--root") {
       root = true;
+    } else if (arg == "--full-redraw") {
+      options.FullRedraw = true;
     } else if (arg.starts_with("--")) {
       throw OptionError("unknown option " + std::string(arg) + " (see --help)");
     } else {

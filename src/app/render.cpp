@@ -10,6 +10,7 @@
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
 #include "base/exceptions.h"
+#include "gfx/damage.h"
 #include "platform/files.h"
 #include "platform/filestream.h"
 #include "saver/saver_factory.h"
@@ -58,6 +59,15 @@ private:
   std::unique_ptr<platform::sim::JsonTraceSink> sink_;
 };
 
+// Damage tracking as the run asks, back on however the run ends.
+class DamageTrackingScope {
+public:
+  explicit DamageTrackingScope(bool enabled) { gfx::SetDamageTracking(enabled); }
+  ~DamageTrackingScope() { gfx::SetDamageTracking(true); }
+  DamageTrackingScope(const DamageTrackingScope&) = delete;
+  DamageTrackingScope& operator=(const DamageTrackingScope&) = delete;
+};
+
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -90,6 +100,7 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
   TraceScope trace(options.TracePath, application.Clock());
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
+  const DamageTrackingScope damageTracking(!options.FullRedraw);
 
   // The form's clean-up runs however the run ends, before the application goes.
   const auto destroy = [](framework::TScrForm* form) {

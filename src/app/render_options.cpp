@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kRenderUsage =
     "usage: saverengine --render DIR --package FILE [--size WxH] [--at MS,...]\n"
-    "                   [--duration MS --every MS] [--trace FILE]\n"
+    "                   [--duration MS --every MS] [--trace FILE] [--full-redraw]\n"
     "Runs the full-screen saver of FILE on a simulated clock from virtual time 0 and writes\n"
     "DIR/frame-NNNNNNN.png (the virtual time in ms, 7 digits) of what the screen shows at each\n"
     "requested time, after every event due at or before it.\n"
@@ -17,6 +17,7 @@ const char* const kRenderUsage =
     "  --at MS,...              frame times in milliseconds\n"
     "  --duration MS --every MS a frame every MS milliseconds from 0 up to the duration\n"
     "  --trace FILE             the run's events, one JSON object a line\n"
+    "  --full-redraw            compose and show every frame whole, not only what changed\n"
     "Times are 0 to 9999999 ms. Without --at and --duration: frames at 0, 1000, ..., 5000.\n"
     "Exit status: 0 the run completed; 3 it completed, but the saver showed errors (on\n"
     "standard error); 1 the package or a frame file could not be used; 2 bad arguments.\n";
@@ -74,6 +75,10 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
   std::map<std::string, std::string> values;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--full-redraw") {
+      options.FullRedraw = true;
+      continue;
+    }
     static const char* const known[] = {"--render", "--package", "--size", "--at", "--duration", "--every", "--trace"};
     if (std::find(std::begin(known), std::end(known), option) == std::end(known))
       throw ERenderUsage("unknown argument '" + option + "' (see --render --help)");

@@ -27,6 +27,7 @@ struct TRenderOptions {
   platform::sim::TScreenSize Size;
   std::vector<platform::Millis> Times;  // ascending, no repeats
   bool Help = false;
+  bool FullRedraw = false;  // every frame composed and shown whole
 };
 
 extern const char* const kRenderUsage;

@@ -116,9 +116,16 @@ constexpr TLook kHiddenBoldCentredWrapped{
 constexpr const char* kCornersOkText =
     "You can display the screen saver immediately, or prevent it from appearing at all, by moving the mouse "
     "pointer to a corner on the screen. Click the corners you want to use.";
+#ifdef _WIN32
 constexpr const char* kCornersBadText =
     "The system agent must be active in order for you to display the screen saver immediately by moving the "
     "mouse pointer to a corner on the screen.";
+#else
+// Here no agent of the system watches the corners: the daemon that starts the savers does, if at all.
+constexpr const char* kCornersBadText =
+    "On this system hot corners belong to the screen-saver daemon that starts the savers; set them there if "
+    "it offers them. The picture shows the corners stored here.";
+#endif
 constexpr const char* kCornersNTText =
     "Windows NT does not have 'hot corners' (that allow you to display the screen saver immediately by moving "
     "the mouse pointer to a corner on the screen).";

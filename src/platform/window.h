@@ -1,7 +1,8 @@
 #pragma once
-// A platform window that shows composed frames. The saver window presents FrameBitmap in one
-// piece per frame; a child panel over it shows the video.
+// A platform window that shows composed frames. The saver window presents the parts of
+// FrameBitmap that changed since the last frame; a child panel over it shows the video.
 #include <functional>
+#include <span>
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
@@ -32,8 +33,15 @@ public:
 
   virtual void Show() = 0;
   virtual void Hide() = 0;
-  // Copies the whole frame to the screen in one piece.
-  virtual void Present(const gfx::TBitmap& frame) = 0;
+  // Copies the rectangles of the frame to the same places on the screen, all at once, clipped
+  // to the frame and the window; the rest of the window keeps what it showed. An empty list
+  // shows nothing. The video panel stays over whatever is shown.
+  virtual void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) = 0;
+  // The whole frame, drawn at the window's top-left.
+  void Present(const gfx::TBitmap& frame) {
+    const TRect all{0, 0, frame.Width(), frame.Height()};
+    Present(frame, {&all, 1});
+  }
   virtual void SetCursorHidden(bool hidden) = 0;
 
   // The child panel for the video window.

@@ -83,13 +83,18 @@ void TSaverForm::FormDestroy(base::TObject*) {
 }
 
 // The paint box covers the whole client area, so drawing on it at (0, 0) is presenting the
-// picture to the window in one piece. The saver composes at the size it started with; a host
+// picture (or the parts of it that changed) to the window. The saver composes at the size it started with; a host
 // window that has taken another size since gets the picture scaled to fill it.
 void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture) {
+  const gfx::TRect all{0, 0, picture.Width(), picture.Height()};
+  ShowOnScreen(picture, {&all, 1});
+}
+
+void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::TRect> changed) {
   ShownPicture = &picture;
   platform::Window& window = Window();
   if (picture.Width() == window.Width() && picture.Height() == window.Height()) {
-    window.Present(picture);
+    window.Present(picture, changed);
     return;
   }
   gfx::TBitmap scaled(window.Width(), window.Height());

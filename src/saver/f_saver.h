@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 #include "framework/scrtimer.h"
 #include "gfx/bitmap.h"
 #include "gfx/color.h"
+#include "gfx/damage.h"
+#include "gfx/rect.h"
 #include "package/package.h"
 #include "package/registry.h"
 
@@ -55,6 +58,15 @@ struct BgPictureRecord {
   gfx::TColor Color = gfx::clBlack;
   std::int32_t BlockX = 0;
   std::int32_t BlockY = 0;
+};
+
+// What the window shows since the last frame, so the next one repaints only what changed.
+struct TShownFrame {
+  bool Whole = false;  // false: the next frame is composed and shown whole
+  int WindowWidth = 0;
+  int WindowHeight = 0;
+  std::array<gfx::TRect, kMaxLogos> LogoBoxes{};
+  gfx::TRect VideoBox;
 };
 
 // The music and video state; its fields belong to f_saver_media.h.
@@ -104,6 +116,7 @@ public:
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
 
   std::unique_ptr<TSaverMedia> Media;
+  TShownFrame Shown;
 
   void InitializeStartup();
   void InitializeBg();
@@ -147,9 +160,16 @@ private:
   void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
+  // Shows the picture whole, or only the rectangles of it that changed.
   void ShowOnScreen(const gfx::TBitmap& picture);
+  void ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::TRect> changed);
+  gfx::TDamage FrameDamage();
+  void ComposeFrame(const gfx::TDamage& damage);
+  // No logo is ever drawn over the background, and no video: the background is the frame.
+  bool BackgroundIsFrame() const;
 
-  // What ShowOnScreen showed last: the start-up picture's bitmap or FrameBitmap.
+  // What ShowOnScreen showed last: the start-up picture's bitmap, FrameBitmap, or the
+  // background's bitmap when that is the frame.
   const gfx::TBitmap* ShownPicture = nullptr;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;

@@ -56,6 +56,7 @@ void TSaverForm::CreateBgEffect() {
   BgEffect->SetHeight(ScreenHeight);
   BgEffect->SetWidth(ScreenWidth);
   FillBlack(BgEffect->SavedBitmap(), ScreenWidth, ScreenHeight);
+  BgEffect->Repainted();
   BgEffect->SetStepX(4);
   BgEffect->SetStepY(4);
 }
@@ -106,7 +107,10 @@ void TSaverForm::HandOver() {
   if (AudioActive) RunAudio(this);
   if (ImageScr) InitializeLogo();
   if (VideoScr) InitializeVideo();
-  if (!BgEnabled) FillBlack(BgEffect->ScreenBitmap(), ScreenWidth, ScreenHeight);
+  if (!BgEnabled) {
+    FillBlack(BgEffect->ScreenBitmap(), ScreenWidth, ScreenHeight);
+    BgEffect->Repainted();
+  }
   FrameTimer->SetEnabled(true);
   platform::Trace("frames-start");
 }

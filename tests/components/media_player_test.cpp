@@ -219,7 +219,7 @@ TEST(SimMediaPlayer, WithoutAutoRewindAPlayAtTheEndEndsAtOnce) {
   std::vector<Millis> ends;
   player.SetOnNotify([&](base::TObject*) { ends.push_back(f.app.Now()); });
   player.SetAutoRewind(false);
-  player.SetFileName(f.Write("t.wav", testhelpers::WavFile(8000, 1, 4000)));
+  player.SetFileName(f.Write("t.mid", testhelpers::MidiFile({})));  // plays 500 ms
   player.Open();
   player.Play();
   f.app.AdvanceTo(1000);

@@ -237,6 +237,9 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
   EXPECT_EQ(form.Label20->Caption(), "| Fast");
   EXPECT_EQ(form.Label30->Caption(), "Slow | ");
   EXPECT_EQ(form.GenChkMute->Caption(), "M&ute");
+  // The text shown about hot corners names who keeps them here, not a system agent.
+  EXPECT_EQ(form.GenTxtCornersBad->Caption().find("system agent"), std::string::npos);
+  EXPECT_NE(form.GenTxtCornersBad->Caption().find("screen-saver daemon"), std::string::npos);
   EXPECT_EQ(form.GenCmbSensitivity->Caption(), "High");
   EXPECT_EQ(form.GenEdtWait->Caption(), "0");
   EXPECT_EQ(form.BgFull->Caption(), "BackGround FullScreen -----------");

@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "backends/qt/qt_widgets.h"
 #include "config/f_config.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/package_writer.h"
@@ -35,7 +37,11 @@ const auto* environment =
 // information picture and its texts.
 class ConfigDialogQt : public testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { WriteSaver(false); }
+  void TearDown() override { platform::SetModuleFileName(""); }
+
+  // With a video the dialog offers the video window's values instead of the logos'.
+  void WriteSaver(bool video) {
     testhelpers::PackageWriter writer;
     writer.Item("ConfigPointer", "ConfigSize", testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(311, 69)))
         .Setting("AudioEnabled", "true")
@@ -56,9 +62,14 @@ protected:
           .Setting("Option3Logo" + i, "2")
           .Setting("Option4Logo" + i, "3");
     }
+    if (video)
+      writer.Setting("VideoScr", "true")
+          .Setting("VidEffect", "1")
+          .Setting("VidOption8", "40")
+          .Setting("VidOption3", "2")
+          .Setting("VidOption4", "9");
     platform::SetModuleFileName(writer.WriteTo(dirs_.Path("Demo.scr")));
   }
-  void TearDown() override { platform::SetModuleFileName(""); }
 
   // Shows the dialog through the application; act gets its window once it is shown, after
   // pictures of both pages have been saved as <prefix>-information.png and -general.png.
@@ -71,6 +82,13 @@ protected:
     });
   }
 
+  // Pictures at another scale than 100 % say which, "-150", from the width of the dialog in
+  // device pixels against its designed 373.
+  static QString ScaleSuffix(const QDialog& dialog) {
+    const int percent = int(std::lround(dialog.width() * dialog.devicePixelRatioF() * 100 / 373));
+    return percent == 100 ? QString() : QString("-%1").arg(percent);
+  }
+
   static void SavePages(QDialog& dialog, const std::string& prefix) {
     QDir().mkpath(SCREENSHOT_DIR);
     auto* pages = dialog.findChild<QTabWidget*>("PageControl");
@@ -78,9 +96,9 @@ protected:
     QWidget* shown = pages->currentWidget();
     for (const char* page : {"OptionsTab", "GeneralTab"}) {
       pages->setCurrentWidget(dialog.findChild<QWidget*>(page));
-      const QString name = QString("%1/%2-%3.png")
+      const QString name = QString("%1/%2-%3%4.png")
                                .arg(SCREENSHOT_DIR, QString::fromStdString(prefix),
-                                    page == std::string("OptionsTab") ? "information" : "general");
+                                    page == std::string("OptionsTab") ? "information" : "general", ScaleSuffix(dialog));
       EXPECT_TRUE(dialog.grab().save(name)) << name.toStdString();
     }
     pages->setCurrentWidget(shown);
@@ -148,6 +166,22 @@ TEST_F(ConfigDialogQt, CancelStoresNothing) {
   });
   EXPECT_EQ(result, TModalResult::mrCancel);
   EXPECT_FALSE(package::TRegistry().KeyExists(key_));
+}
+
+// The video's values take the only entry: no logo number, and the vertical step's marks stay
+// above the full-screen box under them.
+TEST_F(ConfigDialogQt, AVideoSaverOffersTheVideosSpeedAndSteps) {
+  WriteSaver(true);
+  Run("video", [](QDialog& dialog, config::TConfigForm&) {
+    EXPECT_EQ(dialog.findChild<QLabel*>("ScrTypeLabel")->text(), "ScreenSaver Type: BackGround + Logos + Video");
+    EXPECT_TRUE(dialog.findChild<QWidget*>("LogoPanel")->isHidden());
+    auto* stepV = dialog.findChild<platform::qt::TickedSlider*>("StepV");
+    auto* bgFull = dialog.findChild<QCheckBox*>("BgFull");
+    ASSERT_TRUE(stepV && bgFull);
+    EXPECT_EQ(stepV->value(), 9);
+    EXPECT_LT(stepV->mapTo(&dialog, stepV->MarkArea().bottomLeft()).y(), bgFull->mapTo(&dialog, QPoint(0, 0)).y());
+    Press(dialog, "BtnCancel");
+  });
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ inline std::unique_ptr<TBgEffect> MakeEffect(const Setup& setup) {
   fx->SetHeight(setup.height);
   Fill(fx->SavedBitmap(), kOld);
   Fill(fx->ScreenBitmap(), kOld);
+  fx->Repainted();
   fx->SetEffectType(setup.type);
   fx->SetPosX(setup.posX);
   fx->SetPosY(setup.posY);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gfx/damage.h"
 #include "helpers/jpeg_writer.h"
 #include "helpers/media_writer.h"
 #include "platform/files.h"
@@ -113,13 +114,21 @@ TEST(SaverStartup, TheHandOverStartsSlideshowMusicLogosAndVideoInTurnAndTheFrame
   run.Close();
 }
 
-TEST(SaverStartup, FramesFollowEvery25Milliseconds) {
-  SaverRun run;
-  run.Start(SaverPackage().Background(0, SolidBitmap(40, 30, kGreen)));
-  run.At(0);
-  const int first = run.PresentCount();
-  run.At(1000);
-  EXPECT_EQ(run.PresentCount() - first, 40);
+// Every frame is shown whole with damage tracking off; with it on, a resting background shows
+// nothing after the first frame.
+TEST(SaverStartup, FramesFollowEvery25MillisecondsAndARestingScreenShowsNothing) {
+  for (const bool tracking : {false, true}) {
+    SCOPED_TRACE(tracking ? "damage tracking" : "whole frames");
+    gfx::SetDamageTracking(tracking);
+    SaverRun run;
+    run.Start(SaverPackage().Background(0, SolidBitmap(40, 30, kGreen)));
+    run.At(0);
+    const int first = run.PresentCount();
+    run.At(1000);
+    EXPECT_EQ(run.PresentCount() - first, tracking ? 0 : 40);
+    run.Close();
+  }
+  gfx::SetDamageTracking(true);
 }
 
 // Each case names a key removed or spoiled, and the message the standard handler shows.

@@ -127,9 +127,9 @@ protected:
   }
 };
 
-class TrackBarView : public View<TTrackBar, QSlider> {
+class TrackBarView : public View<TTrackBar, TickedSlider> {
 public:
-  TrackBarView(TTrackBar& control, QSlider* widget, MirrorContext& context)
+  TrackBarView(TTrackBar& control, TickedSlider* widget, MirrorContext& context)
       : View(control, widget, context) {
     QObject::connect(widget, &QSlider::valueChanged, &receiver_, [&control = control](int position) {
       RunHandler([&] { control.SetPosition(position); });
@@ -403,7 +403,7 @@ std::unique_ptr<WidgetView> CreateView(TControl& control, QWidget& parent, Mirro
     case TControlKind::CheckBox:
       return Make<CheckBoxView, TCheckBox, BoxCheckBox>(control, parent, context);
     case TControlKind::TrackBar:
-      return Make<TrackBarView, TTrackBar, QSlider>(control, parent, context);
+      return Make<TrackBarView, TTrackBar, TickedSlider>(control, parent, context);
     case TControlKind::Button:
       return Make<ButtonView, TButton, QPushButton>(control, parent, context);
     case TControlKind::ComboBox:

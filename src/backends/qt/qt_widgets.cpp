@@ -2,10 +2,12 @@
 
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace platform::qt {
@@ -45,6 +47,59 @@ void BoxCheckBox::paintEvent(QPaintEvent* event) {
 }
 
 bool BoxCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+QRect TickedSlider::Handle() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+int TickedSlider::Length() const {
+  return orientation() == Qt::Horizontal ? width() - Handle().width() : height() - Handle().height();
+}
+
+QRect TickedSlider::MarkArea() const {
+  const QRect handle = Handle();
+  const int length = std::max(3, fontMetrics().height() / 4);
+  if (orientation() == Qt::Horizontal) return QRect(0, handle.bottom() + 3, width(), length);
+  return QRect(handle.right() + 3, 0, length, height());
+}
+
+int TickedSlider::DrawnTickInterval() const {
+  const int range = maximum() - minimum();
+  const int base = std::max(1, tickInterval());
+  const int minSpacing = std::max(4, fontMetrics().height() / 3);
+  for (int factor : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}) {
+    const int interval = base * factor;
+    if (range <= 0 || static_cast<long long>(Length()) * interval >= static_cast<long long>(minSpacing) * range)
+      return interval;
+  }
+  return std::max(1, range);
+}
+
+void TickedSlider::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  painter.drawComplexControl(QStyle::CC_Slider, option);
+  if (tickPosition() == NoTicks) return;
+
+  const bool horizontal = orientation() == Qt::Horizontal;
+  const int offset = (horizontal ? Handle().width() : Handle().height()) / 2;
+  const QRect area = MarkArea();
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  const auto mark = [&](int value) {
+    const int at = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), value, Length(), option.upsideDown);
+    if (horizontal)
+      painter.drawLine(at, area.top(), at, area.bottom());
+    else
+      painter.drawLine(area.left(), at, area.right(), at);
+  };
+  // The ends always have their marks.
+  for (long long value = minimum(); value < maximum(); value += DrawnTickInterval()) mark(int(value));
+  mark(maximum());
+}
 
 UpDownWidget::UpDownWidget(QWidget* parent, std::function<void(int)> step) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);

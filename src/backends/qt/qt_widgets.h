@@ -3,6 +3,7 @@
 // right of the text, up/down arrows beside an edit, and a picture.
 #include <QCheckBox>
 #include <QImage>
+#include <QSlider>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,26 @@ protected:
 
 private:
   bool boxRight_ = false;
+};
+
+// A track bar that draws its tick marks itself, as the classic control does: right beside the
+// thumb, all in the text colour, and never closer together than a few pixels (a long range
+// shows every second, fifth or tenth mark instead of a dotted bar).
+class TickedSlider : public QSlider {
+public:
+  using QSlider::QSlider;
+
+  // The value step between the marks drawn, a multiple of tickInterval().
+  int DrawnTickInterval() const;
+  // Where the marks are drawn: a few pixels below (or right of) the thumb.
+  QRect MarkArea() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QRect Handle() const;
+  int Length() const;  // of the groove the thumb's centre travels, in pixels
 };
 
 class UpDownWidget : public QWidget {

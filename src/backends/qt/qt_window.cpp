@@ -116,22 +116,37 @@ void QtSaverWindow::Show() {
   }
 }
 
-void QtSaverWindow::Present(const gfx::TBitmap& frame) {
-  Paint(QRect(QPoint(0, 0), size()), &frame);
+void QtSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
+  QRegion region;
+  const TRect bounds{0, 0, frame.Width(), frame.Height()};
+  for (const TRect& rect : rects) {
+    const TRect inFrame = gfx::Intersect(gfx::Normalized(rect), bounds);
+    if (!inFrame.IsEmpty()) region += ToLogical(inFrame);
+  }
+  if (!region.isEmpty()) Paint(painted_ ? region : QRegion(QRect(QPoint(0, 0), size())), &frame, rects);
 }
 
 void QtSaverWindow::PresentPanel(const TRect& area) {
-  if (!area.IsEmpty()) Paint(ToLogical(area), nullptr);
+  if (!area.IsEmpty()) Paint(ToLogical(area), nullptr, {});
 }
 
-void QtSaverWindow::Paint(const QRect& logical, const gfx::TBitmap* frame) {
+void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects) {
   if (store_.size() != size()) store_.resize(size());
   store_.beginPaint(logical);
   {
     QPainter painter(store_.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!painted_) painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
-    if (frame) painter.drawImage(QPointF(0, 0), Wrap(*frame, devicePixelRatio()));
+    if (frame) {
+      const qreal ratio = devicePixelRatio();
+      const QImage image = Wrap(*frame, ratio);
+      const TRect bounds{0, 0, frame->Width(), frame->Height()};
+      for (const TRect& rect : rects) {
+        const TRect r = gfx::Intersect(gfx::Normalized(rect), bounds);
+        if (r.IsEmpty()) continue;
+        painter.drawImage(QPointF(r.Left / ratio, r.Top / ratio), image, QRectF(r.Left, r.Top, r.Width(), r.Height()));
+      }
+    }
     if (panel_.Visible()) panel_.PaintOn(painter);
   }
   store_.endPaint();
@@ -155,7 +170,7 @@ void QtSaverWindow::SetCursorHidden(bool hidden) {
 void QtSaverWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
   if (!painted_) {
-    Paint(QRect(QPoint(0, 0), size()), nullptr);
+    Paint(QRect(QPoint(0, 0), size()), nullptr, {});
     return;
   }
   store_.flush(QRect(QPoint(0, 0), size()));

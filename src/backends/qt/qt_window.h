@@ -1,9 +1,10 @@
 #pragma once
-// The saver window: a native window whose backing store receives each frame in one piece and is
-// flushed to the screen at once. The video panel is composed into the same store over the frame,
+// The saver window: a native window whose backing store receives the changed parts of each
+// frame, flushed to the screen at once, so the server copies only those. The video panel is composed into the same store over the frame,
 // so the two never flicker against each other.
 #include <QBackingStore>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -49,7 +50,8 @@ public:
   int Height() const override { return deviceSize_.height(); }
   void Show() override;
   void Hide() override { QWindow::hide(); }
-  void Present(const gfx::TBitmap& frame) override;
+  using Window::Present;
+  void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
   void SetCursorHidden(bool hidden) override;
   Panel& VideoPanel() override { return panel_; }
 
@@ -73,7 +75,8 @@ private:
   // Looks at the host window: gone, or of another size than the window.
   void WatchHost();
   QRect ToLogical(const TRect& area) const;
-  void Paint(const QRect& logical, const gfx::TBitmap* frame);
+  // Repaints the region of the store: the frame's rectangles (device pixels), then the panel.
+  void Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects);
 
   std::unique_ptr<QWindow> host_;
   std::uint64_t hostId_ = 0;

@@ -57,13 +57,16 @@ void SimWindow::DestroyHost() {
   if (OnHostGone) OnHostGone();
 }
 
-void SimWindow::Present(const gfx::TBitmap& frame) {
+void SimWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
+  if (rects.empty()) return;
   ++presentCount_;
-  if (frame.Width() == frame_.Width() && frame.Height() == frame_.Height()) {
-    std::copy_n(frame.Bits(), std::size_t(frame.Width()) * std::size_t(frame.Height()), frame_.Bits());
-    return;
+  for (const TRect& rect : rects) {
+    const TSpan span = Clip(rect.Left, rect.Top, std::min(rect.Right, frame.Width()),
+                            std::min(rect.Bottom, frame.Height()), frame_.Width(), frame_.Height());
+    if (span.Empty()) continue;
+    for (int y = span.top; y < span.bottom; ++y)
+      std::copy(frame.Scanline(y) + span.left, frame.Scanline(y) + span.right, frame_.Scanline(y) + span.left);
   }
-  CopyClipped(frame, frame_, {0, 0, frame_.Width(), frame_.Height()});
 }
 
 gfx::TBitmap SimWindow::Screen() const {

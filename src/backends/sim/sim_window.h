@@ -35,8 +35,8 @@ public:
   int Height() const override { return frame_.Height(); }
   void Show() override { visible_ = true; }
   void Hide() override { visible_ = false; }
-  // A frame of another size is drawn at the top-left, clipped; the rest keeps what it showed.
-  void Present(const gfx::TBitmap& frame) override;
+  using Window::Present;
+  void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   Panel& VideoPanel() override { return panel_; }
 
@@ -47,6 +47,7 @@ public:
 
   bool Visible() const { return visible_; }
   bool CursorHidden() const { return cursorHidden_; }
+  // Presents that showed something.
   int PresentCount() const { return presentCount_; }
   const gfx::TBitmap& Frame() const { return frame_; }
   const SimPanel& SimVideoPanel() const { return panel_; }

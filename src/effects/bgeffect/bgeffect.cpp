@@ -113,6 +113,7 @@ void TBgEffect::SetWidth(int value) {
   s_.SavedBitmap.SetWidth(value);
   s_.ScreenBitmap.SetWidth(value);
   s_.NewScreenBitmap.SetWidth(value);
+  Repainted();
 }
 
 void TBgEffect::SetHeight(int value) {
@@ -120,19 +121,48 @@ void TBgEffect::SetHeight(int value) {
   s_.SavedBitmap.SetHeight(value);
   s_.ScreenBitmap.SetHeight(value);
   s_.NewScreenBitmap.SetHeight(value);
+  Repainted();
+}
+
+void TBgEffect::Repainted() {
+  const gfx::TRect all{0, 0, s_.ScreenBitmap.Width(), s_.ScreenBitmap.Height()};
+  s_.Changed.Clear();
+  s_.Changed.Add(all);
+  s_.Unsaved = all;
+  s_.Revealed = {};
+}
+
+gfx::TDamage TBgEffect::TakeDamage() {
+  gfx::TDamage damage = s_.Changed;
+  s_.Changed.Clear();
+  return damage;
+}
+
+// Outside Unsaved the two bitmaps are equal already, and the routine's first drawing restores
+// only what it does not cover itself (transitions.h).
+void TBgEffect::RestoreSaved() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  s_.RestorePending = true;
+}
+
+void TBgEffect::SaveScreen() {
+  if (!gfx::DamageTracking()) return DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+  CanvasWith(s_.SavedBitmap, SRCCOPY).CopyRect(s_.Unsaved, s_.ScreenBitmap, s_.Unsaved);
+  s_.Unsaved = {};
 }
 
 bool TBgEffect::Step() {
   if (!s_.Running) Prepare();
   s_.Running = true;
-  if (s_.RestoreFirst) DrawCopy(s_.ScreenBitmap, 0, 0, s_.SavedBitmap);
+  if (s_.RestoreFirst) RestoreSaved();
   s_.RestoreFirst = true;
   if (const TTransitionInfo* transition = FindTransition(s_.EffectType)) transition->Routine(s_);
+  RestoreNow(s_);
   // The routines leave raster operations and pattern brushes on the screen's canvas; the owner
   // gets it back in its plain state, so its own drawing on the screen copies and fills.
   s_.ScreenBitmap.CanvasState = gfx::TCanvasState{};
   if (!s_.Running) {
-    DrawCopy(s_.SavedBitmap, 0, 0, s_.ScreenBitmap);
+    SaveScreen();
     s_.ProgressY = 0;
     s_.ProgressX = 0;
   }
@@ -140,6 +170,8 @@ bool TBgEffect::Step() {
 }
 
 void TBgEffect::Prepare() {
+  // A new image: nothing on the screen holds it yet.
+  s_.Revealed = {};
   s_.AreaHeight = s_.SourceBitmap.Height();
   s_.AreaWidth = s_.SourceBitmap.Width();
   if (s_.Tiled) {
@@ -196,7 +228,7 @@ void TBgEffect::BuildTiles() {
 }
 
 void Cut(TEffectState& s) {
-  CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+  Reveal(s, {0, 0, s.ImageBitmap.Width(), s.ImageBitmap.Height()});
   s.Running = false;
 }
 

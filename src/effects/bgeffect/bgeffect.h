@@ -76,12 +76,21 @@ public:
   // completed transition starts a new one. Returns false on the call that completes it.
   bool Step();
 
+  // The parts of ScreenBitmap that changed since the last call; all of it after a resize or a
+  // repaint by the owner.
+  gfx::TDamage TakeDamage();
+  // The owner painted ScreenBitmap or SavedBitmap itself: all of both count as changed.
+  void Repainted();
+
   // The running state and counters, for inspection.
   const TEffectState& State() const { return s_; }
 
 private:
   void Prepare();
   void BuildTiles();
+  // ScreenBitmap := SavedBitmap, and the reverse at the end of a transition.
+  void RestoreSaved();
+  void SaveScreen();
 
   TEffectState s_;
 };

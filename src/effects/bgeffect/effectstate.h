@@ -7,6 +7,8 @@
 #include "gfx/bitmap.h"
 #include "gfx/brush.h"
 #include "gfx/color.h"
+#include "gfx/damage.h"
+#include "gfx/rect.h"
 
 namespace effects {
 
@@ -55,6 +57,18 @@ struct TEffectState {
   gfx::TBitmap ImageBitmap;      // AreaWidth x AreaHeight: what the transition reveals
   gfx::TBitmap WorkBitmap;       // AreaWidth x AreaHeight: scratch for pattern and mask steps
   gfx::TBitmap MaskBitmap;       // AreaWidth x AreaHeight: white where revealed
+
+  // What the drawing did to ScreenBitmap: the parts changed since the owner last took them, and
+  // the part where it may differ from SavedBitmap, so a restore or a save copies only that.
+  gfx::TDamage Changed;
+  gfx::TRect Unsaved;
+  // Step's restore of the saved screen, put off until the routine draws: nothing needs
+  // restoring under what it then covers.
+  bool RestorePending = false;
+  // Where ScreenBitmap holds ImageBitmap as revealed at RevealedAt (the image's place): a reveal
+  // that grows over its previous frame writes only its new part.
+  gfx::TRect Revealed;
+  gfx::TPoint RevealedAt;
 
   TPatternBrushes Patterns;         // black cells grow from 4 to 60 of 64
   TPatternBrushes InversePatterns;  // the same with black and white exchanged

@@ -38,6 +38,8 @@ bool ComposesWithoutClipping(const TEffectState& s) {
 // first pass to the last instead of every pass streaming whole frames.
 void ComposeThroughMask(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight;
+  RestoreNow(s);
+  Drew(s, {s.PosX, s.PosY, s.PosX + W, s.PosY + H});
   if (gfx::FastPaths() && ComposesWithoutClipping(s)) {
     for (int y = 0; y < H; ++y)
       gfx::ComposeThroughMaskSpan(s.ScreenBitmap.Scanline(s.PosY + y) + s.PosX, s.WorkBitmap.Scanline(y),
@@ -114,10 +116,12 @@ void PatternDissolve(TEffectState& s) {
   const TRect place{s.PosX, s.PosY, s.PosX + W, s.PosY + H};
   const TRect image{0, 0, W, H};
   if (P >= 8) {
-    CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(s.PosX, s.PosY, s.ImageBitmap);
+    Reveal(s, image);
     s.Running = false;
     return;
   }
+  RestoreNow(s);
+  Drew(s, place);
   const std::size_t i = static_cast<std::size_t>(P);
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, gfx::DPa);
   screen.Brush = s.Patterns.Brushes[i];

@@ -6,21 +6,30 @@ namespace effects {
 
 namespace {
 
+// The image covers its rectangle whole: nothing under it needs restoring.
 void DrawImage(TEffectState& s, int x, int y) {
+  const gfx::TRect box{x, y, x + s.ImageBitmap.Width(), y + s.ImageBitmap.Height()};
+  RestoreAround(s, box);
   CanvasWith(s.ScreenBitmap, SRCCOPY).Draw(x, y, s.ImageBitmap);
+  Drew(s, box);
 }
 
 // The stretched frames accumulate: the next step draws over this one without a restore.
 void StretchImage(TEffectState& s, const gfx::TRect& band) {
+  RestoreNow(s);
   CanvasWith(s.ScreenBitmap, SRCCOPY).StretchDraw(band, s.ImageBitmap);
+  Drew(s, band);
   s.RestoreFirst = false;
 }
 
 // The old screen at (oldX, oldY), then the new screen at (newX, newY), edge to edge.
 void DrawPush(TEffectState& s, int oldX, int oldY, int newX, int newY) {
+  RestoreNow(s);
   gfx::TCanvas screen = CanvasWith(s.ScreenBitmap, SRCCOPY);
   screen.Draw(oldX, oldY, s.SavedBitmap);
   screen.Draw(newX, newY, s.NewScreenBitmap);
+  Drew(s, {oldX, oldY, oldX + s.SavedBitmap.Width(), oldY + s.SavedBitmap.Height()});
+  Drew(s, {newX, newY, newX + s.NewScreenBitmap.Width(), newY + s.NewScreenBitmap.Height()});
   s.RestoreFirst = false;
 }
 

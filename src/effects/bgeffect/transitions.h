@@ -77,11 +77,15 @@ inline gfx::TCanvas CanvasWith(gfx::TBitmap& bitmap, gfx::TRasterOp op) {
   return canvas;
 }
 
+// Runs the restore that Step put off, over the whole saved screen, or around covered, a part
+// of the screen that the routine's next drawing writes whole.
+void RestoreNow(TEffectState& s);
+void RestoreAround(TEffectState& s, const gfx::TRect& covered);
+// Records that the drawing may have changed rect of ScreenBitmap.
+void Drew(TEffectState& s, const gfx::TRect& rect);
+
 // Copies rectangle r of ImageBitmap onto ScreenBitmap at r moved to the image's place.
-inline void Reveal(TEffectState& s, const gfx::TRect& r) {
-  CanvasWith(s.ScreenBitmap, SRCCOPY)
-      .CopyRect({r.Left + s.PosX, r.Top + s.PosY, r.Right + s.PosX, r.Bottom + s.PosY}, s.ImageBitmap, r);
-}
+void Reveal(TEffectState& s, const gfx::TRect& r);
 
 using base::kPi;
 using base::ToSingle;

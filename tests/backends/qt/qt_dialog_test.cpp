@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "backends/qt/qt_dialog.h"
+#include "backends/qt/qt_widgets.h"
 #include "backends/qt/qt_monitor_widget.h"
 #include "components/modal.h"
 #include "helpers/qt_modal_run.h"
@@ -355,6 +356,52 @@ TEST(QtDialog, AResultSetBeforeTheRunEndsItAtOnce) {
   SmallForm f;
   f.form->SetModalResult(TModalResult::mrOk);
   EXPECT_EQ(components::RunModal(*f.form), TModalResult::mrOk);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a track bar's marks as it paints itself, with the rows around them.
+QImage MarkRows(platform::qt::TickedSlider& bar) {
+  const QRect area = bar.MarkArea();
+  return bar.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, area.top() - 1, bar.width(),
+                                                                         area.height() + 2);
+}
+
+// Columns of the rows that hold anything but the background colour.
+std::vector<int> MarkedColumns(const QImage& rows) {
+  std::vector<int> columns;
+  const QRgb background = rows.pixel(0, 0);
+  for (int x = 0; x < rows.width(); ++x)
+    for (int y = 0; y < rows.height(); ++y)
+      if (rows.pixel(x, y) != background) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+// A long range shows marks a few pixels apart, not a dotted bar; identical bars draw identical
+// marks whatever their value or focus, both ends included.
+TEST(TickedSlider, MarksAreApartAndAlikeOnIdenticalBars) {
+  platform::qt::TickedSlider bars[2];
+  for (platform::qt::TickedSlider& bar : bars) {
+    bar.setOrientation(Qt::Horizontal);
+    bar.setTickPosition(QSlider::TicksBelow);
+    bar.setTickInterval(10);
+    bar.setRange(25, 1000);
+    bar.resize(201, 33);
+  }
+  bars[0].setValue(100);
+  bars[1].setValue(900);
+  bars[1].setFocus();
+  const QImage marks = MarkRows(bars[0]);
+  EXPECT_EQ(marks, MarkRows(bars[1]));
+  const std::vector<int> columns = MarkedColumns(marks);
+  ASSERT_GE(columns.size(), 3u);
+  for (std::size_t i = 1; i < columns.size(); ++i) EXPECT_GE(columns[i] - columns[i - 1], 4) << columns[i];
+  EXPECT_EQ(bars[0].DrawnTickInterval() % 10, 0);
 }
 
 }  // namespace
