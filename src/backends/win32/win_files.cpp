@@ -1,6 +1,7 @@
 #include "backends/win32/win32.h"
 #include "platform/files.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 std::optional<std::string> moduleOverride;
+std::optional<std::string> systemDirOverride;
 
 std::string EnvValue(const wchar_t* name) {
   wchar_t buffer[MAX_PATH * 2];
@@ -78,9 +80,37 @@ bool CopyContents(HANDLE from, HANDLE to) {
 }  // namespace
 
 std::string SystemDir() {
+  if (systemDirOverride) return *systemDirOverride;
   std::string dir = WithoutTrailingSeparators(TemporaryDirPath());
   EnsurePrivateDir(dir);
   return dir;
+}
+
+// A name made of the process and a count is unique while the process runs; a folder of that
+// name left by an earlier process of the same number is taken over.
+TPrivateSystemDir::TPrivateSystemDir() {
+  static unsigned count = 0;
+  const std::string path = SystemDir() + "\\run-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(++count);
+  if (!MakeDir(path))
+    throw base::EFOpenError("Cannot create a folder in " + SystemDir() + ": " +
+                            win32::SystemErrorText(GetLastError()));
+  path_ = path;
+  systemDirOverride = path_;
+}
+
+TPrivateSystemDir::~TPrivateSystemDir() {
+  systemDirOverride.reset();
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(win32::Widen(path_ + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileW((win32::Widen(path_ + "\\") + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(win32::Widen(path_).c_str());
 }
 
 std::string ModuleFileName() {
@@ -130,6 +160,21 @@ void SetNormalAttributes(const std::string& path) {
 bool FileExists(const std::string& path) {
   DWORD attributes = GetFileAttributesW(win32::Widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeDir(const std::string& path) {
+  const std::wstring wide = win32::Widen(path);
+  if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) {
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    errno = ENOTDIR;
+  } else {
+    errno = error == ERROR_ACCESS_DENIED ? EACCES : error == ERROR_PATH_NOT_FOUND ? ENOENT : EIO;
+  }
+  SetLastError(error);
+  return false;
 }
 
 }  // namespace platform

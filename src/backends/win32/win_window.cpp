@@ -1,6 +1,7 @@
 #include "backends/win32/win_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/exceptions.h"
 
@@ -137,10 +138,23 @@ void WinSaverWindow::Show() {
   UpdateWindow(window_);
 }
 
-void WinSaverWindow::Present(const gfx::TBitmap& frame) {
-  shown_ = frame;
+// Only the presented rectangles travel to the screen.
+void WinSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
+  if (shown_.Width() != width_ || shown_.Height() != height_) {
+    shown_.SetSize(width_, height_);
+    std::fill_n(shown_.Bits(), std::size_t(width_) * std::size_t(height_), gfx::kBlackPixel);
+  }
   HDC dc = GetDC(window_);
-  DrawBitmap(dc, shown_, RECT{0, 0, width_, height_});
+  for (const TRect& rect : rects) {
+    const int left = std::max({rect.Left, 0}), top = std::max({rect.Top, 0});
+    const int right = std::min({rect.Right, frame.Width(), width_});
+    const int bottom = std::min({rect.Bottom, frame.Height(), height_});
+    if (left >= right || top >= bottom) continue;
+    for (int y = top; y < bottom; ++y)
+      std::memcpy(shown_.Scanline(y) + left, frame.Scanline(y) + left,
+                  std::size_t(right - left) * sizeof(gfx::Pixel));
+    DrawBitmap(dc, shown_, RECT{left, top, right, bottom});
+  }
   ReleaseDC(window_, dc);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The saver window: a topmost popup over the primary screen that ends on input, or a child of
-// another program's window (the control panel's preview) that follows its size. Each frame is
-// kept and drawn from the copy, so the window repaints itself; the video panel is a child
-// window over it, which the video device can draw into.
+// another program's window (the control panel's preview) that follows its size. It keeps a copy
+// of what it shows, updated by the presented rectangles, so it repaints itself; the video panel
+// is a child window over it, which the video device can draw into.
 #include <optional>
+#include <span>
 
 #include "backends/win32/win32.h"
 #include "gfx/bitmap.h"
@@ -51,7 +52,8 @@ public:
   int Height() const override { return height_; }
   void Show() override;
   void Hide() override { ShowWindow(window_, SW_HIDE); }
-  void Present(const gfx::TBitmap& frame) override;
+  using Window::Present;
+  void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   Panel& VideoPanel() override { return *panel_; }
 
