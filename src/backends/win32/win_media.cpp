@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "backends/media/video_picture.h"
 #include "backends/win32/win_window.h"
 #include "base/exceptions.h"
 
@@ -87,7 +86,7 @@ public:
 
   void SetDisplay(Panel* panel, const TRect& destination) override {
     if (type_ != TMPDeviceTypes::dtAVIVideo) return;
-    media::CheckDestination(destination);
+    CheckVideoDestination(destination);
     auto* shown = dynamic_cast<WinPanel*>(panel);
     MCI_DGV_WINDOW_PARMSW window{};
     window.hWnd = shown ? shown->Handle() : notify_;
