@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every package the build, the tests and the demo need, from the Debian archive.
-# Safe to run again: packages already present are left alone.
+# Safe to run again: packages already present are left alone. `--demo` adds what only the demo
+# uses: a desktop-wallpapers package whose JPEG photographs the demo makes a saver of.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,8 @@ packages=(
   libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The image viewer that bench/idle/run.sh measures next to the saver.
+  feh
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
@@ -21,6 +24,8 @@ packages=(
   # both.
   g++-mingw-w64-i686-posix wine wine32:i386 libjack-jackd2-dev dpkg-dev
 )
+
+[ "${1:-}" = --demo ] && packages+=(plasma-workspace-wallpapers)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -6,7 +6,7 @@
 namespace components {
 
 TMediaPlayer::TMediaPlayer(base::TComponent* owner)
-    : base::TComponent(owner), self_(std::make_shared<TMediaPlayer*>(this)) {}
+    : base::TComponent(owner) {}
 
 TMediaPlayer::~TMediaPlayer() { Close(); }
 
@@ -44,9 +44,9 @@ void TMediaPlayer::Play() {
   if (autoRewind_ && device_->AtEnd()) device_->Rewind();
   playing_ = true;
   const std::uint64_t play = ++playSerial_;
-  device_->Play([loop = &platform::App().Loop(), self = std::weak_ptr(self_), play] {
-    loop->Post([self, play] {
-      if (auto player = self.lock()) (*player)->Ended(play);
+  device_->Play([loop = &platform::App().Loop(), this, watch = life_.Watch(), play] {
+    loop->Post([this, watch, play] {
+      if (watch.Alive()) Ended(play);
     });
   });
 }
@@ -58,8 +58,8 @@ void TMediaPlayer::Ended(std::uint64_t play) {
 }
 
 void TMediaPlayer::PostNotify() {
-  platform::App().Loop().Post([self = std::weak_ptr(self_)] {
-    if (auto player = self.lock()) (*player)->Notify();
+  platform::App().Loop().Post([this, watch = life_.Watch()] {
+    if (watch.Alive()) Notify();
   });
 }
 

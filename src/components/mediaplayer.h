@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/component.h"
+#include "base/lifetoken.h"
 #include "gfx/rect.h"
 #include "platform/media.h"
 #include "platform/window.h"
@@ -53,8 +54,8 @@ private:
   std::unique_ptr<platform::MediaDevice> device_;
   bool playing_ = false;
   std::uint64_t playSerial_ = 0;
-  // Held by every notification on its way; a notification whose player has gone finds it empty.
-  std::shared_ptr<TMediaPlayer*> self_;
+  // Watched by every notification on its way: one whose player has gone does nothing.
+  base::TLifeToken life_;
 };
 
 }  // namespace components

@@ -16,7 +16,7 @@ void TTimer::UpdateTimer() {
 
 void TTimer::Timer() {
   std::uint64_t starts = starts_;
-  if (!watch_.RunHandler([this] { CallOnTimer(); })) return;
+  if (!platform::RunHandlerFor(life_, [this] { CallOnTimer(); })) return;
   if (starts != starts_) return;
   platform::Millis now = platform::App().Loop().Now();
   const platform::Millis interval = Interval();

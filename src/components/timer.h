@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "components/destroywatch.h"
+#include "base/lifetoken.h"
 #include "components/timercomponent.h"
 #include "platform/mainloop.h"
 
@@ -23,7 +23,7 @@ private:
   platform::Millis due_ = 0;
   std::uint64_t starts_ = 0;  // counts UpdateTimer, so a tick sees a restart by its handler
   std::unique_ptr<platform::Pacer> pacer_;
-  TDestroyWatch watch_;
+  base::TLifeToken life_;
 };
 
 }  // namespace components

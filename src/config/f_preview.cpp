@@ -125,7 +125,7 @@ void TPreviewForm::FormShow(base::TObject*) { PaintPreview(); }
 void TPreviewForm::FormResize(base::TObject*) { PaintPreview(); }
 
 void TPreviewForm::PaintPreview() {
-  gfx::TBitmap area(ScreenWidth(), ScreenHeight());
+  gfx::TBitmap area(ClientWidth(), ClientHeight());
   gfx::TCanvas canvas(area);
   canvas.Brush.Color = Color();
   canvas.FillRect({0, 0, area.Width(), area.Height()});

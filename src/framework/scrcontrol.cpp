@@ -58,8 +58,8 @@ void SetCommandLine(std::string line) { commandLine = std::move(line); }
 const std::string& CommandLine() { return commandLine; }
 
 TScrControl::TScrControl(base::TComponent* owner) : base::TComponent(owner) {
-  platform::App().Loop().Post([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.lock() && AutoExecute) Execute();
+  platform::App().Loop().Post([this, watch = life_.Watch()] {
+    if (watch.Alive() && AutoExecute) Execute();
   });
 }
 

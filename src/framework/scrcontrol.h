@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/component.h"
+#include "base/lifetoken.h"
 #include "framework/scrmode.h"
 
 namespace framework {
@@ -56,7 +57,7 @@ private:
   void RunConfig();
   void RunPasswordChange();
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  base::TLifeToken life_;
 };
 
 }  // namespace framework

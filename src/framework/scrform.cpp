@@ -22,8 +22,8 @@ platform::Window& TScrForm::Window() {
 void TScrForm::Show() {
   if (shown_) return;
   if (!window_) window_ = platform::App().CreateSaverWindow();
-  screenWidth_ = window_->Width();
-  screenHeight_ = window_->Height();
+  clientWidth_ = window_->Width();
+  clientHeight_ = window_->Height();
   window_->OnResize = [this](int width, int height) { Resize(width, height); };
   shown_ = true;
   PaintColor();
@@ -33,8 +33,8 @@ void TScrForm::Show() {
 
 void TScrForm::Resize(int width, int height) {
   if (destroyed_) return;
-  screenWidth_ = width;
-  screenHeight_ = height;
+  clientWidth_ = width;
+  clientHeight_ = height;
   PaintColor();
   platform::RunHandler([this] { FormResize(this); });
 }
@@ -51,8 +51,8 @@ void TScrForm::SetColor(gfx::TColor color) {
 }
 
 void TScrForm::PaintColor() {
-  gfx::TBitmap fill(screenWidth_, screenHeight_);
-  std::fill_n(fill.Bits(), std::size_t(screenWidth_) * std::size_t(screenHeight_),
+  gfx::TBitmap fill(clientWidth_, clientHeight_);
+  std::fill_n(fill.Bits(), std::size_t(clientWidth_) * std::size_t(clientHeight_),
               gfx::PixelFromColor(color_));
   window_->Present(fill);
 }

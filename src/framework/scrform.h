@@ -33,8 +33,8 @@ public:
   void Destroy();
 
   // The window's size in device pixels, as it was when the form was shown or last resized.
-  int ScreenWidth() const { return screenWidth_; }
-  int ScreenHeight() const { return screenHeight_; }
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
 
   // The colour the window shows where nothing has been drawn. Setting it while shown fills the
   // window with it.
@@ -53,8 +53,8 @@ private:
 
   std::unique_ptr<platform::Window> window_;
   gfx::TColor color_ = gfx::clBlack;
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
   bool shown_ = false;
   bool destroyed_ = false;
 };

@@ -117,8 +117,8 @@ void TScrGeneral::ShowCheckBoxes() {
 }
 
 base::TNotifyEvent TScrGeneral::EditHandler(std::function<void()> copy) {
-  return [this, alive = std::weak_ptr<bool>(alive_), copy = std::move(copy)](base::TObject*) {
-    if (alive.expired() || updating_) return;
+  return [this, watch = life_.Watch(), copy = std::move(copy)](base::TObject*) {
+    if (!watch.Alive() || updating_) return;
     copy();
     if (OnChange) OnChange(this);
   };

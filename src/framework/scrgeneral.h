@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/lifetoken.h"
 #include "components/controls.h"
 #include "framework/scrsettings.h"
 
@@ -40,7 +41,7 @@ private:
 
   TScrSettings* settings_ = nullptr;
   bool updating_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  base::TLifeToken life_;
 };
 
 }  // namespace framework

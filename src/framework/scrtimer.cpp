@@ -28,7 +28,7 @@ void TScrTimer::Timer() {
   platform::MainLoop& loop = platform::App().Loop();
   lastStart_ = loop.Now();
   std::uint64_t updates = updates_;
-  if (!watch_.RunHandler([this] { CallOnTimer(); })) return;
+  if (!platform::RunHandlerFor(life_, [this] { CallOnTimer(); })) return;
   if (updates != updates_) return;
   pacer_->Arm(std::max(lastStart_ + Interval(), loop.Now()));
 }

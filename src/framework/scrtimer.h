@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "components/destroywatch.h"
+#include "base/lifetoken.h"
 #include "components/timercomponent.h"
 #include "platform/mainloop.h"
 
@@ -24,7 +24,7 @@ private:
   platform::Millis lastStart_ = 0;
   std::uint64_t updates_ = 0;  // counts UpdateTimer, so a tick sees a change by its handler
   std::unique_ptr<platform::Pacer> pacer_;
-  components::TDestroyWatch watch_;
+  base::TLifeToken life_;
 };
 
 }  // namespace framework

@@ -39,6 +39,9 @@ struct TGroupInfo {
   const char* About;
 };
 
+// The engine has no table of tracks; the saver maker stops at this many.
+inline constexpr int kMaxTracks = 1000;
+
 inline constexpr std::int32_t kAnyInt = std::numeric_limits<std::int32_t>::max();
 
 struct TSettingKey {
@@ -50,7 +53,7 @@ struct TSettingKey {
   std::int32_t Max = kAnyInt;
   const char* Meaning = "";
   const char* Missing = "";     // what a missing or malformed value does
-  const char* Preference = "";  // the dialog's preference that replaces it, if any
+  const char* Preference = "";  // what the dialog's preferences do to it, if anything
 };
 
 std::span<const TGroupInfo> SettingGroups();

@@ -60,4 +60,10 @@ void RunHandler(const std::function<void()>& handler) {
   }
 }
 
+bool RunHandlerFor(const base::TLifeToken& token, const std::function<void()>& handler) {
+  const base::TLifeWatch watch = token.Watch();
+  RunHandler(handler);
+  return watch.Alive();
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/lifetoken.h"
 #include "platform/mainloop.h"
 #include "platform/window.h"
 
@@ -48,6 +49,9 @@ void SetApplication(Application* app);
 // Runs a handler the way event handlers run: an exception that escapes it is shown by the
 // standard handler and the program goes on.
 void RunHandler(const std::function<void()>& handler);
+// The same on behalf of the object holding the token. False when the handler destroyed that
+// object: the caller must then return without touching it.
+bool RunHandlerFor(const base::TLifeToken& token, const std::function<void()>& handler);
 
 // "Saver.x.scr" -> "Saver"; "/usr/bin/MYSAVER" -> "Mysaver".
 std::string ApplicationTitle(const std::string& programPath);

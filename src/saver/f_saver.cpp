@@ -83,8 +83,9 @@ void TSaverForm::FormDestroy(base::TObject*) {
 }
 
 // The paint box covers the whole client area, so drawing on it at (0, 0) is presenting the
-// picture (or the parts of it that changed) to the window. The saver composes at the size it started with; a host
-// window that has taken another size since gets the picture scaled to fill it.
+// picture (or the parts of it that changed) to the window. The saver composes at the size it
+// started with; a host window that has taken another size since gets the picture scaled to
+// fill it.
 void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture) {
   const gfx::TRect all{0, 0, picture.Width(), picture.Height()};
   ShowOnScreen(picture, {&all, 1});

@@ -44,8 +44,8 @@ private:
     Draw();
   }
   void Draw() {
-    gfx::TBitmap frame(ScreenWidth(), ScreenHeight());
-    std::fill_n(frame.Bits(), ScreenWidth() * ScreenHeight(), kColours[step_ % 3]);
+    gfx::TBitmap frame(ClientWidth(), ClientHeight());
+    std::fill_n(frame.Bits(), ClientWidth() * ClientHeight(), kColours[step_ % 3]);
     Window().Present(frame);
     pacer_->Arm(platform::App().Loop().Now() + 100);
   }

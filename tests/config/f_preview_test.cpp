@@ -103,8 +103,8 @@ TEST(PreviewForm, FollowsTheHostWindowsSizeWithTheIconCentredAgain) {
   for (const Case& c : cases) {
     window.ResizeHost(c.width, c.height);
     const int width = std::max(c.width, 1), height = std::max(c.height, 1);
-    EXPECT_EQ(form.ScreenWidth(), width) << c.width << " x " << c.height;
-    EXPECT_EQ(form.ScreenHeight(), height) << c.width << " x " << c.height;
+    EXPECT_EQ(form.ClientWidth(), width) << c.width << " x " << c.height;
+    EXPECT_EQ(form.ClientHeight(), height) << c.width << " x " << c.height;
     EXPECT_EQ(FirstDifference(window.Frame(), ExpectedPreview(width, height, c.left, c.top, 0x0000FF)), "")
         << c.width << " x " << c.height;
   }

@@ -92,7 +92,8 @@ bool ShowsTheTestPicture(const gfx::TBitmap& shot) {
   for (int y : {16, 48})
     for (int x : {24, 72})
       if (!Near(shot.GetPixel(left + x, top + y), picture.GetPixel(x, y))) return false;
-  return shot.GetPixel(4, 4) == gfx::kBlackPixel && shot.GetPixel(shot.Width() - 4, shot.Height() - 4) == gfx::kBlackPixel;
+  return shot.GetPixel(4, 4) == gfx::kBlackPixel &&
+         shot.GetPixel(shot.Width() - 4, shot.Height() - 4) == gfx::kBlackPixel;
 }
 
 struct UnderXScreenSaver : testing::Test {

@@ -150,7 +150,7 @@ TEST(ScrControlTest, FullScreenFormIsPreferredAndHidesTheCursor) {
   EXPECT_FALSE(forms.saver->Showing());
   auto& window = dynamic_cast<platform::sim::SimWindow&>(forms.full->Window());
   EXPECT_TRUE(window.CursorHidden());
-  EXPECT_EQ(forms.full->ScreenWidth(), app.Screen().Width);
+  EXPECT_EQ(forms.full->ClientWidth(), app.Screen().Width);
 }
 
 TEST(ScrControlTest, InputEndsTheSaver) {

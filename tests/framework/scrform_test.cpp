@@ -16,7 +16,7 @@ public:
 
 protected:
   void FormShow(base::TObject* sender) override {
-    calls.push_back("show " + std::to_string(ScreenWidth()) + "x" + std::to_string(ScreenHeight()));
+    calls.push_back("show " + std::to_string(ClientWidth()) + "x" + std::to_string(ClientHeight()));
     EXPECT_EQ(sender, this);
     if (failShow) throw base::EConvertError("'x' is not a valid integer value");
   }

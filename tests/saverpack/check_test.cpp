@@ -173,6 +173,8 @@ TEST_F(Check, EachMistakeGivesTheFindingThatNamesIt) {
        "39 is out of range (an integer from 0 to 38"},
       {"a motion kind out of range", [](Settings& s) { s.Set("EffectLogo1", "7"); }, L::flError, "EffectLogo1",
        "out of range (an integer from 0 to 6"},
+      {"a motion kind that stays put", [](Settings& s) { s.Set("EffectLogo0", "6"); }, L::flWarning, "EffectLogo0",
+       "never gets a target"},
       {"a number that is not one", [](Settings& s) { s.Set("BgImgSpeed0", "fast"); }, L::flError, "BgImgSpeed0",
        "'fast' is not a valid integer value"},
       {"a pause the track timer cannot hold", [](Settings& s) { s.Set("TimeBetweenTracks0", "100"); }, L::flError,

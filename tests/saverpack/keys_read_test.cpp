@@ -1,10 +1,12 @@
-// The key table that saverpack check and the author's manual are made from, held against the
-// keys the saver and its dialog actually read: the demo saver, which uses every part of the
+// The key table that saverpack check and the author's manual are made from, and the manual
+// itself, held against the keys the saver and its dialog actually read: the demo saver, which uses every part of the
 // engine, is run on the simulated platform (on a true-colour and a 256-colour display) and its
 // dialog opened, while every settings lookup is recorded.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -57,11 +59,16 @@ TEST(KeysRead, EveryKeyTheSaverAndItsDialogReadIsInTheKeyTable) {
   RunDialog(saver);
   package::TPackage::WatchSettingReads({});
 
+  std::ifstream in(SOURCE_DIR "/docs/authoring.md");
+  const std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::set<std::string> tableKeysRead;
   for (const std::string& key : read) {
     const package::TKeyMatch match = package::MatchSettingKey(key);
     EXPECT_TRUE(match.Key) << key << " is read but not in the key table";
-    if (match.Key) tableKeysRead.insert(match.Key->Name);
+    if (!match.Key) continue;
+    tableKeysRead.insert(match.Key->Name);
+    EXPECT_NE(manual.find("`" + package::KeyPattern(*match.Key) + "`"), std::string::npos)
+        << key << " is read but docs/authoring.md does not describe it";
   }
   // The other way round: the table describes no key that nothing reads (file names are
   // saverpack's own).

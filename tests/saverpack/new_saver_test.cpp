@@ -76,7 +76,10 @@ struct NewSaver : testing::Test {
     testhelpers::WriteFileBytes(dirs.Path("photos/b-turned.jpg"),
                                 WithOrientation(testhelpers::EncodeJpeg(Halves(64, 32)), 6));
     platform::sim::WritePng(Halves(64, 32), dirs.Path("photos/c-drawing.png"));
-    testhelpers::WriteFileBytes(dirs.Path("photos/d-notes.txt"), testhelpers::BytesOf("not a picture"));
+    testhelpers::JpegOptions cmyk;
+    cmyk.cmyk = true;
+    testhelpers::WriteFileBytes(dirs.Path("photos/d-print.jpg"), testhelpers::EncodeJpeg(Halves(64, 32), cmyk));
+    testhelpers::WriteFileBytes(dirs.Path("photos/e-notes.txt"), testhelpers::BytesOf("not a picture"));
     testhelpers::WriteFileBytes(dirs.Path("music/song.midi"), testhelpers::BytesOf("MThd"));
     testhelpers::WriteFileBytes(dirs.Path("music/cover.jpg"), testhelpers::BytesOf("no track"));
   }
@@ -86,11 +89,12 @@ struct NewSaver : testing::Test {
 };
 
 TEST_F(NewSaver, PicturesBecomeUprightJpegsTheSaverDecodesAndTheSettingsCheckClean) {
-  ASSERT_EQ(Make(), 3) << progress.str();
-  EXPECT_THAT(progress.str(), testing::HasSubstr("photo 1 of at most 4: a-upright.jpg (kept)"));
+  ASSERT_EQ(Make(), 4) << progress.str();
+  EXPECT_THAT(progress.str(), testing::HasSubstr("photo 1 of at most 5: a-upright.jpg (kept)"));
   EXPECT_THAT(progress.str(), testing::HasSubstr("b-turned.jpg (re-encoded, turned upright)"));
   EXPECT_THAT(progress.str(), testing::HasSubstr("c-drawing.png (converted to JPEG)"));
-  EXPECT_THAT(progress.str(), testing::HasSubstr("skipped d-notes.txt"));
+  EXPECT_THAT(progress.str(), testing::HasSubstr("d-print.jpg (re-encoded)"));
+  EXPECT_THAT(progress.str(), testing::HasSubstr("skipped e-notes.txt"));
 
   // The turned photo stands upright: red on top, blue below, taller than wide.
   const gfx::TBitmap turned = Decode(dirs.Path("Mine-media/photo1.jpg"));
@@ -100,13 +104,17 @@ TEST_F(NewSaver, PicturesBecomeUprightJpegsTheSaverDecodesAndTheSettingsCheckCle
   EXPECT_TRUE(Near(turned.GetPixel(16, 58), kBlue));
   const gfx::TBitmap drawing = Decode(dirs.Path("Mine-media/photo2.jpg"));
   EXPECT_TRUE(Near(drawing.GetPixel(5, 16), kRed));
+  // The print picture, which the saver cannot decode, becomes one it can.
+  const gfx::TBitmap print = Decode(dirs.Path("Mine-media/photo3.jpg"));
+  EXPECT_EQ(print.Width(), 64);
+  EXPECT_EQ(print.Height(), 32);
   EXPECT_EQ(Decode(dirs.Path("Mine-media/info.jpg")).Width(), 311);
 
   const Bytes text = testhelpers::ReadFileBytes(dirs.Path("Mine.txt"));
   const std::string settings(text.begin(), text.end());
   base::TStringList list;
   list.SetText(settings);
-  EXPECT_EQ(list.Values("BgImgCount"), "3");
+  EXPECT_EQ(list.Values("BgImgCount"), "4");
   EXPECT_EQ(list.Values("AudioFile0"), "Mine-media/track0.mid");
   const std::vector<saverpack::TFinding> findings = saverpack::CheckSettings(settings, saverpack::TMediaFolder(dirs.Root()));
   std::ostringstream listed;
@@ -115,14 +123,16 @@ TEST_F(NewSaver, PicturesBecomeUprightJpegsTheSaverDecodesAndTheSettingsCheckCle
 }
 
 TEST_F(NewSaver, FitScalesDownKeepingProportionsAndNeverEnlarges) {
-  ASSERT_EQ(Make({16, 16}), 3);
+  ASSERT_EQ(Make({16, 16}), 4);
   const gfx::TBitmap upright = Decode(dirs.Path("Mine-media/photo0.jpg"));
   EXPECT_EQ(upright.Width(), 16);
   EXPECT_EQ(upright.Height(), 8);
   const gfx::TBitmap turned = Decode(dirs.Path("Mine-media/photo1.jpg"));
   EXPECT_EQ(turned.Width(), 8);
   EXPECT_EQ(turned.Height(), 16);
-  ASSERT_EQ(Make({1920, 1080}), 3);
+  EXPECT_THROW(Make(), saverpack::EPackError) << "the settings of the first run stay";
+  std::filesystem::remove(dirs.Path("Mine.txt"));
+  ASSERT_EQ(Make({1920, 1080}), 4);
   EXPECT_EQ(Decode(dirs.Path("Mine-media/photo0.jpg")).Width(), 64);
   EXPECT_THROW(saverpack::ParseFit("1920"), saverpack::EPackError);
   EXPECT_THROW(saverpack::ParseFit("0x0"), saverpack::EPackError);

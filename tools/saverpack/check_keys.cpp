@@ -121,8 +121,15 @@ void CheckSwitchValue(const TSettingLine& line, const TSettingKey& key, std::vec
                       "write true or false, in small letters"});
 }
 
+// Motion kind 6 runs towards a target that no setting gives.
+constexpr int kTargetRun = 6;
+
 void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector<TFinding>& findings) {
   std::int32_t value = 0;
+  const std::string name = key.Name;
+  if ((name == "EffectLogo" || name == "VidEffect") && base::TryStrToInt(line.Value, value) && value == kTargetRun)
+    findings.push_back({TFinding::flWarning, line.Number, line.Name,
+                        "motion kind 6 never gets a target: it stays in the top-left corner", "choose a kind from 1 to 5"});
   if (!base::TryStrToInt(line.Value, value)) {
     findings.push_back({TFinding::flError, line.Number, line.Name,
                         "'" + Printable(line.Value) + "' is not a valid integer value", Range(key)});

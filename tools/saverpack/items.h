@@ -9,13 +9,13 @@
 
 #include "base/stringlist.h"
 #include "package/format.h"
+#include "package/settings_keys.h"
 
 namespace saverpack {
 
 namespace format = package::format;
 
-// The engine has no table of tracks; the maker stops at this many.
-inline constexpr int kMaxTracks = 1000;
+using package::kMaxTracks;
 
 // A problem with the maker's input or a package, said in one line.
 class EPackError : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "check.h"
 #include "demo.h"
 #include "info.h"
+#include "key_reference.h"
 #include "new_saver.h"
 #include "items.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "       saverpack info Name.scr\n"
     "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
+    "       saverpack keys\n"
     "\n"
     "build  checks the settings as check does and refuses on errors (--force packs anyway), then\n"
     "       copies the engine (below 620000 bytes; default: the saverengine beside saverpack), adds the index at 620000, the media files\n"
@@ -36,11 +38,13 @@ constexpr const char* kUsage =
     "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
     "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
     "       the screen size; MIDI (.mid, .rmi) and wave files of --music play in turn. Then:\n"
-    "       saverpack build --settings Name.txt -o Name.scr\n"
+    "       saverpack build --settings Name.txt -o Name.scr. An existing Name.txt is left alone.\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
     "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
+    "keys   prints every settings key, the transitions and the motion kinds as Markdown tables.\n"
     "\n"
-    "Every settings key, the transitions and the motion kinds: docs/authoring.md.\n";
+    "How to make a saver, with every settings key, the transitions and the motion kinds:\n"
+    "docs/authoring.md in the source tree.\n";
 
 using Args = std::vector<std::string>;
 
@@ -131,6 +135,10 @@ int main(int argc, char** argv) {
     if (args[0] == "info") return Info(rest);
     if (args[0] == "new") return New(rest);
     if (args[0] == "demo") return Demo(rest);
+    if (args[0] == "keys" && rest.empty()) {
+      std::cout << saverpack::KeyReference();
+      return 0;
+    }
     throw saverpack::EPackError("unknown command '" + args[0] + "' (see saverpack --help)");
   } catch (const std::exception& e) {
     std::cerr << "saverpack: " << e.what() << "\n";

@@ -146,11 +146,13 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
   const std::string name = settingsPath.stem().string();
   const std::string media = name + "-media";
   const fs::path mediaDir = settingsPath.parent_path().empty() ? fs::path(media) : settingsPath.parent_path() / media;
+  // An author's edits to an earlier settings file are not lost to a second run.
+  if (fs::exists(settingsPath))
+    throw EPackError(settingsPath.string() + " exists already; remove it or choose another name");
+  const std::vector<fs::path> photos = FilesIn(options.PhotosDir, {}, "photos");
   std::error_code error;
   fs::create_directories(mediaDir, error);
   if (error) throw EPackError("cannot create " + mediaDir.string() + ": " + error.message());
-
-  const std::vector<fs::path> photos = FilesIn(options.PhotosDir, {}, "photos");
   const int limit = package::MatchSettingKey("BgImgCount").Key->Max;
   TSettingsWriter backgrounds;
   int count = 0;

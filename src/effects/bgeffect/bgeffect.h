@@ -17,9 +17,17 @@ using TTransitionRoutine = void (*)(TEffectState& state);
 // block transitions take the block size as their steps.
 enum TTransitionFamily : unsigned { tfOther = 0, tfCut = 1, tfBlocks = 2 };
 
+// The groups of transitions by how they look, one file of routines each.
+enum class TTransitionGroup {
+  tgReveal,   // rectangles of the new picture uncovered over the old one (reveals.cpp)
+  tgMoving,   // the new picture moved or stretched in (moving.cpp)
+  tgPattern,  // drawn through patterns and masks (masks.cpp)
+};
+
 struct TTransitionInfo {
   int Type;
   const char* Name;
+  TTransitionGroup Group;
   TTransitionRoutine Routine;
   TTransitionFamily Family = tfOther;
 };

@@ -41,7 +41,7 @@ void TTimerThread::BeginWait() {
 // The next wait begins only after the tick has run: one tick outstanding, none made up for.
 void TTimerThread::HandOver() {
   step_ = Step::HandingOver;
-  if (!watch_.RunHandler([this] { OwningTimer.Tick(); })) return;
+  if (!platform::RunHandlerFor(life_, [this] { OwningTimer.Tick(); })) return;
   step_ = Step::NewWait;
   if (!parked_) BeginWait();
 }

@@ -4,7 +4,7 @@
 // rules hold with real threads and on a virtual clock.
 #include <memory>
 
-#include "components/destroywatch.h"
+#include "base/lifetoken.h"
 #include "platform/mainloop.h"
 
 namespace support {
@@ -37,7 +37,7 @@ private:
   // Created at the first release, when the worker first runs and takes its priority.
   std::unique_ptr<platform::Pacer> pacer_;
   // Notices a handler that destroys the timer.
-  components::TDestroyWatch watch_;
+  base::TLifeToken life_;
 };
 
 }  // namespace support

@@ -1,0 +1,149 @@
+#include "key_reference.h"
+
+#include "effects/bgeffect/bgeffect.h"
+#include "package/format.h"
+#include "package/settings_keys.h"
+
+namespace saverpack {
+namespace {
+
+using package::TKeyType;
+using package::TSettingKey;
+
+// What each motion kind makes of the logo's option keys (the video's VidOption keys alike).
+struct TMotionKindInfo {
+  int Kind;
+  const char* Name;
+  const char* Sizes;  // Option1, Option2
+  const char* Option3;
+  const char* Option4;
+  const char* Option5;
+  const char* Flags;  // Option10, Option11, Option12
+};
+
+constexpr TMotionKindInfo kMotionKinds[] = {
+    {0, "none: stands still", "", "", "", "", ""},
+    {1, "bounce off the screen's edges", "", "horizontal pixels a step", "vertical pixels a step", "", ""},
+    {2, "orbit (a spiral with Option10)", "x and y radius", "phase speed, half-degrees a step", "spiral turns", "",
+     "Option10: spiral"},
+    {3, "ball bouncing along the floor", "", "number of arches", "damping, in tenths (20 = 2.0)", "",
+     "Option10: travels left to right"},
+    {4, "Lissajous figure", "x and y amplitude", "y frequency, in tenths", "x frequency, in tenths",
+     "phase speed, half-degrees a step", ""},
+    {5, "line", "the line's ends across its main axis", "pixels a step along the line", "", "",
+     "Option10: forward; Option11: ping-pong; Option12: horizontal"},
+    {6, "target run: no setting gives it a target, so it stays in the top-left corner", "", "pixels a step", "", "",
+     ""},
+};
+
+const char* const kGroupNames[] = {"reveal", "moving", "pattern"};
+
+// The items of a package, in the order saverpack lays them out.
+struct TItemInfo {
+  const package::format::TItemKind& Kind;
+  const char* What;
+};
+
+const TItemInfo kItems[] = {
+    {package::format::kMusicItem, "music track n"},
+    {package::format::kConfigItem, "the information picture"},
+    {package::format::kStartUpItem, "the start-up picture"},
+    {package::format::kBackgroundItem, "background N"},
+    {package::format::kLogoPictureItem, "picture j of logo i"},
+    {package::format::kLogoMaskItem, "its mask"},
+    {package::format::kVideoItem, "the video clip"},
+};
+
+std::string ItemPattern(std::string_view name, package::format::TItemNumbering numbering, bool music) {
+  switch (numbering) {
+    case package::format::TItemNumbering::inNumbered: return std::string(name) + (music ? "<n>" : "<N>");
+    case package::format::TItemNumbering::inLogoPicture: return std::string(name) + "<j>Logo<i>";
+    case package::format::TItemNumbering::inSingle: break;
+  }
+  return std::string(name);
+}
+
+std::string TypeOf(const TSettingKey& key) {
+  switch (key.Type) {
+    case TKeyType::ktInt: return "integer";
+    case TKeyType::ktTrue: return "on only for `true`";
+    case TKeyType::ktNotFalse: return "on unless `false`";
+    case TKeyType::ktText: return "text";
+    case TKeyType::ktFile: return "file name";
+  }
+  return "";
+}
+
+std::string RangeOf(const TSettingKey& key) {
+  if (key.Type == TKeyType::ktTrue || key.Type == TKeyType::ktNotFalse) return "`true`, `false`";
+  if (key.Type != TKeyType::ktInt) return "";
+  if (key.Min == -package::kAnyInt - 1 && key.Max == package::kAnyInt) return "any";
+  if (key.Max == package::kAnyInt) return std::to_string(key.Min) + " or more";
+  return std::to_string(key.Min) + " to " + std::to_string(key.Max);
+}
+
+std::string MeaningOf(const TSettingKey& key) {
+  std::string meaning = key.Meaning;
+  if (*key.Preference) meaning += "; " + std::string(key.Preference);
+  if (key.Type == TKeyType::ktFile) meaning += " (read by saverpack build)";
+  return meaning;
+}
+
+std::string GroupTables() {
+  std::string text;
+  for (const package::TGroupInfo& group : package::SettingGroups()) {
+    text += "### " + std::string(group.Title) + "\n\n" + group.About;
+    if (*group.Switch) text += " Read only when `" + std::string(group.Switch) + "` is `true`.";
+    text += "\n\n| Key | Type | Range | Missing or malformed | Meaning |\n|---|---|---|---|---|\n";
+    for (const TSettingKey& key : package::SettingKeys())
+      if (key.Group == group.Group)
+        text += "| `" + package::KeyPattern(key) + "` | " + TypeOf(key) + " | " + RangeOf(key) + " | " + key.Missing +
+                " | " + MeaningOf(key) + " |\n";
+    text += "\n";
+  }
+  return text;
+}
+
+std::string TransitionTable() {
+  std::string text =
+      "### Transitions\n\n`BgTranstype<N>`, `TransitionType<j>Logo<i>` and `StartUpTransitionType` count from 0:\n\n"
+      "| Value | Transition | Family |\n|---|---|---|\n";
+  for (const effects::TTransitionInfo& info : effects::TransitionTable())
+    text += "| " + std::to_string(info.Type - 1) + " | " + info.Name + " | " + kGroupNames[int(info.Group)] + " |\n";
+  return text + "\n";
+}
+
+std::string MotionTable() {
+  std::string text =
+      "### Motion kinds\n\n`EffectLogo<i>` and `VidEffect`; the option keys are `Option<k>Logo<i>` for a logo and "
+      "`VidOption<k>` for the video:\n\n"
+      "| Kind | Motion | Option1, Option2 | Option3 | Option4 | Option5 | Flags |\n|---|---|---|---|---|---|---|\n";
+  for (const TMotionKindInfo& kind : kMotionKinds)
+    text += "| " + std::to_string(kind.Kind) + " | " + kind.Name + " | " + kind.Sizes + " | " + kind.Option3 + " | " +
+            kind.Option4 + " | " + kind.Option5 + " | " + kind.Flags + " |\n";
+  return text + "\n";
+}
+
+std::string IndexTable() {
+  std::string text =
+      "### The index (written by saverpack)\n\n`build` writes the index block at offset " +
+      std::to_string(package::format::kIndexOffset) + ": an offset key and a size key for each item, then `" +
+      std::string(package::format::kDataPointerKey) + "`, the settings' offset. Authors never write these.\n\n"
+      "| Index keys | Item | Its file in the settings |\n|---|---|---|\n";
+  for (const TItemInfo& item : kItems) {
+    const bool music = &item.Kind == &package::format::kMusicItem;
+    text += "| `" + ItemPattern(item.Kind.Pointer, item.Kind.Numbering, music) + "`, `" +
+            ItemPattern(item.Kind.Size, item.Kind.Numbering, music) + "` | " + item.What + " | `" +
+            ItemPattern(item.Kind.Source, item.Kind.Numbering, music) + "` |\n";
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+std::string KeyReference() {
+  return std::string(kReferenceBegin) + "\n\n" + GroupTables() + TransitionTable() + MotionTable() + IndexTable() +
+         kReferenceEnd + "\n";
+}
+
+}  // namespace saverpack
