@@ -99,7 +99,7 @@ private:
 class CheckBoxView : public WinView {
 public:
   CheckBoxView(TCheckBox& box, HWND parent, DialogContext& context)
-      : WinView(box, CreateControl(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | (box.BoxRight ? BS_LEFTTEXT | BS_RIGHT : 0), parent, context), context),
+      : WinView(box, CreateControl(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP | (box.BoxRight ? BS_LEFTTEXT : 0), parent, context), context),
         box_(box) {}
 
   void Command(WORD code) override {
