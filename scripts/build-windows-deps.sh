@@ -31,15 +31,20 @@ fetch() {
   echo "$deps/src/$(cd "$deps/src" && ls -d "$1"-*/ | head -1)"
 }
 
-# built NAME SOURCE: true when NAME was built from SOURCE's version already.
-built() { [ -f "$prefix/$1.built" ] && cmp -s "$prefix/$1.built" "$deps/src/$2.version"; }
-mark() { cp "$deps/src/$2.version" "$prefix/$1.built"; }
+# Built for size, in sections the engine's linker drops when nothing uses them.
+cflags="-Os -ffunction-sections -fdata-sections"
+
+# built NAME SOURCE: true when NAME was built from SOURCE's version with these flags already.
+stamp() { echo "$(cat "$deps/src/$1.version" 2>/dev/null) $cflags"; }
+built() { [ -f "$prefix/$1.built" ] && [ "$(cat "$prefix/$1.built")" = "$(stamp "$2")" ]; }
+mark() { stamp "$2" >"$prefix/$1.built"; }
 
 # cmake_lib NAME SOURCE-FOLDER ARGS...: configures, builds and installs a CMake project.
 cmake_lib() {
   local name=$1 source=$2
   shift 2
   cmake -S "$source" -B "$deps/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSAVER_WIN32_PREFIX="$prefix" "$@" >/dev/null
   cmake --build "$deps/build/$name" -j "$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
@@ -51,7 +56,7 @@ if ! built zlib zlib; then
   mkdir -p "$deps/build/zlib" "$prefix/include" "$prefix/lib"
   for unit in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
     uncompr zutil; do
-    i686-w64-mingw32-gcc-posix -O2 -c "$src/$unit.c" -o "$deps/build/zlib/$unit.o"
+    i686-w64-mingw32-gcc-posix $cflags -msse2 -mfpmath=sse -c "$src/$unit.c" -o "$deps/build/zlib/$unit.o"
   done
   rm -f "$prefix/lib/libz.a"
   i686-w64-mingw32-gcc-ar-posix rcs "$prefix/lib/libz.a" "$deps/build/zlib"/*.o

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, and runs every test twice: the normal build and the
-# AddressSanitizer + UndefinedBehaviorSanitizer build; then cross-builds for 32-bit Windows and
-# runs that build's tests under Wine, comparing its --render frames with the Linux ones.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then runs every fuzzing harness for a short
+# while, and cross-builds for 32-bit Windows and runs that build's tests under Wine, comparing its
+# --render frames with the Linux ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,6 +26,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSAVER_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+
+echo "== fuzzing smoke run"
+FUZZ_JOBS=2 scripts/fuzz.sh 15
 
 echo "== Windows build and its tests under Wine"
 scripts/build-windows.sh

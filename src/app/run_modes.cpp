@@ -4,6 +4,7 @@
 #include "config/f_config.h"
 #include "config/f_preview.h"
 #include "framework/scrcontrol.h"
+#include "package/package.h"
 #include "platform/files.h"
 #include "platform/mutex.h"
 #include "saver/saver_factory.h"
@@ -51,6 +52,8 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
       mutex = platform::CreateNamedMutex(kMutexName);
       // Another start took the mutex between the test and now: it is the running saver.
       if (!mutex->Owned()) return 0;
+      // No other full-screen saver runs, so unheld temporary files are a killed run's.
+      platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
       CreateSaverForm(&forms).release();  // owned by the forms
     }
     application.Loop().Run();

@@ -62,6 +62,7 @@ void TScrSettings::Store() const {
   store.WriteBool("DisableActiveConfig", DisableActiveConfig);
   for (std::size_t i = 0; i < Corners.size(); ++i)
     store.WriteInteger(kCornerNames[i], static_cast<int>(Corners[i]));
+  store.CloseKey();
 }
 
 TMouseSensitivity TScrSettings::Sensitivity() const {

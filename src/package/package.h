@@ -15,6 +15,8 @@
 namespace package {
 
 inline constexpr std::string_view kPackageCopyName = "temp.scr";
+// Every temporary file of a run in the runtime directory: the copy, the music track, the video.
+inline constexpr std::string_view kTempFilePrefix = "temp.";
 
 // How the owner holds the copy once it is open.
 enum class TPackageHold {

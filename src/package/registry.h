@@ -13,21 +13,35 @@ namespace package {
 // "\Software\ScreenSaver\" + the saver's name: the key of one saver's preferences.
 std::string PrefsKeyPathOf(std::string_view saverName);
 
+// A key is read once when it is opened; the values written while it is open are stored
+// together when it is closed, in one replacement of the key, so a crash in between leaves the
+// key as it was.
 class TRegistry {
 public:
+  TRegistry() = default;
+  // Closes an open key; a failure to store its values goes unreported here.
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
   // Opens the key and closes it again at once.
   bool KeyExists(std::string_view key) const;
-  // Whether the key is open afterwards; with canCreate a missing key is made first.
+  // Whether the key is open afterwards; with canCreate a missing key is made when it is closed.
+  // An open key is closed first.
   bool OpenKey(std::string_view key, bool canCreate);
-  void CloseKey() { open_ = false; }
+  // Stores the values written since the key was opened (and makes a key opened for creating),
+  // then closes it. A failure raises "Failed to set data for '%s'" naming the first of those
+  // values; the key is closed all the same.
+  void CloseKey();
   // The open key without the leading separator; empty while none is open.
   std::string CurrentPath() const;
 
-  // A missing value (or no open key) raises "Failed to get data for '%s'"; a value of another
-  // type "Invalid data type for '%s'".
+  // A missing value (or no open key, or one whose file cannot be read) raises "Failed to get
+  // data for '%s'"; a value of another type "Invalid data type for '%s'".
   bool ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
   std::int32_t ReadInteger(std::string_view name) const;
-  // A value that cannot be stored raises "Failed to set data for '%s'".
+  // No open key, a key whose file exists but cannot be read, or a name that cannot be stored
+  // raise "Failed to set data for '%s'".
   void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
   void WriteInteger(std::string_view name, std::int32_t value);
 
@@ -35,7 +49,10 @@ private:
   platform::TRegKeyPath Resolve(std::string_view key) const;
 
   bool open_ = false;
+  bool create_ = false;
   platform::TRegKeyPath current_;
+  platform::TRegKeyContents contents_;  // as read when opened, with the values written since
+  platform::TRegValues written_;
 };
 
 }  // namespace package

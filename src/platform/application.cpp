@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/workers.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,8 @@ int Application::DisplayColors() const {
   const int colors = text ? std::atoi(text) : 0;
   return colors >= 2 && colors <= 256 ? colors : -1;
 }
+
+int Application::WorkerThreads() const { return WorkerThreadsForThisMachine(); }
 
 void RunHandler(const std::function<void()>& handler) {
   try {

@@ -38,6 +38,9 @@ public:
   // The display's palette size: -1 for true colour, else the number of palette colours.
   virtual int DisplayColors() const;
 
+  // Threads for platform::Workers: one a core; none in deterministic runs.
+  virtual int WorkerThreads() const;
+
 private:
   std::string title_ = "Saverengine";
 };

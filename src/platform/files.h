@@ -52,6 +52,10 @@ TCopyResult CopyFileTo(const std::string& from, const std::string& to);
 // Deletes a file; returns false when it could not, or when another opener holds it (the
 // callers ignore that).
 bool RemoveFile(const std::string& path);
+// Deletes the files in the runtime directory whose names start with the prefix and that no
+// opener holds: what runs that were killed left behind. Does nothing when the directory cannot
+// be used (whoever needs it reports that).
+void DeleteLeftovers(const std::string& prefix);
 // Makes a file readable and writable by its owner again (the "normal" attributes).
 void SetNormalAttributes(const std::string& path);
 // Whether a regular file of that name exists.

@@ -1,10 +1,10 @@
 #pragma once
 // The current user's preferences store: keys under the user's root, each holding named values.
-// Every key is one registry-export text file in the store, written atomically, so a crash
-// leaves either the old or the new key and never a damaged one.
+// Every key is one registry-export text file in the store, replaced atomically with all the
+// values of one write, so a crash leaves either the old or the new key and never a damaged one.
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -28,13 +28,25 @@ std::string RegistryDir();
 std::string RegKeyFileName(const TRegKeyPath& key);
 
 bool RegKeyExists(const TRegKeyPath& key);
-// Creates the key (and the keys on its way) when missing; false when that fails.
-bool RegCreateKeyPath(const TRegKeyPath& key);
-// The key's values; nullopt when the key does not exist.
-std::optional<TRegValues> RegReadKey(const TRegKeyPath& key);
-// Sets one value of an existing key (replacing the value of that name, compared without case),
-// keeping the others; false when that fails (the key then stays as it was). Writers of one key
-// take turns, so two writing at once lose no value.
-bool RegWriteValue(const TRegKeyPath& key, const TRegValue& value);
+
+enum class TRegKeyState { rkMissing, rkUnreadable, rkRead };
+struct TRegKeyContents {
+  TRegKeyState state = TRegKeyState::rkMissing;
+  TRegValues values;  // when read
+};
+// The key's values, parsed once. A key file that exists but cannot be read (no permission, not
+// a regular file, larger than any key file of ours) is rkUnreadable.
+TRegKeyContents RegReadKey(const TRegKeyPath& key);
+
+// Makes the folders the key's file goes in (the keys above it exist from then on); false when
+// the key cannot be created there.
+bool RegPrepareKey(const TRegKeyPath& key);
+// Whether a value of that name can be stored (a line break cannot).
+bool RegCanStoreName(std::string_view name);
+// Creates the key when missing and sets the values (each replacing the value of its name,
+// compared without case), keeping the others, in one atomic replacement of the key's file.
+// False when that fails or when the key's file exists but cannot be read; the file then stays
+// as it was. Writers of one key take turns, so two writing at once lose no value.
+bool RegWriteKey(const TRegKeyPath& key, const TRegValues& values);
 
 }  // namespace platform

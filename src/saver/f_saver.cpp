@@ -77,7 +77,7 @@ void TSaverForm::FormDestroy(base::TObject*) {
   if (AudioActive && !AudioTimer->Enabled()) DestroyAudioPlayer();
   Package.Close();
   FrameBitmap = gfx::TBitmap();
-  for (auto& picture : BgPictures) picture.reset();
+  StartUpPicture = gfx::TBitmap();
   for (auto& logo : Logos) logo.reset();
   if (VideoScr) DestroyVideoPlayer();
 }

@@ -4,6 +4,8 @@
 // shared by the handlers spread over the f_saver_*.cpp files, lives in the form.
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +21,7 @@
 #include "gfx/rect.h"
 #include "package/package.h"
 #include "package/registry.h"
+#include "saver/bg_pictures.h"
 
 namespace effects {
 class TBgEffect;
@@ -39,10 +42,12 @@ namespace saver {
 inline constexpr int kMaxBgPictures = package::format::kMaxBackgrounds;
 inline constexpr int StartUpPictureSlot = kMaxBgPictures;
 inline constexpr int kMaxLogos = package::format::kMaxLogos;
-// The decoded backgrounds stay in memory for the whole run: together they may hold this many
-// pixels (4 GiB), room for 100 pictures of a 3840 x 2160 screen, while a small package whose
-// index points every background at one huge picture cannot take all memory.
+// The work a package's backgrounds can cause is bounded for the run: their items (each decoded
+// once at the start, whatever the outcome) may together have this many pixels, room for 100
+// pictures of a 3840 x 2160 screen, and pass over this many pixels in all their scans (a
+// progressive picture's scans each pass over it again).
 inline constexpr std::int64_t kMaxBgPicturesPixels = std::int64_t{1} << 30;
+inline constexpr std::int64_t kMaxBgScannedPixels = std::int64_t{1} << 34;
 
 // How one picture of the slideshow (or the start-up picture) is placed and brought in.
 struct BgPictureRecord {
@@ -105,12 +110,16 @@ public:
 
   // Slots 0 to 99 hold the backgrounds, slot StartUpPictureSlot the start-up picture.
   std::array<BgPictureRecord, kMaxBgPictures + 1> BgRecords{};
-  std::array<std::unique_ptr<gfx::TBitmap>, kMaxBgPictures + 1> BgPictures;
+  TBgPictures BgPictures;
+  gfx::TBitmap StartUpPicture;
   int BgImgCount = 0;
   bool BgEnabled = false;
   int CurrentBg = 0;
   bool BgFullScreen = false;
   std::int64_t BgPicturesPixelLimit = kMaxBgPicturesPixels;
+  // The start-up picture and the logos' pictures and masks decoded so far, and their budget.
+  std::int64_t OverlayPixels = 0;
+  std::int64_t OverlayPixelLimit = kMaxBgPicturesPixels;
 
   int NumberOfLogos = 0;
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
@@ -119,7 +128,9 @@ public:
   TShownFrame Shown;
 
   void InitializeStartup();
-  void InitializeBg();
+  // Runs then once the pictures are decoded (at once in deterministic runs); an error on the
+  // way is shown, and then does not run.
+  void InitializeBg(const std::function<void()>& then);
   void SetBgComponent();
   void ShowFirstBgImage();
   void InitializeLogo();
@@ -142,6 +153,7 @@ protected:
 
 private:
   void HandOver();
+  void HandOverToOverlays();
   // The music track's player and the video player go when the window does.
   void DestroyAudioPlayer();
   void DestroyVideoPlayer();
@@ -151,8 +163,11 @@ private:
   void ComposeBlackScreen();
   void ComposeStartupPicture();
   void ReadBgRecord(int n);
-  void ReadBgPicture(int n);
-  void CheckBgPicturesSize(int n) const;
+  void ReadBgItem(int n);
+  int SlotsWithinPixelLimit(int slots) const;
+  void StartSlideshow(int slots, const std::exception_ptr& error);
+  void CheckDecodingBudget(int slots) const;
+  const gfx::TBitmap& BgPicture(int slot) const;
   void ReadBgPreference();
   void StartBgTransition(int slot);
   // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.

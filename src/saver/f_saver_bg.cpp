@@ -1,16 +1,18 @@
-// The background slideshow: every picture decoded once, then each brought in by its own
+// The background slideshow: every picture decoded at the start, then each brought in by its own
 // transition at its own speed and held for its own display time, in slot order, for ever.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "base/exceptions.h"
 #include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
+#include "package/format.h"
 #include "package/keys.h"
+#include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
@@ -44,22 +46,36 @@ std::uint32_t IntervalOf(std::int32_t milliseconds) { return static_cast<std::ui
 
 // A count of 0 or less with the slideshow on has no picture to show: it runs as if the slideshow
 // were off, on a black background.
-void TSaverForm::InitializeBg() {
+//
+// The records and items are read in slot order as far as they go; the pictures are then
+// decoded together on the workers while the main loop runs on. What a decode one after another
+// would have met comes in the same order: a budget passed by a picture before a record that
+// does not read, then that record's error.
+void TSaverForm::InitializeBg(const std::function<void()>& then) {
   BgImgCount = Package.SettingInt("BgImgCount");
   BgEnabled = Package.SettingIsTrue("BgEnabled") && BgImgCount > 0;
-  if (!BgEnabled) return;
-  CountAtMost("BgImgCount", BgImgCount, kMaxBgPictures);
-  for (int n = 0; n < BgImgCount; ++n) {
-    ReadBgRecord(n);
-    ReadBgPicture(n);
-    CheckBgPicturesSize(n);
+  if (!BgEnabled) {
+    then();
+    return;
   }
-  if (PrefsKeyExists) ReadBgPreference();
-  CurrentBg = 0;
-  if (StartUpImage)
-    BgDisplayTimerTimer(this);
-  else
-    ShowFirstBgImage();
+  CountAtMost("BgImgCount", BgImgCount, kMaxBgPictures);
+  int slots = 0;
+  std::exception_ptr error;
+  try {
+    for (; slots < BgImgCount; ++slots) {
+      ReadBgRecord(slots);
+      ReadBgItem(slots);
+    }
+  } catch (const std::exception&) {
+    error = std::current_exception();
+  }
+  const int decoded = SlotsWithinPixelLimit(slots);
+  BgPictures.DecodeAll(decoded, JPEGImage->Options(), 0, [this, decoded, error, then] {
+    platform::RunHandler([&] {
+      StartSlideshow(decoded, error);
+      then();
+    });
+  });
 }
 
 void TSaverForm::ReadBgRecord(int n) {
@@ -81,27 +97,58 @@ void TSaverForm::ReadBgRecord(int n) {
   record.MovedHV = Package.SettingIsTrue(Key("BgHV", n));
 }
 
-// A picture that does not decode stays an empty bitmap and keeps its place in the cycle.
-void TSaverForm::ReadBgPicture(int n) {
-  BgPictures[n] = std::make_unique<gfx::TBitmap>();
-  base::TMemoryStream buffer;
-  Package.CopyPackageItem(package::format::ItemKeys(package::format::kBackgroundItem, n), buffer);
-  try {
-    JPEGImage->LoadFromStream(&buffer);
-    // The decoded pixels move over instead of being copied; the decoder's picture is left empty.
-    *BgPictures[n] = std::exchange(JPEGImage->Picture.Bitmap, gfx::TBitmap());
-  } catch (const std::exception&) {
+// Slots naming an item an earlier slot names share its picture.
+void TSaverForm::ReadBgItem(int n) {
+  const package::format::TItemKeys keys = package::format::ItemKeys(package::format::kBackgroundItem, n);
+  const std::int32_t offset = Package.IndexInt(keys.Pointer);
+  const std::int32_t size = Package.IndexInt(keys.Size);
+  BgPictures.SetSlot(n, offset, size, [this, keys](base::TMemoryStream& bytes) { Package.CopyPackageItem(keys, bytes); });
+}
+
+// The slots to decode: up to the one whose picture passes the pixel budget, which its header
+// already tells, so no picture beyond it is decoded.
+int TSaverForm::SlotsWithinPixelLimit(int slots) const {
+  std::int64_t pixels = 0;
+  for (int n = 0; n < slots; ++n) {
+    if (BgPictures.FirstUse(n)) pixels += BgPictures.HeaderPixels(n);
+    if (pixels > BgPicturesPixelLimit) return n + 1;
+  }
+  return slots;
+}
+
+void TSaverForm::StartSlideshow(int slots, const std::exception_ptr& error) {
+  CheckDecodingBudget(slots);
+  if (error) std::rethrow_exception(error);
+  if (PrefsKeyExists) ReadBgPreference();
+  CurrentBg = 0;
+  if (StartUpImage)
+    BgDisplayTimerTimer(this);
+  else
+    ShowFirstBgImage();
+}
+
+// Every decode counts, whatever its outcome: a picture that fails after all its scans cost as
+// much as one that shows.
+void TSaverForm::CheckDecodingBudget(int slots) const {
+  std::int64_t pixels = 0, scanned = 0;
+  for (int n = 0; n < slots; ++n) {
+    if (!BgPictures.FirstUse(n)) continue;
+    const support::TDecodeWork work = BgPictures.Work(n);
+    pixels += BgPictures.HeaderPixels(n);
+    scanned += work.Pixels * work.Scans;
+    const std::string pictures = "Background pictures 0 to " + std::to_string(n);
+    if (pixels > BgPicturesPixelLimit)
+      throw base::EOutOfResources(pictures + " have " + std::to_string(pixels) + " pixels, more than the " +
+                                  std::to_string(BgPicturesPixelLimit) + " a run may decode");
+    if (scanned > kMaxBgScannedPixels)
+      throw base::EOutOfResources(pictures + " pass over " + std::to_string(scanned) +
+                                  " pixels in their scans, more than the " + std::to_string(kMaxBgScannedPixels) +
+                                  " a run may decode");
   }
 }
 
-void TSaverForm::CheckBgPicturesSize(int n) const {
-  std::int64_t pixels = 0;
-  for (int k = 0; k <= n; ++k)
-    pixels += std::int64_t{BgPictures[k]->Width()} * BgPictures[k]->Height();
-  if (pixels > BgPicturesPixelLimit)
-    throw base::EOutOfResources("Background pictures 0 to " + std::to_string(n) + " hold " +
-                                std::to_string(pixels) + " pixels, more than the " +
-                                std::to_string(BgPicturesPixelLimit) + " the slideshow can keep");
+const gfx::TBitmap& TSaverForm::BgPicture(int slot) const {
+  return slot == StartUpPictureSlot ? StartUpPicture : BgPictures.Picture(slot);
 }
 
 void TSaverForm::ReadBgPreference() {
@@ -114,7 +161,7 @@ void TSaverForm::ReadBgPreference() {
 // 0 x 0 a start-up record may have left cannot stall every later transition.
 void TSaverForm::SetBgComponent() {
   const BgPictureRecord& record = BgRecords[CurrentBg];
-  const gfx::TBitmap& picture = *BgPictures[CurrentBg];
+  const gfx::TBitmap& picture = BgPicture(CurrentBg);
   if (BgFullScreen) {
     BgEffect->SetPosX(0);
     BgEffect->SetPosY(0);
@@ -150,6 +197,7 @@ void TSaverForm::ShowFirstBgImage() {
   BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
   StartBgTransition(CurrentBg);
   if (BgImgCount != 1) ++CurrentBg;
+  BgPictures.KeepOnly(CurrentBg);
   BgStepTimerTimer(this);
 }
 
@@ -160,14 +208,21 @@ void TSaverForm::BgStepTimerTimer(base::TObject*) {
   if (!running) platform::Trace("bg-transition-end", {{"slot", EnteringBg}});
 }
 
+// A picture whose decode ahead of its turn has not ended yet (its predecessor's transition and
+// display time were shorter) enters once it is there.
 void TSaverForm::BgDisplayTimerTimer(base::TObject*) {
   BgDisplayTimer->SetEnabled(false);
+  if (!BgPictures.Ready(CurrentBg)) {
+    BgPictures.WhenReady(CurrentBg, [this] { platform::RunHandler([this] { BgDisplayTimerTimer(this); }); });
+    return;
+  }
   SetBgComponent();
   BgDisplayTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].DisplayTime));
   BgStepTimer->SetInterval(IntervalOf(BgRecords[CurrentBg].Speed));
   StartBgTransition(CurrentBg);
   ++CurrentBg;
   if (CurrentBg == BgImgCount) CurrentBg = 0;
+  BgPictures.KeepOnly(CurrentBg);
   BgStepTimer->SetEnabled(true);
 }
 

@@ -1,13 +1,16 @@
 // The start-up sequence: the start-up picture composed at once, shown a second later, and after
 // its display time the hand-over to the slideshow, the music, the logos, the video and the frames.
 #include <cstdint>
+#include <string>
 
+#include "base/exceptions.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
+#include "support/JpgImg/decoder.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
 
@@ -72,7 +75,7 @@ void TSaverForm::ComposeBlackScreen() {
 
 void TSaverForm::ComposeStartupPicture() {
   base::TMemoryStream buffer;
-  BgPictures[StartUpPictureSlot] = std::make_unique<gfx::TBitmap>(DecodeItem(package::format::ItemKeys(package::format::kStartUpItem), buffer));
+  StartUpPicture = DecodeItem(package::format::ItemKeys(package::format::kStartUpItem), buffer);
 
   BgPictureRecord& record = BgRecords[StartUpPictureSlot];
   record.Speed = Package.SettingInt("StartUpTransitionSpeed");
@@ -103,7 +106,10 @@ void TSaverForm::StartupTimerTimer(base::TObject*) {
 void TSaverForm::HandOver() {
   platform::Trace("handover");
   StartupTimer->SetEnabled(false);
-  InitializeBg();
+  InitializeBg([this] { HandOverToOverlays(); });
+}
+
+void TSaverForm::HandOverToOverlays() {
   if (AudioActive) RunAudio(this);
   if (ImageScr) InitializeLogo();
   if (VideoScr) InitializeVideo();
@@ -115,9 +121,17 @@ void TSaverForm::HandOver() {
   platform::Trace("frames-start");
 }
 
+// These decodes run where they are asked for, so their work is bounded for the run by its
+// own budget; the header tells a picture's pixels before it is decoded.
 gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
   buffer.Clear();
   Package.CopyPackageItem(item, buffer);
+  buffer.SetPosition(0);
+  OverlayPixels += support::PicturePixels(buffer);
+  if (OverlayPixels > OverlayPixelLimit)
+    throw base::EOutOfResources("The start-up and logo pictures up to " + item.Pointer + " have " +
+                                std::to_string(OverlayPixels) + " pixels, more than the " +
+                                std::to_string(OverlayPixelLimit) + " a run may decode");
   JPEGImage->LoadFromStream(&buffer);
   return JPEGImage->Picture.Bitmap;
 }

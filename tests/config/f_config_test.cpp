@@ -143,10 +143,10 @@ protected:
 
   // Every value of the saver's preferences key; none when the key does not exist.
   static std::optional<Prefs> Stored(const platform::TRegKeyPath& key = kTestKey) {
-    const auto values = platform::RegReadKey(key);
-    if (!values) return std::nullopt;
+    const platform::TRegKeyContents contents = platform::RegReadKey(key);
+    if (contents.state == platform::TRegKeyState::rkMissing) return std::nullopt;
     Prefs prefs;
-    for (const platform::TRegValue& value : *values)
+    for (const platform::TRegValue& value : contents.values)
       if (value.isDword) prefs[value.name] = static_cast<std::int32_t>(value.dword);
     return prefs;
   }

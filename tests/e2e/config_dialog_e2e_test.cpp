@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_support.h"
@@ -142,6 +146,18 @@ std::map<std::string, std::uint32_t> DwordValues(const std::string& path) {
   return values;
 }
 
+// What OK stores for the test saver without a key: both switches off, each logo's content values.
+std::map<std::string, std::uint32_t> StoredByOk() {
+  std::map<std::string, std::uint32_t> values = {{"BgFullScreen", 0}, {"AudioMute", 0}};
+  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
+    const std::string n = std::to_string(i);
+    values["Option8Logo" + n] = kLogos[i].speed;
+    values["Option3Logo" + n] = kLogos[i].stepH;
+    values["Option4Logo" + n] = kLogos[i].stepV;
+  }
+  return values;
+}
+
 // Neither preferences nor general settings: the store's folder was never made.
 bool NothingStored(const testhelpers::TempDirs& dirs) {
   return !std::filesystem::exists(dirs.ConfigHome() + "/screensaver");
@@ -218,14 +234,7 @@ TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStart
   ASSERT_EQ(dialog.Wait(kTimeoutMs), 0) << "Return did not press OK";
   EXPECT_EQ(dialog.Stderr(), "");
   EXPECT_FALSE(CopyLeft());
-  std::map<std::string, std::uint32_t> expected = {{"BgFullScreen", 0}, {"AudioMute", 0}};
-  for (std::size_t i = 0; i < std::size(kLogos); ++i) {
-    const std::string n = std::to_string(i);
-    expected["Option8Logo" + n] = kLogos[i].speed;
-    expected["Option3Logo" + n] = kLogos[i].stepH;
-    expected["Option4Logo" + n] = kLogos[i].stepV;
-  }
-  EXPECT_EQ(DwordValues(PreferencesFile(dirs, "Orbits")), expected);
+  EXPECT_EQ(DwordValues(PreferencesFile(dirs, "Orbits")), StoredByOk());
   const std::string generalSettings =
       dirs.ConfigHome() + "/screensaver/registry/Control Panel/Screen Saver.reg";
   EXPECT_TRUE(std::filesystem::exists(generalSettings)) << "OK stores the general settings too";
@@ -238,6 +247,78 @@ TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStart
   EXPECT_EQ(render.Wait(60000), 0);
   EXPECT_EQ(render.Stderr(), "");
   EXPECT_TRUE(platform::FileExists(dirs.Path("frames/frame-0002000.png")));
+}
+
+// OK replaces the key file once with all the dialog's values, so a dialog killed at any moment
+// of its OK leaves either every old value or every new one. Half the runs start without a key,
+// half with one whose two switches hold 5 (read as ticked, stored again as 1). Either way the
+// new values are every one the dialog handles, the old ones none or all. The moments are
+// spread over the time one OK takes from the key press until the program has ended.
+TEST_F(ConfigDialogOnXvfb, KilledDuringOkTheKeyHoldsAllOldOrAllNewValues) {
+#ifdef SAVER_SANITIZED
+  constexpr int kRuns = 30;  // a dialog starts in about half a second there
+#else
+  constexpr int kRuns = 100;
+#endif
+  const std::string package = BuildLogoSaver(dirs);
+  const std::string file = PreferencesFile(dirs, "Orbits");
+  const std::map<std::string, std::uint32_t> fresh = StoredByOk();
+  std::map<std::string, std::uint32_t> old = fresh, renewed = fresh;
+  old["BgFullScreen"] = old["AudioMute"] = 5;
+  renewed["BgFullScreen"] = renewed["AudioMute"] = 1;
+  std::string oldText = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Orbits]\r\n";
+  for (const auto& [name, value] : old) {
+    char line[64];
+    std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\r\n", name.c_str(), value);
+    oldText += line;
+  }
+
+  // Shows the dialog on the key's old state, presses OK and returns the running dialog.
+  auto pressOk = [&](bool withOldKey) {
+    std::filesystem::remove_all(dirs.ConfigHome());
+    if (withOldKey) {
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      WriteFileBytes(file, BytesOf(oldText));
+    }
+    auto dialog = std::make_unique<e2e::Process>(ConfigureArgs(package), Env());
+    const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "Orbits", kTimeoutMs);
+    if (window == 0 || !PressReturnIn(window)) return std::unique_ptr<e2e::Process>();
+    return dialog;
+  };
+
+  auto calibration = pressOk(true);
+  ASSERT_TRUE(calibration) << "the dialog did not open";
+  const auto pressed = std::chrono::steady_clock::now();
+  ASSERT_EQ(calibration->Wait(kTimeoutMs), 0);
+  ASSERT_EQ(DwordValues(file), renewed);
+  // Wait polls every 20 ms, so the OK may have taken that much longer.
+  const auto okTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - pressed) +
+                      std::chrono::milliseconds(20);
+
+  const unsigned seed = std::random_device()();
+  std::mt19937 random(seed);
+  int killed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const bool withOldKey = run % 2 == 1;
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, okTime.count())(random));
+    auto dialog = pressOk(withOldKey);
+    ASSERT_TRUE(dialog) << "run " << run << ": the dialog did not open";
+    std::this_thread::sleep_for(delay);
+    killed += dialog->Running();
+    dialog->Signal(SIGKILL);
+    ASSERT_TRUE(dialog->Wait(kTimeoutMs)) << "run " << run;
+    const bool exists = std::filesystem::exists(file);
+    const auto values = DwordValues(file);
+    const bool whole = withOldKey ? values == old || values == renewed : !exists || values == fresh;
+    EXPECT_TRUE(whole) << "run " << run << " (seed " << seed << ", killed after " << delay.count() << " us): "
+                       << values.size() << " values, " << (exists ? "a file" : "no file");
+    std::error_code none;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path(), none)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "Orbits.reg" || name == ".tmp") << "run " << run << " left " << name;
+    }
+  }
+  EXPECT_GT(killed, 0) << "every kill came after the end of OK (" << okTime.count() << " us)";
 }
 
 // Under X the standard handler shows the error in a message box of its own, titled with the

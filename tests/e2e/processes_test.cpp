@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "e2e/e2e_support.h"
+#include "helpers/jpeg_writer.h"
 #include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
@@ -38,6 +40,29 @@ TEST_F(Processes, ASecondFullScreenStartEndsSilentlyAndSigtermEndsTheFirstCleanl
   EXPECT_EQ(first.Wait(30000), 0);
   EXPECT_FALSE(CopyExists()) << "the package copy is removed on SIGTERM";
   EXPECT_FALSE(e2e::SaverLockHeld());
+}
+
+// kill -9 leaves the dead run's package copy (and a track or clip, had one been playing); the
+// next full-screen start deletes them, and its own copy goes when it ends.
+TEST_F(Processes, TheNextStartCleansWhatAKilledSaverLeft) {
+  {
+    e2e::Process killed(Args("/s"), env);
+    ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld() && CopyExists(); }, 30000)) << killed.Stderr();
+    killed.Signal(SIGKILL);
+    ASSERT_EQ(killed.Wait(30000), 128 + SIGKILL);
+  }
+  ASSERT_TRUE(CopyExists()) << "nothing ran to remove it";
+  const std::string track = dirs.SystemDir() + "/temp.mid";
+  std::filesystem::copy_file(dirs.SystemDir() + "/temp.scr", track);
+
+  e2e::Process next(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::SaverLockHeld(); }, 30000)) << next.Stderr();
+  EXPECT_TRUE(e2e::WaitFor([&] { return !platform::FileExists(track); }, 30000));
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << next.Stderr();
+  next.Signal(SIGTERM);
+  EXPECT_EQ(next.Wait(30000), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dirs.SystemDir()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("temp.")) << entry.path();
 }
 
 TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
@@ -99,6 +124,29 @@ TEST_F(Processes, AnUnusableRuntimeFolderIsShownByTheStandardHandler) {
   EXPECT_EQ(text.rfind("Plain: ", 0), 0u) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_EQ(text.substr(text.size() - 2), ".\n") << text;
+}
+
+// Backgrounds whose decodes take seconds together: the saver still ends at once on SIGTERM,
+// whatever it is decoding at that moment.
+TEST_F(Processes, SigtermEndsTheSaverWithinASecondWhileBackgroundsDecode) {
+  constexpr int kPictures = 40;
+  const testhelpers::Bytes jpeg = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(6000, 4000, 0x336699));
+  testhelpers::SaverPackage heavy;
+  for (int n = 0; n < kPictures; ++n) {
+    // Distinct items with the same picture: bytes after its end are never read.
+    testhelpers::Bytes padded = jpeg;
+    padded.resize(jpeg.size() + static_cast<std::size_t>(n) + 1, 0);
+    heavy.BackgroundBytes(n, padded);
+  }
+  package = heavy.WriteTo(dirs.Path("Heavy.scr"));
+  e2e::Process run(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << run.Stderr();
+  run.Signal(SIGTERM);
+  const auto signalled = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.Wait(30000), 0) << run.Stderr();
+  // The sanitized debug build does everything several times slower, its ending too.
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(SANITIZED_BUILD ? 3 : 1));
+  EXPECT_FALSE(CopyExists());
 }
 
 }  // namespace

@@ -37,7 +37,10 @@ const TLayer kLayers[] = {
     {"backends/sim", {"components", "backends/media"}},
     {"backends/qt", {"components"}},
     {"backends/win32", {"components"}},
-    {"app", {"saver", "config", "backends/posix", "backends/media", "backends/sim", "backends/qt", "backends/win32"}},
+    {"backends/stub", {"components"}},
+    {"app",
+     {"saver", "config", "backends/posix", "backends/media", "backends/sim", "backends/qt", "backends/win32",
+      "backends/stub"}},
 };
 
 // Outside libraries and the folders (under src/) whose files alone may include their headers.

@@ -1,8 +1,10 @@
 #include "package/registry.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "base/exceptions.h"
 #include "helpers/package_writer.h"
@@ -95,13 +97,93 @@ TEST_F(RegistryTest, ValuesThatAreMissingOrOfAnotherTypeRaise) {
   EXPECT_EQ(saver.ReadInteger("Option8Logo0"), 100);
 }
 
-TEST_F(RegistryTest, AWriteThatCannotBeStoredRaises) {
+TEST_F(RegistryTest, AWriteThatCannotBeStoredRaisesWhenTheKeyCloses) {
   TRegistry dialog;
   ASSERT_TRUE(dialog.OpenKey(key_, true));
+  dialog.WriteInteger("Option4Logo0", 2);
+  dialog.WriteInteger("Option3Logo0", 2);
   // The key file's place taken by a folder: the rename over it fails.
-  fs::remove(KeyFile("Ririzave Vedez"));
-  fs::create_directory(KeyFile("Ririzave Vedez"));
-  EXPECT_EQ(RegistryError([&] { dialog.WriteInteger("Option4Logo0", 2); }), "Failed to set data for 'Option4Logo0'");
+  fs::create_directories(KeyFile("Ririzave Vedez"));
+  EXPECT_EQ(RegistryError([&] { dialog.CloseKey(); }), "Failed to set data for 'Option4Logo0'");
+  EXPECT_EQ(dialog.CurrentPath(), "") << "closed all the same";
+}
+
+// A key file that is there but cannot be read may hold any number of values: writing must not
+// replace it with the few values of one write.
+TEST_F(RegistryTest, AKeyFileThatCannotBeReadIsNeverReplaced) {
+  std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\r\n";
+  for (int i = 0; i < 40; ++i) text += "\"Value" + std::to_string(i) + "\"=dword:00000001\r\n";
+  struct Case {
+    const char* why;
+    std::string text;
+    fs::perms perms;
+  } cases[] = {
+      {"over the size of any key file", text + std::string(1 << 20, ';') + "\r\n", fs::perms::owner_read | fs::perms::owner_write},
+      {"write-only", text, fs::perms::owner_write},
+  };
+  for (const Case& c : cases) {
+    if (c.perms == fs::perms::owner_write && ::geteuid() == 0) continue;  // root reads it all the same
+    fs::create_directories(fs::path(KeyFile("Ririzave Vedez")).parent_path());
+    testhelpers::WriteFileBytes(KeyFile("Ririzave Vedez"), testhelpers::BytesOf(c.text));
+    fs::permissions(KeyFile("Ririzave Vedez"), c.perms);
+    {
+      TRegistry dialog;
+      ASSERT_TRUE(dialog.OpenKey(key_, true)) << c.why;
+      EXPECT_EQ(RegistryError([&] { dialog.WriteInteger("BgFullScreen", 1); }), "Failed to set data for 'BgFullScreen'") << c.why;
+      EXPECT_EQ(RegistryError([&] { dialog.ReadInteger("Value0"); }), "Failed to get data for 'Value0'") << c.why;
+      EXPECT_NO_THROW(dialog.CloseKey());
+    }
+    fs::permissions(KeyFile("Ririzave Vedez"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Text(KeyFile("Ririzave Vedez")), c.text) << c.why;
+  }
+}
+
+// A backslash at a value's end continues it only onto a line that can carry on a value: the
+// blank line that ends a written file is not one, so rewriting the file keeps the value.
+TEST_F(RegistryTest, AValueEndingInABackslashOnTheLastLineKeepsItsBytes) {
+  fs::create_directories(fs::path(KeyFile("Ririzave Vedez")).parent_path());
+  testhelpers::WriteFileBytes(KeyFile("Ririzave Vedez"), testhelpers::BytesOf("\"\"=\\"));
+  for (int round = 0; round < 2; ++round) {
+    TRegistry dialog;
+    ASSERT_TRUE(dialog.OpenKey(key_, true));
+    dialog.WriteInteger("AudioMute", round);
+    dialog.CloseKey();
+  }
+  EXPECT_EQ(Text(KeyFile("Ririzave Vedez")),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\r\n"
+            "@=\\\r\n"
+            "\"AudioMute\"=dword:00000001\r\n\r\n");
+}
+
+// The key is read once when it opens; a writer's values reach the file together when it
+// closes, in one replacement, and a killed writer's temporary file does not stay behind.
+TEST_F(RegistryTest, AnOpenKeyIsReadOnceAndWrittenOnceWhenClosed) {
+  {
+    TRegistry dialog;
+    ASSERT_TRUE(dialog.OpenKey(key_, true));
+    dialog.WriteBool("BgFullScreen", true);
+  }
+  const std::string folder = fs::path(KeyFile("Ririzave Vedez")).parent_path().string();
+  for (const char* stale : {"/.tmp", "/.tmp-AbC123", "/.tmp-zzzzzz"}) testhelpers::WriteFileBytes(folder + stale, testhelpers::BytesOf("x"));
+
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey(key_, false));
+  TRegistry dialog;
+  ASSERT_TRUE(dialog.OpenKey(key_, true));
+  dialog.WriteBool("BgFullScreen", false);
+  dialog.WriteInteger("Option8Logo0", 40);
+  EXPECT_EQ(dialog.ReadInteger("Option8Logo0"), 40) << "the writer reads what it wrote";
+  EXPECT_NE(Text(KeyFile("Ririzave Vedez")).find("\"BgFullScreen\"=dword:00000001"), std::string::npos) << "nothing stored before the close";
+  dialog.CloseKey();
+  EXPECT_TRUE(reader.ReadBool("BgFullScreen")) << "the reader keeps what the key held when it opened";
+  reader.CloseKey();
+  ASSERT_TRUE(reader.OpenKey(key_, false));
+  EXPECT_FALSE(reader.ReadBool("BgFullScreen"));
+  EXPECT_EQ(reader.ReadInteger("Option8Logo0"), 40);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Ririzave Vedez.reg"});
 }
 
 TEST_F(RegistryTest, KeysResolveFromTheRootOrFromTheOpenKey) {
@@ -110,6 +192,8 @@ TEST_F(RegistryTest, KeysResolveFromTheRootOrFromTheOpenKey) {
   EXPECT_EQ(reg.CurrentPath(), "Software\\ScreenSaver");
   ASSERT_TRUE(reg.OpenKey("Ririzave Vedez", true));
   EXPECT_EQ(reg.CurrentPath(), "Software\\ScreenSaver\\Ririzave Vedez");
+  EXPECT_FALSE(reg.KeyExists(key_)) << "made when it is closed";
+  reg.CloseKey();
   EXPECT_TRUE(reg.KeyExists(key_));
   EXPECT_TRUE(fs::exists(KeyFile("Ririzave Vedez")));
 }
@@ -120,6 +204,7 @@ TEST_F(RegistryTest, AnySaverNameStaysInsideTheStore) {
     TRegistry dialog;
     ASSERT_TRUE(dialog.OpenKey(package::PrefsKeyPathOf(name), true)) << name;
     dialog.WriteBool("AudioMute", true);
+    dialog.CloseKey();
     TRegistry saver;
     ASSERT_TRUE(saver.OpenKey(package::PrefsKeyPathOf(name), false)) << name;
     EXPECT_TRUE(saver.ReadBool("AudioMute")) << name;

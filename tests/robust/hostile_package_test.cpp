@@ -300,12 +300,13 @@ void SetStreamRate(Bytes& clip, std::uint32_t scale, std::uint32_t rate) {
     }
 }
 
-// A small package whose index points many backgrounds at one large picture: the decoded
-// pictures are kept for the run, so their total is held to the slideshow's limit (lowered
-// here so the test stays small) and the limit is reported by name.
-TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
+// A small package whose index points many backgrounds at one large picture: the slots share
+// the item, decoded once, so its pixels count once against the run's decoding budget (lowered
+// here so the test stays small). Distinct pictures each count, and the budget is reported by
+// name where it is passed.
+TEST(HostilePackage, BackgroundsOfOneItemCountOnceAgainstTheDecodingBudget) {
   constexpr int kBackgrounds = 40;
-  const auto edit = [](HostilePackage& p) {
+  const auto share = [](HostilePackage& p) {
     p.EditItems("BgPointer0", [](Bytes& b) {
       b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x336699));
     });
@@ -322,22 +323,102 @@ TEST(HostilePackage, ManyBackgroundsOfOnePictureStopAtTheLimit) {
       p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
     }
   };
-  HostilePackage package = FullPackage();
-  edit(package);
-
-  const HostileOutcome within =
-      RunHostileCase("40 backgrounds of one 1024 x 1024 picture", package);
-  EXPECT_TRUE(within.faults.empty()) << Describe(within);
-  EXPECT_TRUE(within.shown.empty()) << Describe(within);
-
   HostileEnvironment limited;
   limited.bgPicturesPixelLimit = 16 << 20;
-  const HostileOutcome beyond =
-      RunHostileCase("40 backgrounds of one picture over the limit", package, limited);
+
+  HostilePackage shared = FullPackage();
+  share(shared);
+  const HostileOutcome once = RunHostileCase("40 backgrounds of one 1024 x 1024 picture", shared, limited);
+  EXPECT_TRUE(once.faults.empty()) << Describe(once);
+  EXPECT_TRUE(once.shown.empty()) << Describe(once);
+  EXPECT_GT(once.events.at("bg-transition-start"), 0) << Describe(once);
+
+  HostilePackage distinct = FullPackage();
+  for (int n = 0; n < 4; ++n)
+    distinct.EditItems("BgPointer" + std::to_string(n), [n](Bytes& b) {
+      b = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(1024, 1024, 0x101010 * (n + 1)));
+    });
+  limited.bgPicturesPixelLimit = (3 << 20) - 1;
+  const HostileOutcome beyond = RunHostileCase("4 distinct backgrounds over the budget", distinct, limited);
   EXPECT_TRUE(beyond.faults.empty()) << Describe(beyond);
-  EXPECT_EQ(beyond.shown,
-            std::vector<std::string>{"Background pictures 0 to 16 hold 17825792 pixels, more than "
-                                     "the 16777216 the slideshow can keep"});
+  EXPECT_EQ(beyond.shown, std::vector<std::string>{"Background pictures 0 to 2 have 3145728 pixels, more than "
+                                                   "the 3145727 a run may decode"});
+}
+
+// The start-up and logo pictures decode where the set-up asks for them, so their pixels have a
+// budget of their own for the run (lowered here), counted from each picture's header before
+// it is decoded.
+TEST(HostilePackage, StartUpAndLogoPicturesMeetTheirDecodingBudget) {
+  struct Case {
+    std::int64_t limit;
+    std::string shown;
+  } cases[] = {
+      {279, "The start-up and logo pictures up to StartUpPointer have 280 pixels, more than the 279 a run may decode"},
+      {1000, "The start-up and logo pictures up to Image0Logo6 have 1048 pixels, more than the 1000 a run may decode"},
+  };
+  for (const Case& c : cases) {
+    HostileEnvironment limited;
+    limited.overlayPixelLimit = c.limit;
+    const HostileOutcome outcome = RunHostileCase("limit " + std::to_string(c.limit), FullPackage(), limited);
+    EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
+    EXPECT_EQ(outcome.shown, std::vector<std::string>{c.shown}) << Describe(outcome);
+  }
+}
+
+// A small progressive picture whose frame header claims 12000 x 8000 pixels.
+Bytes ClaimingTwelveThousandByEight(Bytes jpeg) {
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+      const std::uint8_t size[] = {8000 >> 8, 8000 & 0xFF, 12000 >> 8, 12000 & 0xFF};
+      std::copy(std::begin(size), std::end(size), jpeg.begin() + static_cast<std::ptrdiff_t>(i) + 5);
+      break;
+    }
+  return jpeg;
+}
+
+// The attack packages, on the largest screen: many backgrounds pointing at one progressive
+// picture of 12000 x 8000 pixels with hundreds of scans, at one wide baseline picture, and a
+// single valid progressive 12000 x 8000 picture. Each runs quickly and within the memory
+// bound (the case's heap limit, far below 1 GiB).
+TEST(HostilePackage, PictureAttacksRunQuicklyWithinTheMemoryBound) {
+  testhelpers::JpegOptions manyScans;
+  manyScans.grey = true;
+  manyScans.progressive = true;
+  manyScans.singleCoefficientBits = 6;
+  testhelpers::JpegOptions progressive;
+  progressive.progressive = true;
+  const Bytes scans = ClaimingTwelveThousandByEight(testhelpers::EncodeJpeg(testhelpers::PatternBitmap(64, 64), manyScans));
+  const Bytes wide = testhelpers::EncodeJpeg(testhelpers::SolidBitmap(10000, 1070, 0x204060));
+  const Bytes large = ClaimingTwelveThousandByEight(testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(64, 48), progressive));
+  const auto everySlot = [](const Bytes& picture, int slots) {
+    return [picture, slots](HostilePackage& p) {
+      p.EditItems("BgPointer0", [&](Bytes& b) { b = picture; });
+      p.SetSetting("BgImgCount", std::to_string(slots));
+      for (const char* family : {"BgPointer", "BgSize"}) p.SetIndex(family, "@same:" + std::string(family) + "0");
+      for (int n = 4; n < slots; ++n) {
+        for (const char* name : {"BgImgSpeed", "BgImgTrnTime", "BgTranstype", "BgPosX", "BgPosY", "BgBlockX",
+                                 "BgBlockY", "BgColorR", "BgColorG", "BgColorB"})
+          p.SetSetting(name + std::to_string(n), std::string(name) == "BgImgSpeed" ? "25" : "0");
+        p.AddIndexLine("BgPointer" + std::to_string(n), "@same:BgPointer0");
+        p.AddIndexLine("BgSize" + std::to_string(n), "@same:BgSize0");
+      }
+    };
+  };
+  const std::pair<const char*, std::function<void(HostilePackage&)>> attacks[] = {
+      {"100 backgrounds of one 12000 x 8000 picture of 442 scans", everySlot(scans, 100)},
+      {"100 backgrounds of one 10000 x 1070 picture", everySlot(wide, 100)},
+      {"one valid progressive 12000 x 8000 picture", everySlot(large, 1)},
+  };
+  HostileEnvironment largest;
+  largest.screenWidth = 3840;
+  largest.screenHeight = 2160;
+  for (const auto& [what, attack] : attacks) {
+    HostilePackage package = FullPackage();
+    attack(package);
+    const HostileOutcome outcome = RunHostileCase(what, package, largest);
+    EXPECT_TRUE(outcome.faults.empty()) << what << Describe(outcome);
+    EXPECT_TRUE(outcome.shown.empty()) << what << Describe(outcome);
+  }
 }
 
 // Music and video files that are not what their names say, and track names whose extension

@@ -103,9 +103,9 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     const EventCounter counter(outcome.events);
     try {
       std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
-      if (environment.bgPicturesPixelLimit)
-        dynamic_cast<saver::TSaverForm&>(*form).BgPicturesPixelLimit =
-            *environment.bgPicturesPixelLimit;
+      auto& saverForm = dynamic_cast<saver::TSaverForm&>(*form);
+      if (environment.bgPicturesPixelLimit) saverForm.BgPicturesPixelLimit = *environment.bgPicturesPixelLimit;
+      if (environment.overlayPixelLimit) saverForm.OverlayPixelLimit = *environment.overlayPixelLimit;
       form->Show();
       application.Clock().AdvanceTo(kRunMilliseconds);
       outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form->Window()).PresentCount();

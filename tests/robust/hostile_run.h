@@ -40,6 +40,8 @@ struct HostileEnvironment {
   std::optional<std::string> preferencesFile;
   // Lowers the pixels the slideshow may keep, so a test can reach the limit.
   std::optional<std::int64_t> bgPicturesPixelLimit;
+  // Lowers the pixels the start-up and logo pictures may have together.
+  std::optional<std::int64_t> overlayPixelLimit;
 };
 
 HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package,

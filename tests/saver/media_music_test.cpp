@@ -175,5 +175,30 @@ TEST(SaverMusic, ClosingDuringATrackStopsItAndDuringAPauseStopsNothing) {
   }
 }
 
+// Links planted as the package copy and the track file lead elsewhere; the saver writes new
+// files of its own in their place and leaves the files they lead to as they were.
+TEST(SaverMusic, LinksPlantedAsTemporaryFilesAreReplacedNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  for (bool symbolic : {true, false}) {
+    MusicRun run;
+    const std::string victims[] = {run.Dirs.Path("victim-scr"), run.Dirs.Path("victim-mid")};
+    const std::string names[] = {"temp.scr", "temp.mid"};
+    for (int i = 0; i < 2; ++i) {
+      testhelpers::WriteFileBytes(victims[i], testhelpers::BytesOf("precious"));
+      fs::permissions(victims[i], fs::perms::owner_read);
+      const std::string link = run.Dirs.SystemDir() + "/" + names[i];
+      symbolic ? fs::create_symlink(victims[i], link) : fs::create_hard_link(victims[i], link);
+    }
+    run.Start(WithMusic({{"a.mid", 300, "0"}}));
+    EXPECT_EQ(run.Trace().Of("track-start").size(), 1u) << "symbolic: " << symbolic;
+    run.Close();
+    for (const std::string& victim : victims) {
+      EXPECT_EQ(testhelpers::ReadFileBytes(victim), testhelpers::BytesOf("precious")) << victim;
+      EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read) << victim;
+    }
+    EXPECT_TRUE(fs::is_empty(run.Dirs.SystemDir())) << "symbolic: " << symbolic;
+  }
+}
+
 }  // namespace
 }  // namespace saver_tests

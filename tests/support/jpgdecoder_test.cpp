@@ -189,3 +189,85 @@ TEST(DecodeToBitmap, NoBytesAtAllIsTheFatalEmptyInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small progressive picture whose frame header claims another size: its header reads as a
+// picture of that size, and the decode meets the end of its data at once.
+Bytes ProgressiveClaiming(int width, int height) {
+  JpegOptions progressive;
+  progressive.progressive = true;
+  Bytes jpeg = EncodeJpeg(testhelpers::PatternBitmap(16, 16), progressive);
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height);
+      jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  return jpeg;
+}
+
+// The saver's options on a true-colour display.
+const TJpegOptions kSaverTrueColour{TNumOfColors::TrueColor, TDCTMethod::FastInteg, TDither::None, true, false, true, true};
+
+std::string DecodeError(const Bytes& jpeg, const support::TDecodeControl& control = {},
+                        const TJpegOptions& options = kSaverTrueColour) {
+  base::TMemoryStream in = testhelpers::MemoryStreamOf(jpeg);
+  gfx::TBitmap picture;
+  try {
+    support::DecodeToBitmap(in, options, nullptr, picture, control);
+  } catch (const base::EJPEGException& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+}  // namespace
+
+// The picture's 4 bytes a pixel, a progressive picture's whole coefficient array (two bytes a
+// coefficient, 64 a block, the colour planes halved both ways) and a two-pass colour
+// reduction's copy of the output (3 bytes a pixel) are counted before anything is allocated.
+TEST(DecodeToBitmap, APictureNeedingMoreThan512MiBIsRefusedBeforeItsDecode) {
+  const TJpegOptions dialog;
+  struct Case {
+    int width, height;
+    const TJpegOptions& options;
+    std::string error;
+  } cases[] = {
+      {12000, 8000, kSaverTrueColour, "Picture needs 641 MiB to decode, more than the 512 MiB a decode may use"},
+      {10000, 8000, kSaverTrueColour, "Picture needs 535 MiB to decode, more than the 512 MiB a decode may use"},
+      {2000, 2000, kSaverTrueColour, std::string(base::msg::JpegWarnings)},
+      {9000, 8000, dialog, "Picture needs 687 MiB to decode, more than the 512 MiB a decode may use"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeError(ProgressiveClaiming(c.width, c.height), {}, c.options), c.error) << c.width << " x " << c.height;
+}
+
+TEST(DecodeToBitmap, ACancelledDecodeEndsAtOnceAndItsWorkIsCountedWhateverTheOutcome) {
+  struct Case {
+    const char* what;
+    Bytes jpeg;
+    bool cancel;
+    std::int64_t pixels;
+    int scans;
+    std::string error;
+  };
+  JpegOptions progressive;
+  progressive.progressive = true;
+  const Case cases[] = {
+      {"baseline", EncodeJpeg(testhelpers::PatternBitmap(40, 30)), false, 1200, 1, ""},
+      {"progressive", EncodeJpeg(testhelpers::PatternBitmap(40, 30), progressive), false, 1200, 10, ""},
+      {"refused for its memory", ProgressiveClaiming(12000, 8000), false, 96'000'000, 1,
+       "Picture needs 641 MiB to decode, more than the 512 MiB a decode may use"},
+      {"cancelled", EncodeJpeg(testhelpers::PatternBitmap(40, 30)), true, 1200, 1, "Decoding cancelled"},
+  };
+  for (const Case& c : cases) {
+    support::TDecodeWork work;
+    const std::atomic<bool> cancel{c.cancel};
+    EXPECT_EQ(DecodeError(c.jpeg, {&work, &cancel}), c.error) << c.what;
+    EXPECT_EQ(work.Pixels, c.pixels) << c.what;
+    EXPECT_EQ(work.Scans, c.scans) << c.what;
+  }
+}

@@ -14,6 +14,7 @@
 #include "check_keys.h"
 #include "package/format.h"
 #include "package_file.h"
+#include "text.h"
 
 namespace saverpack {
 namespace {

@@ -1,12 +1,7 @@
 #include "check_items.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "base/intconv.h"
 #include "base/streams.h"
@@ -15,6 +10,7 @@
 #include "package/savername.h"
 #include "package_file.h"
 #include "support/JpgImg/jpgimg.h"
+#include "text.h"
 
 namespace saverpack {
 namespace {
@@ -30,11 +26,6 @@ constexpr long long kAllBoxesPixels = 1024LL * 1024LL;
 
 const char* const kPictureHint = "save it as an 8-bit baseline or progressive JPEG in RGB or grey "
                                  "(saverpack new converts pictures)";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool IsPicture(const TItemSlot& slot) {
   return slot.PointerKey.rfind("Audio", 0) != 0 && slot.PointerKey.rfind("Video", 0) != 0;

@@ -7,6 +7,7 @@
 #include "base/stringlist.h"
 #include "package/keys.h"
 #include "package_file.h"
+#include "text.h"
 
 namespace saverpack {
 namespace {
@@ -15,11 +16,6 @@ using package::TKeyGroup;
 using package::TKeyNumbers;
 using package::TKeyType;
 using package::TSettingKey;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Comment lines: the saver reads no key from a line without "=", and the checker does not
 // take a line starting with ";" or "#" for a mistyped key.

@@ -8,6 +8,7 @@
 #include "items.h"
 #include "package/format.h"
 #include "package_file.h"
+#include "text.h"
 
 namespace saverpack {
 namespace {

@@ -13,6 +13,7 @@
 #include "package/keys.h"
 #include "package/settings_keys.h"
 #include "settings_writer.h"
+#include "text.h"
 
 namespace saverpack {
 namespace {
@@ -25,11 +26,6 @@ using package::Key;
 constexpr int kTransitions[] = {1, 9, 33, 17, 5, 15, 25, 35, 10, 32, 38, 28, 13, 21};
 constexpr int kInfoWidth = 311, kInfoHeight = 69;
 constexpr int kJpegQuality = 90;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The files of a folder, sorted by name, that have one of the extensions.
 std::vector<fs::path> FilesIn(const std::string& dir, const std::vector<std::string>& extensions, const char* what) {

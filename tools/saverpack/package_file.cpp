@@ -9,12 +9,6 @@
 
 namespace saverpack {
 
-std::string Printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
-}
-
 TPackageFile::TPackageFile(const std::string& path) : in_(path, std::ios::binary) {
   if (!in_) throw EPackError("cannot read " + path + ": " + std::strerror(errno));
   in_.seekg(0, std::ios::end);

@@ -10,9 +10,6 @@ namespace saverpack {
 // Settings blocks are a few kilobytes; a larger one is read only this far.
 inline constexpr std::int64_t kMaxSettingsBytes = 16 * 1024 * 1024;
 
-// Package texts go to a terminal: control characters in them are shown as "?".
-std::string Printable(std::string text);
-
 class TPackageFile {
 public:
   // Raises EPackError when the file cannot be read or ends before the index block.

@@ -13,6 +13,21 @@ UniqueFd OpenFile(const std::string& path, int flags, mode_t mode) {
   return UniqueFd(fd);
 }
 
+TFreshFile CreateFresh(const std::string& path) {
+  TFreshFile fresh;
+  // The old file stays locked until its name is gone, so nobody can take it in between.
+  UniqueFd old = OpenFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (old.Valid() && !TryLock(old.Get(), LOCK_EX)) {
+    fresh.held = true;
+    return fresh;
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fresh;
+  fresh.fd = OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK);
+  // Somebody who opened the new file at once is in the way like any other opener.
+  if (fresh.fd.Valid() && !TryLock(fresh.fd.Get(), LOCK_EX)) fresh.fd.Reset();
+  return fresh;
+}
+
 bool TryLock(int fd, int operation) {
   int rc;
   do {

@@ -41,6 +41,15 @@ private:
 // open() with close-on-exec, so no child process inherits a descriptor (and with it a lock).
 UniqueFd OpenFile(const std::string& path, int flags, mode_t mode = 0600);
 
+// A new empty file in the name's place, read-write and locked exclusively. Whatever held the
+// name before (a file, a symbolic or a hard link to another file) is unlinked first, never
+// followed or written. held: another opener holds the old file, which was left alone.
+struct TFreshFile {
+  UniqueFd fd;
+  bool held = false;
+};
+TFreshFile CreateFresh(const std::string& path);
+
 // A non-blocking flock (LOCK_SH or LOCK_EX); false when another opener's lock is in the way.
 bool TryLock(int fd, int operation);
 

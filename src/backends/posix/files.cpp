@@ -55,9 +55,12 @@ void EnsurePrivateDir(const std::string& dir) {
   if (st.st_mode & (S_IWGRP | S_IWOTH)) Refuse(dir, "is writable by other users");
 }
 
-bool SameFile(int a, int b) {
+// Whether the name is the open file itself and no other name links to it.
+bool IsOnlyNameOf(const std::string& path, int fd) {
+  posix::UniqueFd named = posix::OpenFile(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   struct stat sa {}, sb {};
-  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return named.Valid() && ::fstat(named.Get(), &sa) == 0 && ::fstat(fd, &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink == 1;
 }
 
 bool IsRegularFile(int fd) {
@@ -123,12 +126,11 @@ TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
   posix::UniqueFd source = posix::OpenFile(from, O_RDONLY | O_NONBLOCK);
   if (!source.Valid() || !IsRegularFile(source.Get()) || !posix::TryLock(source.Get(), LOCK_SH))
     return TCopyResult::crSourceFailed;
-  // Opened without O_TRUNC: the contents go only once the lock shows nobody else holds the file.
-  posix::UniqueFd dest = posix::OpenFile(to, O_WRONLY | O_CREAT | O_NONBLOCK);
-  if (!dest.Valid() || !IsRegularFile(dest.Get())) return TCopyResult::crDestinationFailed;
-  if (SameFile(source.Get(), dest.Get())) return TCopyResult::crCopied;
-  if (!posix::TryLock(dest.Get(), LOCK_EX)) return TCopyResult::crDestinationHeld;
-  if (::ftruncate(dest.Get(), 0) != 0 || !CopyContents(source.Get(), dest.Get())) {
+  if (IsOnlyNameOf(to, source.Get())) return TCopyResult::crCopied;
+  posix::TFreshFile dest = posix::CreateFresh(to);
+  if (dest.held) return TCopyResult::crDestinationHeld;
+  if (!dest.fd.Valid()) return TCopyResult::crDestinationFailed;
+  if (!CopyContents(source.Get(), dest.fd.Get())) {
     ::unlink(to.c_str());
     return TCopyResult::crDestinationFailed;
   }
@@ -143,9 +145,27 @@ bool RemoveFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+void DeleteLeftovers(const std::string& prefix) {
+  std::string dir;
+  try {
+    dir = SystemDir();
+  } catch (const base::EFOpenError&) {
+    return;
+  }
+  std::vector<std::string> names;
+  if (DIR* folder = ::opendir(dir.c_str())) {
+    while (const dirent* entry = ::readdir(folder))
+      if (std::string_view(entry->d_name).starts_with(prefix)) names.emplace_back(entry->d_name);
+    ::closedir(folder);
+  }
+  for (const auto& name : names) RemoveFile(dir + "/" + name);
+}
+
+// Only a file of this one name: a link must not pass the change on to another file.
 void SetNormalAttributes(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+    ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
 }
 
 bool FileExists(const std::string& path) {

@@ -10,41 +10,27 @@
 namespace platform {
 namespace {
 
-struct ModeRule {
-  int flags;
-  int lock;
-  bool create;
-};
-
-ModeRule RuleFor(TFileMode mode) {
-  switch (mode) {
-    case TFileMode::fmOpenRead:
-      return {O_RDONLY, LOCK_SH, false};
-    case TFileMode::fmOpenReadShareExclusive:
-      return {O_RDONLY, LOCK_EX, false};
-    case TFileMode::fmCreate:
-      break;
-  }
-  // No O_TRUNC: the file is emptied only once the lock shows nobody else holds it.
-  return {O_RDWR | O_CREAT, LOCK_EX, true};
+// Non-blocking so that a FIFO in the file's place cannot hang the open; regular files ignore it.
+posix::UniqueFd OpenExisting(const std::string& path, TFileMode mode) {
+  const int lock = mode == TFileMode::fmOpenReadShareExclusive ? LOCK_EX : LOCK_SH;
+  posix::UniqueFd fd = posix::OpenFile(path, O_RDONLY | O_NONBLOCK);
+  struct stat st {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || !posix::TryLock(fd.Get(), lock))
+    throw base::EFOpenError(base::Format(base::msg::FOpen, path));
+  return fd;
 }
 
-[[noreturn]] void Fail(const ModeRule& rule, const std::string& path) {
-  if (rule.create) throw base::EFCreateError(base::Format(base::msg::FCreate, path));
-  throw base::EFOpenError(base::Format(base::msg::FOpen, path));
+// A created file is always a new one, so a link planted in its place is never written through.
+posix::UniqueFd Create(const std::string& path) {
+  posix::UniqueFd fd = posix::CreateFresh(path).fd;
+  if (!fd.Valid()) throw base::EFCreateError(base::Format(base::msg::FCreate, path));
+  return fd;
 }
 
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
-  const ModeRule rule = RuleFor(mode);
-  // Non-blocking so that a FIFO in the file's place cannot hang the open; regular files ignore it.
-  posix::UniqueFd fd = posix::OpenFile(path, rule.flags | O_NONBLOCK);
-  struct stat st {};
-  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail(rule, path);
-  if (!posix::TryLock(fd.Get(), rule.lock)) Fail(rule, path);
-  if (rule.create && ::ftruncate(fd.Get(), 0) != 0) Fail(rule, path);
-  fd_ = fd.Release();
+  fd_ = (mode == TFileMode::fmCreate ? Create(path) : OpenExisting(path, mode)).Release();
 }
 
 TFileStream::~TFileStream() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/intconv.h"
@@ -60,9 +61,17 @@ std::optional<std::uint32_t> ParseDword(std::string_view data) {
   return static_cast<std::uint32_t>(value);
 }
 
-void Store(TRegValues& values, TRegValue value, bool remove) {
-  std::erase_if(values, [&](const TRegValue& v) { return base::SameText(v.name, value.name); });
-  if (!remove) values.push_back(std::move(value));
+// A line that carries on the value of the line before, which ends in a backslash: not blank,
+// not a value or a key line. So a value's last backslash never swallows what follows it.
+bool ContinuesValue(std::string_view line) {
+  return !line.empty() && line[0] != '"' && line[0] != '@' && line[0] != '[';
+}
+
+std::string UpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return upper;
 }
 
 std::string Quoted(std::string_view name) {
@@ -96,7 +105,13 @@ std::string SectionName(const TRegKeyPath& key) {
 
 TRegValues ParseRegFile(std::string_view text) {
   const std::vector<std::string> lines = SplitLines(text);
-  TRegValues values;
+  struct Line {
+    TRegValue value;
+    bool removes;
+  };
+  std::vector<Line> found;
+  // Where each name (compared without case) was given last: only that line counts.
+  std::unordered_map<std::string, std::size_t> last;
   int sections = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].starts_with("[") && ++sections > 1) break;
@@ -104,19 +119,20 @@ TRegValues ParseRegFile(std::string_view text) {
     std::string data;
     if (!SplitValueLine(lines[i], value.name, data)) continue;
     // A value written over several lines continues after a trailing backslash.
-    while (data.ends_with('\\') && i + 1 < lines.size()) data += "\r\n" + lines[++i];
-    if (data == "-") {
-      Store(values, std::move(value), true);
-      continue;
-    }
+    while (data.ends_with('\\') && i + 1 < lines.size() && ContinuesValue(lines[i + 1])) data += "\r\n" + lines[++i];
+    const bool removes = data == "-";
     if (auto dword = ParseDword(data)) {
       value.dword = *dword;
     } else {
       value.isDword = false;
       value.raw = data;
     }
-    Store(values, std::move(value), false);
+    last[UpperCase(value.name)] = found.size();
+    found.push_back({std::move(value), removes});
   }
+  TRegValues values;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!found[i].removes && last[UpperCase(found[i].value.name)] == i) values.push_back(std::move(found[i].value));
   return values;
 }
 

@@ -4,6 +4,7 @@
 //   <blank>
 //   [HKEY_CURRENT_USER\Software\ScreenSaver\Name]
 //   "BgFullScreen"=dword:00000001
+#include <optional>
 #include <string>
 #include <string_view>
 

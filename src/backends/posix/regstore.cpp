@@ -1,5 +1,6 @@
 #include "platform/regstore.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "backends/posix/fd.h"
@@ -95,12 +97,29 @@ bool MakeDirs(const std::string& path) {
 
 std::string Parent(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-// Temporary file in the key's folder, fsync, rename over the key file, fsync the folder.
+// The one temporary file of a folder's writers, who take turns: a killed writer's is replaced
+// by the next one, so none accumulate. Key files and folders never start with ".".
+constexpr std::string_view kTempName = ".tmp";
+// Temporary files of earlier versions of the store, one per write.
+constexpr std::string_view kOldTempPrefix = ".tmp-";
+
+void RemoveOldTempFiles(const std::string& dir) {
+  std::vector<std::string> stale;
+  if (DIR* folder = ::opendir(dir.c_str())) {
+    while (const dirent* entry = ::readdir(folder))
+      if (std::string_view(entry->d_name).starts_with(kOldTempPrefix)) stale.emplace_back(entry->d_name);
+    ::closedir(folder);
+  }
+  for (const auto& name : stale) ::unlink((dir + "/" + name).c_str());
+}
+
+// Temporary file in the key's folder, fsync, rename over the key file, fsync the folder. The
+// caller holds the folder's lock.
 bool WriteAtomically(const std::string& path, const std::string& text) {
   const std::string dir = Parent(path);
-  if (!MakeDirs(dir)) return false;
-  std::string temp = dir + "/.tmp-XXXXXX";
-  posix::UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  RemoveOldTempFiles(dir);
+  const std::string temp = dir + "/" + std::string(kTempName);
+  posix::UniqueFd fd = posix::CreateFresh(temp).fd;
   if (!fd.Valid()) return false;
   const bool written = posix::WriteFully(fd.Get(), text.data(), static_cast<std::int64_t>(text.size())) ==
                            static_cast<std::int64_t>(text.size()) &&
@@ -150,40 +169,41 @@ bool RegKeyExists(const TRegKeyPath& key) {
   return key.empty() || IsFile(RegKeyFileName(key)) || IsDir(KeyDir(key));
 }
 
-bool RegCreateKeyPath(const TRegKeyPath& key) {
-  if (RegKeyExists(key)) return true;
+TRegKeyContents RegReadKey(const TRegKeyPath& key) {
+  if (!RegKeyExists(key)) return {};
+  const std::string file = RegKeyFileName(key);
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return {TRegKeyState::rkRead, {}};  // a key of subkeys alone
+  const auto text = ReadText(file);
+  if (!text) return {TRegKeyState::rkUnreadable, {}};
+  return {TRegKeyState::rkRead, posix::ParseRegFile(*text)};
+}
+
+// The key's file may go only where nothing else stands.
+bool RegPrepareKey(const TRegKeyPath& key) {
+  const std::string file = RegKeyFileName(key);
+  struct stat st {};
+  if (!MakeDirs(Parent(file))) return false;
+  return ::lstat(file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+}
+
+bool RegCanStoreName(std::string_view name) { return name.find_first_of("\r\n") == std::string_view::npos; }
+
+bool RegWriteKey(const TRegKeyPath& key, const TRegValues& values) {
   const std::string file = RegKeyFileName(key);
   if (!MakeDirs(Parent(file))) return false;
   FolderLock lock(Parent(file));
   if (!lock.Held()) return false;
-  if (RegKeyExists(key)) return true;
-  const auto text = posix::FormatRegFile(key, {});
-  return text && WriteAtomically(file, *text);
-}
-
-std::optional<TRegValues> RegReadKey(const TRegKeyPath& key) {
-  const std::string file = RegKeyFileName(key);
-  if (!IsFile(file)) {
-    if (RegKeyExists(key)) return TRegValues{};
-    return std::nullopt;
+  TRegKeyContents current = RegReadKey(key);
+  if (current.state == TRegKeyState::rkUnreadable) return false;
+  for (const TRegValue& value : values) {
+    auto same = [&](const TRegValue& v) { return base::SameText(v.name, value.name); };
+    if (auto it = std::find_if(current.values.begin(), current.values.end(), same); it != current.values.end())
+      *it = TRegValue{it->name, value.isDword, value.dword, value.raw};
+    else
+      current.values.push_back(value);
   }
-  // An unreadable key file holds no values that can be read.
-  const auto text = ReadText(file);
-  return text ? posix::ParseRegFile(*text) : TRegValues{};
-}
-
-bool RegWriteValue(const TRegKeyPath& key, const TRegValue& value) {
-  if (!RegKeyExists(key)) return false;
-  const std::string file = RegKeyFileName(key);
-  FolderLock lock(Parent(file));
-  if (!lock.Held()) return false;
-  TRegValues values = RegReadKey(key).value_or(TRegValues{});
-  auto same = [&](const TRegValue& v) { return base::SameText(v.name, value.name); };
-  if (auto it = std::find_if(values.begin(), values.end(), same); it != values.end())
-    *it = TRegValue{it->name, value.isDword, value.dword, value.raw};
-  else
-    values.push_back(value);
-  const auto text = posix::FormatRegFile(key, values);
+  const auto text = posix::FormatRegFile(key, current.values);
   return text && WriteAtomically(file, *text);
 }
 

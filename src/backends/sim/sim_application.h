@@ -43,6 +43,9 @@ public:
   int DisplayColors() const override { return displayColors_; }
   void SetDisplayColors(int colors) { displayColors_ = colors; }
 
+  // Background work runs where it is submitted, so runs repeat exactly.
+  int WorkerThreads() const override { return 0; }
+
   // A test's stand-in for the user of a modal dialog: it acts on the form's controls, and the
   // run returns the form's modal result then (mrCancel when none was set). Without one the
   // dialog ends at once with mrCancel.

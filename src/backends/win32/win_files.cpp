@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,20 @@ bool CopyContents(HANDLE from, HANDLE to) {
   }
 }
 
+// Calls the function with the path of each file (no folder) in the folder whose name matches
+// the pattern.
+void ForEachFile(const std::string& dir, const std::string& pattern,
+                 const std::function<void(const std::string&)>& call) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(win32::Widen(dir + "\\" + pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      call(dir + "\\" + win32::Narrow(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 std::string SystemDir() {
@@ -101,15 +116,7 @@ TPrivateSystemDir::TPrivateSystemDir() {
 
 TPrivateSystemDir::~TPrivateSystemDir() {
   systemDirOverride.reset();
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(win32::Widen(path_ + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileW((win32::Widen(path_ + "\\") + found.cFileName).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
+  ForEachFile(path_, "*", [](const std::string& file) { RemoveFile(file); });
   RemoveDirectoryW(win32::Widen(path_).c_str());
 }
 
@@ -152,6 +159,17 @@ TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(win32::Widen(path).c_str()) != 0; }
+
+// A file that some program holds open cannot be deleted: it stays.
+void DeleteLeftovers(const std::string& prefix) {
+  std::string dir;
+  try {
+    dir = SystemDir();
+  } catch (const base::EFOpenError&) {
+    return;
+  }
+  ForEachFile(dir, prefix + "*", [](const std::string& file) { RemoveFile(file); });
+}
 
 void SetNormalAttributes(const std::string& path) {
   SetFileAttributesW(win32::Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -21,6 +21,35 @@ void CheckPictureSize(const jpeg_decompress_struct& cinfo) {
                                std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels)");
 }
 
+std::int64_t MiB(std::int64_t bytes) { return (bytes + (std::int64_t{1} << 20) - 1) >> 20; }
+
+// The output picture, the whole-picture coefficient array a progressive or multi-scan picture
+// is decoded through, and the whole output a two-pass colour reduction keeps.
+std::int64_t DecodeBytes(const jpeg_decompress_struct& cinfo) {
+  const std::int64_t pixels = std::int64_t{cinfo.output_width} * cinfo.output_height;
+  std::int64_t bytes = pixels * static_cast<std::int64_t>(sizeof(gfx::Pixel));
+  if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components) {
+    for (int c = 0; c < cinfo.num_components; ++c) {
+      const jpeg_component_info& comp = cinfo.comp_info[c];
+      const std::int64_t columns = (comp.width_in_blocks + comp.h_samp_factor - 1) / comp.h_samp_factor * comp.h_samp_factor;
+      const std::int64_t rows = (comp.height_in_blocks + comp.v_samp_factor - 1) / comp.v_samp_factor * comp.v_samp_factor;
+      bytes += columns * rows * static_cast<std::int64_t>(sizeof(JBLOCK));
+    }
+  }
+  if (cinfo.quantize_colors && cinfo.two_pass_quantize) bytes += pixels * cinfo.out_color_components;
+  return bytes;
+}
+
+void CheckDecodeMemory(jpeg_decompress_struct& cinfo) {
+  jpeg_calc_output_dimensions(&cinfo);
+  const std::int64_t bytes = DecodeBytes(cinfo);
+  if (bytes > kMaxDecodeBytes)
+    throw base::EJPEGException("Picture needs " + std::to_string(MiB(bytes)) + " MiB to decode, more than the " +
+                               std::to_string(MiB(kMaxDecodeBytes)) + " MiB a decode may use");
+  // The library's own bound, should a buffer not counted above grow past it.
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxDecodeBytes);
+}
+
 // The picture holds grey or colour pixels only; a four-colour (print) picture has no
 // conversion in the decoder.
 void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
@@ -31,16 +60,26 @@ void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
 }  // namespace
 
 void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress,
-                    gfx::TBitmap& picture) {
-  Decompressor decompressor;
+                    gfx::TBitmap& picture, const TDecodeControl& control) {
+  Decompressor decompressor(control.Cancel);
   jpeg_decompress_struct& cinfo = decompressor.Info();
+  // Counted on every way out, also when the decode fails.
+  struct CountWork {
+    const jpeg_decompress_struct& cinfo;
+    TDecodeWork* work;
+    ~CountWork() {
+      if (work) work->Scans = cinfo.input_scan_number;
+    }
+  } countWork{cinfo, control.Work};
   decompressor.Run([](j_decompress_ptr c) { InstallCommentHandler(*c); });
   StreamSource source(cinfo, jpeg);
   decompressor.Run([](j_decompress_ptr c) { jpeg_read_header(c, TRUE); });
+  if (control.Work) control.Work->Pixels = std::int64_t{cinfo.image_width} * cinfo.image_height;
   ApplyOptions(cinfo, options);
   CheckPictureSize(cinfo);
   CheckOutputColorSpace(cinfo);
   UsePixelByteOrder(cinfo);
+  decompressor.Run([](j_decompress_ptr c) { CheckDecodeMemory(*c); });
 
   decompressor.Run(jpeg_start_decompress);
   PictureOutput output(cinfo, picture);
@@ -50,6 +89,23 @@ void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const Prog
   }
   decompressor.Run(jpeg_finish_decompress);
   if (decompressor.Warnings() > 0) throw base::EJPEGException(std::string(base::msg::JpegWarnings));
+}
+
+}  // namespace support
+
+namespace support {
+
+std::int64_t PicturePixels(base::TStream& jpeg) {
+  try {
+    Decompressor decompressor;
+    jpeg_decompress_struct& cinfo = decompressor.Info();
+    decompressor.Run([](j_decompress_ptr c) { InstallCommentHandler(*c); });
+    StreamSource source(cinfo, jpeg);
+    decompressor.Run([](j_decompress_ptr c) { jpeg_read_header(c, TRUE); });
+    return std::int64_t{cinfo.image_width} * cinfo.image_height;
+  } catch (const base::EJPEGException&) {
+    return 0;
+  }
 }
 
 }  // namespace support

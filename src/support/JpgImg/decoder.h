@@ -1,5 +1,7 @@
 #pragma once
 // One decode of JPEG bytes into a picture.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "base/streams.h"
@@ -11,6 +13,23 @@ namespace support {
 // Largest picture decoded: anything bigger is refused before its pixels are allocated.
 inline constexpr int kMaxPictureSide = 32767;
 inline constexpr long long kMaxPicturePixels = 100'000'000;
+// Most memory one decode may take: the picture and the library's buffers (for a progressive
+// picture its whole coefficient array). A picture that needs more is refused before decoding.
+inline constexpr std::int64_t kMaxDecodeBytes = std::int64_t{512} << 20;
+
+// What a decode cost, known whatever its outcome: the picture's pixels once its header is
+// read, and the scans the library read (a progressive picture has many, each a pass over it).
+struct TDecodeWork {
+  std::int64_t Pixels = 0;
+  int Scans = 0;
+};
+
+// Optional controls of one decode: where its cost goes, and a flag that, once set from any
+// thread, ends the decode soon with an EJPEGException.
+struct TDecodeControl {
+  TDecodeWork* Work = nullptr;
+  const std::atomic<bool>* Cancel = nullptr;
+};
 
 // Called after each batch of output rows with rows done x 100 / output height.
 using ProgressHandler = std::function<void(int percent)>;
@@ -21,6 +40,9 @@ using ProgressHandler = std::function<void(int percent)>;
 // libjpeg's message; any warning raises "There are warnings" once the decode has run to its
 // end. After an error the picture holds nothing of use.
 void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress,
-                    gfx::TBitmap& picture);
+                    gfx::TBitmap& picture, const TDecodeControl& control = {});
+
+// The picture's pixels as its header gives them; 0 when the header does not read.
+std::int64_t PicturePixels(base::TStream& jpeg);
 
 }  // namespace support

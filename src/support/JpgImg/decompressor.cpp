@@ -6,15 +6,16 @@
 
 namespace support {
 
-Decompressor::Decompressor() {
+Decompressor::Decompressor(const std::atomic<bool>* cancel) {
   cinfo_.err = jpeg_std_error(&errors_.pub);
   errors_.pub.trace_level = 0;
   errors_.pub.error_exit = ErrorExit;
   errors_.pub.output_message = OutputMessage;
   Run([](j_decompress_ptr cinfo) { jpeg_create_decompress(cinfo); });
   created_ = true;
-  progress_.progress_monitor = CountScans;
-  cinfo_.progress = &progress_;
+  progress_.pub.progress_monitor = CheckProgress;
+  progress_.cancel = cancel;
+  cinfo_.progress = &progress_.pub;
 }
 
 Decompressor::~Decompressor() {
@@ -27,12 +28,18 @@ void Decompressor::ErrorExit(j_common_ptr cinfo) {
   std::longjmp(errors->jump, 1);
 }
 
-void Decompressor::CountScans(j_common_ptr cinfo) {
-  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->input_scan_number <= kMaxScans) return;
+void Decompressor::CheckProgress(j_common_ptr cinfo) {
+  const auto* progress = reinterpret_cast<const ProgressManager*>(cinfo->progress);
+  if (progress->cancel && progress->cancel->load(std::memory_order_relaxed)) Stop(cinfo, "Decoding cancelled");
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+  char message[JMSG_LENGTH_MAX];
+  std::snprintf(message, sizeof message, "Picture has too many scans (more than %d)", kMaxScans);
+  Stop(cinfo, message);
+}
+
+void Decompressor::Stop(j_common_ptr cinfo, const char* message) {
   auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::snprintf(errors->message, sizeof errors->message,
-                "Picture has too many scans (more than %d)", kMaxScans);
+  std::snprintf(errors->message, sizeof errors->message, "%s", message);
   std::longjmp(errors->jump, 1);
 }
 

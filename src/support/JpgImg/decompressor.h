@@ -2,6 +2,7 @@
 // A libjpeg decompressor with the library's standard error manager: trace level 0, warnings
 // counted without being printed, and fatal errors turned into EJPEGException carrying the
 // library's message. Destruction frees everything the library allocated.
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 
@@ -11,7 +12,8 @@ namespace support {
 
 class Decompressor {
 public:
-  Decompressor();
+  // A set cancel flag ends the decode at the library's next progress report.
+  explicit Decompressor(const std::atomic<bool>* cancel = nullptr);
   ~Decompressor();
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
@@ -34,16 +36,21 @@ private:
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
   };
+  struct ProgressManager {
+    jpeg_progress_mgr pub;  // first member: libjpeg hands back a pointer to it
+    const std::atomic<bool>* cancel;
+  };
   // A progressive picture may carry any number of scans, each a full pass over the picture;
   // packages are untrusted, so a picture with more than this many is refused.
   static constexpr int kMaxScans = 500;
   static void ErrorExit(j_common_ptr cinfo);
-  static void CountScans(j_common_ptr cinfo);
+  static void CheckProgress(j_common_ptr cinfo);
+  [[noreturn]] static void Stop(j_common_ptr cinfo, const char* message);
   static void OutputMessage(j_common_ptr) {}
   [[noreturn]] void Fail();
 
   ErrorManager errors_{};
-  jpeg_progress_mgr progress_{};
+  ProgressManager progress_{};
   jpeg_decompress_struct cinfo_{};
   bool created_ = false;
 };

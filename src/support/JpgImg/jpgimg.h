@@ -30,6 +30,8 @@ public:
   bool OnePass() const { return options_.OnePass; }
   void SetOnePass(bool value) { SetOption(&TJpegOptions::OnePass, value); }
 
+  const TJpegOptions& Options() const { return options_; }
+
   // A non-empty name loads the whole file; an empty one empties the held bytes. Then decodes.
   const std::string& FileName() const { return fileName_; }
   void SetFileName(const std::string& name);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "base/exceptions.h"
 #include "helpers/package_writer.h"
@@ -158,6 +160,66 @@ TEST_F(CopyFileTest, NormalAttributesMakeAReadOnlyFileWritableAgain) {
   EXPECT_EQ(ModeOf(source_), 0600u);
   EXPECT_TRUE(platform::FileExists(source_));
   EXPECT_FALSE(platform::FileExists(dirs_.Root())) << "a folder is not a file";
+}
+
+// Every writer of a temporary file meets a symbolic or a hard link planted in its place: the
+// file the link leads to keeps its bytes and its mode, and the name becomes a new file.
+TEST(PlantedLinks, AreReplacedNeverFollowedOrWritten) {
+  struct Writer {
+    const char* name;
+    std::function<void(const std::string& source, const std::string& path)> write;
+    bool replaces;
+  } writers[] = {
+      {"CopyFileTo",
+       [](const std::string& source, const std::string& path) {
+         EXPECT_EQ(platform::CopyFileTo(source, path), platform::TCopyResult::crCopied);
+       },
+       true},
+      {"fmCreate",
+       [](const std::string&, const std::string& path) {
+         platform::TFileStream(path, platform::TFileMode::fmCreate).WriteBuffer("new", 3);
+       },
+       true},
+      {"SetNormalAttributes",
+       [](const std::string&, const std::string& path) { platform::SetNormalAttributes(path); }, false},
+      {"RemoveFile", [](const std::string&, const std::string& path) { platform::RemoveFile(path); }, false},
+  };
+  for (const Writer& writer : writers) {
+    for (bool symbolic : {true, false}) {
+      testhelpers::TempDirs dirs;
+      const std::string source = dirs.Path("source"), victim = dirs.Path("victim"), path = dirs.Path("temp.x");
+      WriteFileBytes(source, BytesOf("new"));
+      WriteFileBytes(victim, BytesOf("precious"));
+      ::chmod(victim.c_str(), 0400);
+      symbolic ? fs::create_symlink(victim, path) : fs::create_hard_link(victim, path);
+      const auto label = testing::Message() << writer.name << (symbolic ? " over a symlink" : " over a hard link");
+
+      writer.write(source, path);
+      EXPECT_EQ(ReadFileBytes(victim), BytesOf("precious")) << label;
+      EXPECT_EQ(ModeOf(victim), 0400u) << label;
+      if (!writer.replaces) continue;
+      EXPECT_FALSE(fs::is_symlink(path)) << label;
+      EXPECT_EQ(fs::hard_link_count(path), 1u) << label;
+      EXPECT_EQ(ReadFileBytes(path), BytesOf("new")) << label;
+      EXPECT_EQ(ModeOf(path), 0600u) << label;
+    }
+  }
+}
+
+// A run that was killed leaves its temporary files; the next one deletes those nobody holds.
+TEST(DeleteLeftovers, RemovesUnheldFilesOfThePrefixOnly) {
+  testhelpers::TempDirs dirs;
+  const std::string run = dirs.SystemDir();
+  for (const char* name : {"temp.scr", "temp.mid", "temp.avi", "held.x", "Quorla"})
+    WriteFileBytes(run + "/" + name, BytesOf("x"));
+  fs::create_symlink(dirs.Path("elsewhere"), run + "/temp.wav");
+  WriteFileBytes(run + "/temp.held", BytesOf("x"));
+  platform::TFileStream holder(run + "/temp.held", platform::TFileMode::fmOpenRead);
+
+  platform::DeleteLeftovers("temp.");
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(run)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"held.x", "Quorla", "temp.held"}));
 }
 
 }  // namespace

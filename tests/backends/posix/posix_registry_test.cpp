@@ -28,18 +28,15 @@ TRegValue Dword(std::string name, std::uint32_t value) { return {std::move(name)
 
 const TRegKeyPath kKey = {"Software", "ScreenSaver", "Ririzave Vedez"};
 
-// Creates the key and sets the values one after the other.
-bool Write(const TRegKeyPath& key, const TRegValues& values) {
-  bool ok = platform::RegCreateKeyPath(key);
-  for (const auto& value : values) ok = ok && platform::RegWriteValue(key, value);
-  return ok;
-}
+bool Write(const TRegKeyPath& key, const TRegValues& values) { return platform::RegWriteKey(key, values); }
+
+TRegValues Values(const TRegKeyPath& key) { return platform::RegReadKey(key).values; }
 
 TEST(RegStore, KeyFileIsRegistryExportTextWithCrLf) {
   testhelpers::TempDirs dirs;
   EXPECT_EQ(platform::RegistryDir(), dirs.ConfigHome() + "/screensaver/registry");
   EXPECT_FALSE(platform::RegKeyExists(kKey));
-  EXPECT_EQ(platform::RegReadKey(kKey), std::nullopt);
+  EXPECT_EQ(platform::RegReadKey(kKey).state, platform::TRegKeyState::rkMissing);
 
   ASSERT_TRUE(Write(kKey, {Dword("BgFullScreen", 1), Dword("Option8Logo0", 0xFFFFFFFF)}));
   const std::string file = platform::RegKeyFileName(kKey);
@@ -56,7 +53,7 @@ TEST(RegStore, KeyFileIsRegistryExportTextWithCrLf) {
 
 TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
   testhelpers::TempDirs dirs;
-  ASSERT_TRUE(platform::RegCreateKeyPath(kKey));
+  ASSERT_TRUE(Write(kKey, {}));
   testhelpers::WriteFileBytes(platform::RegKeyFileName(kKey),
                               BytesOf("\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n"
                                       "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\n"
@@ -71,10 +68,9 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
                                       "not a value line\n"
                                       "[HKEY_CURRENT_USER\\Other]\n"
                                       "\"Later\"=dword:00000001\n"));
-  const auto values = platform::RegReadKey(kKey);
-  ASSERT_TRUE(values);
+  const auto values = Values(kKey);
   std::map<std::string, std::string> seen;
-  for (const auto& v : *values) seen[v.name] = v.isDword ? std::to_string(v.dword) : "raw:" + v.raw;
+  for (const auto& v : values) seen[v.name] = v.isDword ? std::to_string(v.dword) : "raw:" + v.raw;
   EXPECT_EQ(seen, (std::map<std::string, std::string>{{"AudioMute", "7"},
                                                       {"Text", "raw:\"a \\\"quoted\\\" text\""},
                                                       {"Blob", "raw:hex:01,02,\\\r\n  03,04"},
@@ -82,8 +78,8 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
                                                       {"Bad", "raw:dword:123456789"}}));
 
   // Setting one value keeps the others, whatever their type.
-  ASSERT_TRUE(platform::RegWriteValue(kKey, Dword("audiomute", 0)));
-  EXPECT_EQ(platform::RegReadKey(kKey)->size(), values->size());
+  ASSERT_TRUE(Write(kKey, {Dword("audiomute", 0)}));
+  EXPECT_EQ(Values(kKey).size(), values.size());
   const std::string text = Text(platform::RegKeyFileName(kKey));
   EXPECT_NE(text.find("\"AudioMute\"=dword:00000000\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Text\"=\"a \\\"quoted\\\" text\"\r\n"), std::string::npos) << text;
@@ -92,19 +88,19 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
 
 TEST(RegStore, TwoProcessesWritingOneKeyLoseNoValue) {
   testhelpers::TempDirs dirs;
-  ASSERT_TRUE(platform::RegCreateKeyPath(kKey));
+  ASSERT_TRUE(Write(kKey, {}));
   constexpr int kEach = 40;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   const std::string writer = child == 0 ? "Child" : "Parent";
   bool ok = true;
-  for (int i = 0; i < kEach; ++i) ok = platform::RegWriteValue(kKey, Dword(writer + std::to_string(i), 1)) && ok;
+  for (int i = 0; i < kEach; ++i) ok = Write(kKey, {Dword(writer + std::to_string(i), 1)}) && ok;
   if (child == 0) ::_exit(ok ? 0 : 1);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(platform::RegReadKey(kKey)->size(), 2u * kEach);
+  EXPECT_EQ(Values(kKey).size(), 2u * kEach);
 }
 
 TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
@@ -121,12 +117,12 @@ TEST(RegStore, EveryNameMapsToItsOwnFileInsideTheStore) {
     EXPECT_TRUE(fs::weakly_canonical(file).string().starts_with(store)) << name << " -> " << file;
     EXPECT_LE(fs::path(file).filename().string().size(), 255u) << name;
     EXPECT_TRUE(files.insert(file).second) << name << " shares " << file;
-    ASSERT_TRUE(platform::RegReadKey(key)) << name;
-    EXPECT_EQ(platform::RegReadKey(key)->at(0).dword, 1u) << name;
+    ASSERT_EQ(Values(key).size(), 1u) << name;
+    EXPECT_EQ(Values(key)[0].dword, 1u) << name;
   }
   // Keys holding subkeys and keys named like key files do not collide either.
   ASSERT_TRUE(Write({"Software", "ScreenSaver", "x", "sub"}, {Dword("A", 2)}));
-  EXPECT_EQ(platform::RegReadKey({"Software", "ScreenSaver", "x.reg"})->at(0).dword, 1u);
+  EXPECT_EQ(Values({"Software", "ScreenSaver", "x.reg"}).at(0).dword, 1u);
   std::size_t outside = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dirs.Root()))
     if (entry.is_regular_file() && !fs::weakly_canonical(entry.path()).string().starts_with(store)) ++outside;
@@ -137,15 +133,15 @@ TEST(RegStore, FailedWriteKeepsTheOldKey) {
   testhelpers::TempDirs dirs;
   ASSERT_TRUE(Write(kKey, {Dword("AudioMute", 1)}));
   const std::string before = Text(platform::RegKeyFileName(kKey));
-  EXPECT_FALSE(platform::RegWriteValue(kKey, Dword("bad\nname", 1)));
+  EXPECT_FALSE(Write(kKey, {Dword("AudioMute", 0), Dword("bad\nname", 1)}));
   EXPECT_EQ(Text(platform::RegKeyFileName(kKey)), before);
 
   // A file where the key's folder must go: nothing can be created below it.
   const TRegKeyPath blocked = {"Software", "Blocked", "Key"};
   fs::create_directories(platform::RegistryDir() + "/Software");
   testhelpers::WriteFileBytes(platform::RegistryDir() + "/Software/Blocked", BytesOf("x"));
-  EXPECT_FALSE(platform::RegCreateKeyPath(blocked));
-  EXPECT_FALSE(platform::RegWriteValue(blocked, Dword("AudioMute", 1)));
+  EXPECT_FALSE(platform::RegPrepareKey(blocked));
+  EXPECT_FALSE(Write(blocked, {Dword("AudioMute", 1)}));
 }
 
 TEST(RegStore, ConfigRootFallsBackToTheUsersConfigFolder) {
