@@ -100,9 +100,10 @@ void ReleaseMutex(TMutexHandle*) {}
 std::string RegistryDir() { return {}; }
 std::string RegKeyFileName(const TRegKeyPath&) { return {}; }
 bool RegKeyExists(const TRegKeyPath&) { return false; }
-bool RegCreateKeyPath(const TRegKeyPath&) { return false; }
-std::optional<TRegValues> RegReadKey(const TRegKeyPath&) { return std::nullopt; }
-bool RegWriteValue(const TRegKeyPath&, const TRegValue&) { return false; }
+TRegKeyContents RegReadKey(const TRegKeyPath&) { return {}; }
+bool RegPrepareKey(const TRegKeyPath&) { return false; }
+bool RegCanStoreName(std::string_view) { return true; }
+bool RegWriteKey(const TRegKeyPath&, const TRegValues&) { return false; }
 
 void ApplyThreadPriority(ThreadPriority) {}
 
