@@ -92,17 +92,23 @@ void TBgPictures::SetSlot(int slot, std::int64_t offset, std::int64_t size,
   items_.push_back(std::move(item));
 }
 
+TBgPictures::Item& TBgPictures::ItemOf(int slot) {
+  return *items_.at(static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot))));
+}
+
+const TBgPictures::Item& TBgPictures::ItemOf(int slot) const { return const_cast<TBgPictures*>(this)->ItemOf(slot); }
+
 bool TBgPictures::FirstUse(int slot) const {
   const int item = slotItem_.at(static_cast<std::size_t>(slot));
   return std::find(slotItem_.begin(), slotItem_.begin() + slot, item) == slotItem_.begin() + slot;
 }
 
 std::int64_t TBgPictures::HeaderPixels(int slot) const {
-  return items_[static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot)))]->headerPixels;
+  return ItemOf(slot).headerPixels;
 }
 
 support::TDecodeWork TBgPictures::Work(int slot) const {
-  return items_[static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot)))]->work;
+  return ItemOf(slot).work;
 }
 
 void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int keep, std::function<void()> done) {
@@ -114,7 +120,7 @@ void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int
   std::vector<int> distinct;
   for (int slot = 0; slot < slots; ++slot)
     if (FirstUse(slot)) distinct.push_back(slotItem_[static_cast<std::size_t>(slot)]);
-  if (keep < slots) items_[static_cast<std::size_t>(slotItem_[static_cast<std::size_t>(keep)])]->wanted = true;
+  if (keep < slots) ItemOf(keep).wanted = true;
   startupLeft_ = static_cast<int>(distinct.size());
   startupDone_ = std::move(done);
   if (distinct.empty()) {
@@ -125,7 +131,7 @@ void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int
 }
 
 bool TBgPictures::Ready(int slot) const {
-  const Item& item = *items_[static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot)))];
+  const Item& item = ItemOf(slot);
   return item.decoded && (!item.decodes || item.picture);
 }
 
@@ -134,12 +140,12 @@ void TBgPictures::WhenReady(int slot, std::function<void()> call) {
     call();
     return;
   }
-  items_[static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot)))]->waiting.push_back(std::move(call));
+  ItemOf(slot).waiting.push_back(std::move(call));
 }
 
 const gfx::TBitmap& TBgPictures::Picture(int slot) const {
   static const gfx::TBitmap kNoPicture;
-  const Item& item = *items_[static_cast<std::size_t>(slotItem_.at(static_cast<std::size_t>(slot)))];
+  const Item& item = ItemOf(slot);
   return item.decodes && item.picture ? *item.picture : kNoPicture;
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/streams.h"
 #include "gfx/bitmap.h"
+#include "package/format.h"
 #include "platform/workers.h"
 #include "support/JpgImg/decoder.h"
 #include "support/JpgImg/jpgoptions.h"
@@ -21,7 +22,7 @@ namespace saver {
 
 class TBgPictures {
 public:
-  static constexpr int kSlots = 100;
+  static constexpr int kSlots = package::format::kMaxBackgrounds;
   // Decodes under way together hold at most about this much (at least one runs), and so do the
   // pictures kept for decodes to write into.
   static constexpr std::int64_t kDecodingBytes = std::int64_t{128} << 20;
@@ -61,6 +62,8 @@ private:
   struct Item;
   struct Result;
   class Spares;
+  Item& ItemOf(int slot);
+  const Item& ItemOf(int slot) const;
   void Queue(int item);
   void StartDecodes();
   void Finish(int item, Result& result);

@@ -80,6 +80,7 @@ std::string ModuleFileName() { return {}; }
 void SetModuleFileName(const std::string&) {}
 TCopyResult CopyFileTo(const std::string&, const std::string&) { return TCopyResult::crSourceFailed; }
 bool RemoveFile(const std::string&) { return false; }
+void DeleteLeftovers(const std::string&) {}
 void SetNormalAttributes(const std::string&) {}
 bool FileExists(const std::string&) { return false; }
 bool MakeDir(const std::string&) { return false; }
