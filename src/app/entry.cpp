@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <string>
+#include <vector>
 
 #include "app/run_modes.h"
 #include "backends/media/media_devices.h"
@@ -24,9 +25,9 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   }
   platform::media::RealMediaDevices mediaDevices;
   // A host daemon's window always means the full-screen saver.
-  if (options.Hosted())
-    return RunModes(*application, mediaDevices, "/s", std::string("\"") + argv[0] + "\" /s");
-  return RunModes(*application, mediaDevices, argc > 1 ? argv[1] : "", CommandLineOf(argc, argv));
+  return RunModes(*application, mediaDevices,
+                  options.Hosted() ? std::vector<std::string>{"/s"}
+                                   : std::vector<std::string>(argv + 1, argv + argc));
 }
 
 }  // namespace app

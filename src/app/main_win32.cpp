@@ -1,6 +1,8 @@
 // The Windows program: the same run modes on the Win32 backend.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/program_name.h"
@@ -25,8 +27,8 @@ constexpr const char* kUsage =
     "  --package FILE   read FILE as the saver instead of this program file\n";
 
 // The dialog belongs to the window the settings gave with /c:<hwnd>.
-HWND DialogOwner(const std::string& commandLine) {
-  const framework::TScrCommand command = framework::ParseScrCommand(commandLine);
+HWND DialogOwner(const std::vector<std::string>& arguments) {
+  const framework::TScrCommand command = framework::ParseScrCommand(arguments);
   if (command.Letter != 'c' || !command.WindowNumber) return nullptr;
   HWND owner = reinterpret_cast<HWND>(static_cast<std::intptr_t>(*command.WindowNumber));
   return IsWindow(owner) ? owner : nullptr;
@@ -51,9 +53,9 @@ int main(int argc, char** argv) {
   try {
     platform::win32::WinApplication application;
     platform::win32::MciMediaDevices media;
-    const std::string commandLine = app::CommandLineOf(argc, argv);
-    application.SetDialogOwner(DialogOwner(commandLine));
-    return app::RunModes(application, media, argc > 1 ? argv[1] : "", commandLine);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    application.SetDialogOwner(DialogOwner(arguments));
+    return app::RunModes(application, media, arguments);
   } catch (const base::Exception& e) {
     platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;

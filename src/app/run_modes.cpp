@@ -14,27 +14,10 @@ namespace {
 
 constexpr const char* kMutexName = "Quorla";
 
-// The application's forms: destroyed last created first, each form's FormDestroy run before
-// anything of it goes.
-class ApplicationForms : public base::TComponent {
-public:
-  ApplicationForms() : base::TComponent(nullptr) {}
-  ~ApplicationForms() override {
-    for (int i = ComponentCount() - 1; i >= 0; --i)
-      if (auto* form = dynamic_cast<framework::TScrForm*>(Components(i))) form->Destroy();
-  }
-};
-
 }  // namespace
 
-std::string CommandLineOf(int argc, char** argv) {
-  std::string line = std::string("\"") + argv[0] + "\"";
-  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
-  return line;
-}
-
 int RunModes(platform::Application& application, platform::MediaDevices& media,
-             const std::string& firstParam, const std::string& commandLine) {
+             const std::vector<std::string>& arguments) {
   std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenNamedMutex(kMutexName);
   struct Installed {
     explicit Installed(platform::Application* app) { platform::SetApplication(app); }
@@ -42,8 +25,8 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
   } installed(&application);
   application.SetTitleFromPath(platform::ModuleFileName());
   platform::MediaDevicesScope mediaScope(media);
-  framework::SetCommandLine(commandLine);
-  ApplicationForms forms;
+  const std::string firstParam = arguments.empty() ? "" : arguments.front();
+  framework::TScrForms forms(framework::ParseScrCommand(arguments));
   try {
     new config::TConfigForm(&forms);
     new config::TPreviewForm(&forms);
@@ -54,7 +37,7 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
       if (!mutex->Owned()) return 0;
       // No other full-screen saver runs, so unheld temporary files are a killed run's.
       platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
-      CreateSaverForm(&forms).release();  // owned by the forms
+      CreateSaverForm(forms);
     }
     application.Loop().Run();
   } catch (const base::Exception& e) {
