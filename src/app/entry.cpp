@@ -3,26 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/run_modes.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
-#include "config/f_config.h"
-#include "config/f_preview.h"
-#include "framework/scrcontrol.h"
-#include "package/package.h"
 #include "platform/files.h"
-#include "platform/mutex.h"
-#include "saver/saver_factory.h"
 
 namespace app {
-namespace {
-
-constexpr const char* kMutexName = "Quorla";
-
-}  // namespace
 
 int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
-  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenNamedMutex(kMutexName);
   if (!options.Verbose) {
     platform::qt::QuietToolkitMessages();
     platform::media::QuietSoundLibrary();
@@ -34,39 +23,11 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
     platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;
   }
-  struct Installed {
-    explicit Installed(platform::Application* app) { platform::SetApplication(app); }
-    ~Installed() { platform::SetApplication(nullptr); }
-  } installed(application.get());
-  application->SetTitleFromPath(platform::ModuleFileName());
   platform::media::RealMediaDevices mediaDevices;
-  platform::MediaDevicesScope media(mediaDevices);
-
   // A host daemon's window always means the full-screen saver.
-  const std::vector<std::string> arguments =
-      options.Hosted() ? std::vector<std::string>{"/s"} : std::vector<std::string>(argv + 1, argv + argc);
-  const std::string firstParam = arguments.empty() ? "" : arguments.front();
-  {
-    framework::TScrForms forms(framework::ParseScrCommand(arguments));
-    try {
-      new config::TConfigForm(&forms);
-      new config::TPreviewForm(&forms);
-      if (firstParam == "/s") {
-        if (mutex) return 0;
-        mutex = platform::CreateNamedMutex(kMutexName);
-        // Another start took the mutex between the test and now: it is the running saver.
-        if (!mutex->Owned()) return 0;
-        // No other full-screen saver runs, so unheld temporary files are a killed run's.
-        platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
-        CreateSaverForm(forms);
-      }
-      application->Loop().Run();
-    } catch (const base::Exception& e) {
-      application->ShowException(e);
-    }
-    platform::ReleaseMutex(mutex.get());
-  }
-  return 0;
+  return RunModes(*application, mediaDevices,
+                  options.Hosted() ? std::vector<std::string>{"/s"}
+                                   : std::vector<std::string>(argv + 1, argv + argc));
 }
 
 }  // namespace app
