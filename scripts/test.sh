@@ -11,8 +11,13 @@ jobs=$(nproc)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
+# The Windows engine and its test helper, which the normal build's tests run under Wine.
+echo "== Windows engine"
+scripts/build-windows.sh -- --target saverengine preview_host
+
 echo "== normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSAVER_WINDOWS_ENGINE="$PWD/build-win32/bin/saverengine.exe" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

@@ -1,45 +1,17 @@
 #include "app/entry.h"
 
 #include <string>
+#include <vector>
 
+#include "app/run_modes.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
-#include "config/f_config.h"
-#include "config/f_preview.h"
-#include "framework/scrcontrol.h"
-#include "package/package.h"
 #include "platform/files.h"
-#include "platform/mutex.h"
-#include "saver/saver_factory.h"
 
 namespace app {
-namespace {
-
-constexpr const char* kMutexName = "Quorla";
-
-// The application's forms: destroyed last created first, each form's FormDestroy run before
-// anything of it goes.
-class ApplicationForms : public base::TComponent {
-public:
-  ApplicationForms() : base::TComponent(nullptr) {}
-  ~ApplicationForms() override {
-    for (int i = ComponentCount() - 1; i >= 0; --i)
-      if (auto* form = dynamic_cast<framework::TScrForm*>(Components(i))) form->Destroy();
-  }
-};
-
-// The command line as one text, program path quoted, for the run-mode dispatcher.
-std::string CommandLineOf(int argc, char** argv) {
-  std::string line = std::string("\"") + argv[0] + "\"";
-  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
-  return line;
-}
-
-}  // namespace
 
 int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
-  std::unique_ptr<platform::TMutexHandle> mutex = platform::OpenNamedMutex(kMutexName);
   if (!options.Verbose) {
     platform::qt::QuietToolkitMessages();
     platform::media::QuietSoundLibrary();
@@ -51,39 +23,11 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
     platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;
   }
-  struct Installed {
-    explicit Installed(platform::Application* app) { platform::SetApplication(app); }
-    ~Installed() { platform::SetApplication(nullptr); }
-  } installed(application.get());
-  application->SetTitleFromPath(platform::ModuleFileName());
   platform::media::RealMediaDevices mediaDevices;
-  platform::MediaDevicesScope media(mediaDevices);
-
   // A host daemon's window always means the full-screen saver.
-  const std::string firstParam = options.Hosted() ? "/s" : argc > 1 ? argv[1] : "";
-  framework::SetCommandLine(options.Hosted() ? std::string("\"") + argv[0] + "\" /s"
-                                             : CommandLineOf(argc, argv));
-  {
-    ApplicationForms forms;
-    try {
-      new config::TConfigForm(&forms);
-      new config::TPreviewForm(&forms);
-      if (firstParam == "/s") {
-        if (mutex) return 0;
-        mutex = platform::CreateNamedMutex(kMutexName);
-        // Another start took the mutex between the test and now: it is the running saver.
-        if (!mutex->Owned()) return 0;
-        // No other full-screen saver runs, so unheld temporary files are a killed run's.
-        platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
-        CreateSaverForm(&forms).release();  // owned by the forms
-      }
-      application->Loop().Run();
-    } catch (const base::Exception& e) {
-      application->ShowException(e);
-    }
-    platform::ReleaseMutex(mutex.get());
-  }
-  return 0;
+  return RunModes(*application, mediaDevices,
+                  options.Hosted() ? std::vector<std::string>{"/s"}
+                                   : std::vector<std::string>(argv + 1, argv + argc));
 }
 
 }  // namespace app

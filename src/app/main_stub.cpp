@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "backends/stub/stub_backend.h"
@@ -28,13 +29,12 @@ int main(int argc, char** argv) {
   platform::SetApplication(&application);
   platform::stub::StubMediaDevices devices;
   platform::MediaDevicesScope media(devices);
-  framework::SetCommandLine(argc > 1 ? argv[1] : "");
   {
-    base::TComponent forms(nullptr);
+    framework::TScrForms forms(framework::ParseScrCommand(std::vector<std::string>(argv + 1, argv + argc)));
     try {
       new config::TConfigForm(&forms);
       new config::TPreviewForm(&forms);
-      if (argc > 1 && std::strcmp(argv[1], "/s") == 0) CreateSaverForm(&forms).release();
+      if (argc > 1 && std::strcmp(argv[1], "/s") == 0) CreateSaverForm(forms);
       application.Loop().Run();
     } catch (const base::Exception& e) {
       application.ShowException(e);

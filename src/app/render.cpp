@@ -103,13 +103,10 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
   const DamageTrackingScope damageTracking(!options.FullRedraw);
 
   // The form's clean-up runs however the run ends, before the application goes.
-  const auto destroy = [](framework::TScrForm* form) {
-    form->Destroy();
-    delete form;
-  };
-  std::unique_ptr<framework::TScrForm, decltype(destroy)> form(createForm(nullptr).release(), destroy);
-  form->Show();
-  auto& window = dynamic_cast<platform::sim::SimWindow&>(form->Window());
+  base::TComponent forms(nullptr);
+  framework::TScrForm& form = createForm(forms);
+  form.Show();
+  auto& window = dynamic_cast<platform::sim::SimWindow&>(form.Window());
   for (platform::Millis time : options.Times) {
     // The saver ended itself: there is nothing more to show.
     if (!application.Clock().AdvanceTo(time)) break;

@@ -1,7 +1,6 @@
 #pragma once
 // --render: the full-screen saver on the simulated platform, written out frame by frame.
 #include <functional>
-#include <memory>
 
 #include "app/render_options.h"
 #include "framework/scrform.h"
@@ -16,7 +15,7 @@ bool IsRenderCommand(int argc, char** argv);
 // bad command line; 1 when the package cannot be read or a frame cannot be written.
 int RunRender(int argc, char** argv);
 
-using TFormFactory = std::function<std::unique_ptr<framework::TScrForm>(base::TComponent* owner)>;
+using TFormFactory = std::function<framework::TScrForm&(base::TComponent& owner)>;
 
 // Shows the form made by the factory at virtual time 0 and writes a frame at each time; returns
 // the number of errors the saver showed. Raises std::runtime_error (one line) when the package,

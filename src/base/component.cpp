@@ -14,6 +14,10 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
+  // A hook may destroy a sibling: only those still owned are told.
+  const std::vector<TComponent*> owned = components_;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    if (std::find(components_.begin(), components_.end(), *it) != components_.end()) (*it)->Destroying();
   while (!components_.empty()) delete components_.back();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Component ownership: a component created with an owner is destroyed by it, after the owner's
-// own destructor body has run, children in reverse order of creation. A child destroyed earlier
-// leaves its owner's list. This is the one place that holds owning raw pointers.
+// own destructor body has run, children in reverse order of creation. Before any of them goes,
+// each is told it is about to (Destroying, in the same order), while all are still whole. A
+// child destroyed earlier leaves its owner's list. This is the one place that holds owning raw
+// pointers.
 #include <functional>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
 
   // Destroys the owned components now (the owner's destructor would otherwise do it later).
   void DestroyComponents();
+
+protected:
+  // The destruction hook: the owner calls it once on each component it is about to destroy.
+  virtual void Destroying() {}
 
 private:
   TComponent* owner_;

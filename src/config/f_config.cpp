@@ -50,7 +50,7 @@ void TConfigForm::FormShow(base::TObject*) {
   GenChkMute->SetVisible(false);
   SaverName = package::SaverNameOf(platform::ModuleFileName());
   Form->SetCaption(SaverName);
-  Package.Open(package::TPackageHold::phMemory);
+  Package.Open(platform::ModuleFileName(), platform::SystemDir(), package::TPackageHold::phMemory);
   Registry = std::make_unique<package::TRegistry>();
   GetDataFromList();
   if (Registry->KeyExists(package::PrefsKeyPathOf(SaverName))) LoadRegistry();

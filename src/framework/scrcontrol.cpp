@@ -14,18 +14,7 @@
 namespace framework {
 namespace {
 
-std::string commandLine;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t SkipProgramPath(std::string_view line) {
-  if (!line.empty() && line[0] == '"') {
-    std::size_t close = line.find('"', 1);
-    return close == std::string_view::npos ? line.size() : close + 1;
-  }
-  std::size_t blank = line.find_first_of(" \t");
-  return blank == std::string_view::npos ? line.size() : blank;
-}
 
 std::optional<std::int64_t> WindowNumberAt(std::string_view line, std::size_t i) {
   while (i < line.size() && (IsBlank(line[i]) || line[i] == ':')) ++i;
@@ -42,8 +31,10 @@ void Terminate() { platform::App().Terminate(); }
 
 }  // namespace
 
-TScrCommand ParseScrCommand(std::string_view line) {
-  std::size_t i = SkipProgramPath(line);
+TScrCommand ParseScrCommand(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& argument : arguments) line += " " + argument;
+  std::size_t i = 0;
   while (i < line.size() && IsBlank(line[i])) ++i;
   if (i < line.size() && line[i] == '-') ++i;
   if (i < line.size() && line[i] == '/') ++i;
@@ -54,9 +45,6 @@ TScrCommand ParseScrCommand(std::string_view line) {
   return command;
 }
 
-void SetCommandLine(std::string line) { commandLine = std::move(line); }
-const std::string& CommandLine() { return commandLine; }
-
 TScrControl::TScrControl(base::TComponent* owner) : base::TComponent(owner) {
   platform::App().Loop().Post([this, watch = life_.Watch()] {
     if (watch.Alive() && AutoExecute) Execute();
@@ -66,7 +54,8 @@ TScrControl::TScrControl(base::TComponent* owner) : base::TComponent(owner) {
 TScrControl::~TScrControl() = default;
 
 void TScrControl::Execute() {
-  TScrCommand command = ParseScrCommand(CommandLine());
+  const auto* forms = dynamic_cast<const TScrForms*>(&Root());
+  const TScrCommand command = forms ? forms->Command : TScrCommand{};
   try {
     switch (command.Letter) {
       case 's': RunSaver(); break;
@@ -84,19 +73,24 @@ void TScrControl::Execute() {
   }
 }
 
-TScrForm* TScrControl::FindForm(TScrMode purpose) const {
+const base::TComponent& TScrControl::Root() const {
   const base::TComponent* root = this;
   while (root->Owner()) root = root->Owner();
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    auto* form = dynamic_cast<TScrForm*>(root->Components(i));
+  return *root;
+}
+
+TScrFormBase* TScrControl::FindAnyForm(TScrMode purpose) const {
+  const base::TComponent& root = Root();
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TScrFormBase*>(root.Components(i));
     if (form && form->Purpose == purpose) return form;
   }
   return nullptr;
 }
 
 void TScrControl::RunSaver() {
-  TScrForm* form = FindForm(TScrMode::smSFull);
-  if (!form) form = FindForm(TScrMode::smSaver);
+  TScrForm* form = FindForm<TScrForm>(TScrMode::smSFull);
+  if (!form) form = FindForm<TScrForm>(TScrMode::smSaver);
   if (!form) {
     Terminate();
     return;
@@ -117,7 +111,7 @@ void TScrControl::RunSaver() {
 }
 
 void TScrControl::RunPreview(std::optional<std::int64_t> windowNumber) {
-  TScrForm* form = FindForm(TScrMode::smSPreview);
+  TScrForm* form = FindForm<TScrForm>(TScrMode::smSPreview);
   if (!form || !windowNumber || *windowNumber <= 0) {
     Terminate();
     return;
@@ -131,7 +125,7 @@ void TScrControl::RunPreview(std::optional<std::int64_t> windowNumber) {
 }
 
 void TScrControl::RunConfig() {
-  if (auto* dialog = dynamic_cast<TScrDialog*>(FindForm(TScrMode::smConfig))) dialog->ShowModal();
+  if (auto* dialog = FindForm<TScrDialog>(TScrMode::smConfig)) dialog->ShowModal();
   Terminate();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The run-mode dispatcher: reads the command line once the main loop runs and shows the form
-// whose Purpose matches the mode. It sits on the main form; the forms it looks at are those of
-// the application (the components of the topmost owner).
+// The run-mode dispatcher: once the main loop runs it shows the form whose Purpose matches the
+// mode the command line asked for. It sits on the main form; the forms it looks at are those of
+// the application (the components of the topmost owner, a TScrForms carrying the request).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "base/component.h"
 #include "base/lifetoken.h"
@@ -15,6 +15,7 @@
 namespace framework {
 
 class TScrForm;
+class TScrFormBase;
 
 enum class TTraceLevel { tlAll, tlMsg, tlUsr, tlErr, tlNone };
 
@@ -25,14 +26,19 @@ struct TScrCommand {
   std::optional<std::int64_t> WindowNumber;
 };
 
-// Reads a whole command line: the program path (quoted, or up to the first blank), blanks, an
-// optional "-", an optional "/", then the mode letter; the window number follows after blanks
-// or ":", in the C "%i" form (decimal, 0x hexadecimal, 0 octal).
-TScrCommand ParseScrCommand(std::string_view commandLine);
+// Reads the arguments after the program path as one line: blanks, an optional "-", an optional
+// "/", then the mode letter; the window number follows after blanks or ":", in the same
+// argument or the next, in the C "%i" form (decimal, 0x hexadecimal, 0 octal).
+TScrCommand ParseScrCommand(const std::vector<std::string>& arguments);
 
-// The command line the dispatcher reads; the entry sets it before the loop runs.
-void SetCommandLine(std::string commandLine);
-const std::string& CommandLine();
+// The application's forms: like every owner it runs each form's FormDestroy before any of them
+// goes, and it carries the command line's request to the dispatcher.
+class TScrForms : public base::TComponent {
+public:
+  explicit TScrForms(TScrCommand command) : base::TComponent(nullptr), Command(command) {}
+
+  const TScrCommand Command;
+};
 
 class TScrControl : public base::TComponent {
 public:
@@ -46,12 +52,18 @@ public:
   bool IsDebug = false;
   std::string LogFile = "OutputDebugString";
 
-  // Dispatches the mode of the command line; every mode but the running saver and preview ends
-  // the application when it is done.
+  // Dispatches the mode of the application's command (none without a TScrForms: the dialog);
+  // every mode but the running saver and preview ends the application when it is done.
   void Execute();
 
 private:
-  TScrForm* FindForm(TScrMode purpose) const;
+  // The first of the application's forms with the purpose, if it is a T.
+  template <class T>
+  T* FindForm(TScrMode purpose) const {
+    return dynamic_cast<T*>(FindAnyForm(purpose));
+  }
+  TScrFormBase* FindAnyForm(TScrMode purpose) const;
+  const base::TComponent& Root() const;
   void RunSaver();
   void RunPreview(std::optional<std::int64_t> windowNumber);
   void RunConfig();

@@ -25,7 +25,7 @@ void LoadGeneralSettings(const base::TComponent& dialog) {
 }  // namespace
 
 TScrDialog::TScrDialog(base::TComponent* owner, std::string formName, int clientWidth, int clientHeight)
-    : TScrForm(owner), Form(new components::TForm(this, std::move(formName), clientWidth, clientHeight)) {}
+    : TScrFormBase(owner), Form(new components::TForm(this, std::move(formName), clientWidth, clientHeight)) {}
 
 components::TModalResult TScrDialog::ShowModal() {
   Form->SetModalResult(components::TModalResult::mrNone);

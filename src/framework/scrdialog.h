@@ -10,7 +10,7 @@ namespace framework {
 
 using components::TModalResult;
 
-class TScrDialog : public TScrForm {
+class TScrDialog : public TScrFormBase {
 public:
   // The dialog's window: client area of the given size in pixels at 100 % scale.
   TScrDialog(base::TComponent* owner, std::string formName, int clientWidth, int clientHeight);

@@ -8,7 +8,7 @@
 
 namespace framework {
 
-TScrForm::TScrForm(base::TComponent* owner) : base::TComponent(owner) {}
+TScrForm::TScrForm(base::TComponent* owner) : TScrFormBase(owner) {}
 
 TScrForm::~TScrForm() = default;
 
@@ -32,14 +32,14 @@ void TScrForm::Show() {
 }
 
 void TScrForm::Resize(int width, int height) {
-  if (destroyed_) return;
+  if (Destroyed()) return;
   clientWidth_ = width;
   clientHeight_ = height;
   PaintColor();
   platform::RunHandler([this] { FormResize(this); });
 }
 
-void TScrForm::Destroy() {
+void TScrFormBase::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   platform::RunHandler([this] { FormDestroy(this); });
@@ -57,8 +57,8 @@ void TScrForm::PaintColor() {
   window_->Present(fill);
 }
 
-void TScrForm::FormShow(base::TObject*) {}
+void TScrFormBase::FormShow(base::TObject*) {}
+void TScrFormBase::FormDestroy(base::TObject*) {}
 void TScrForm::FormResize(base::TObject*) {}
-void TScrForm::FormDestroy(base::TObject*) {}
 
 }  // namespace framework

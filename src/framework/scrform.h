@@ -1,6 +1,7 @@
 #pragma once
-// The form base of the screen-saver framework: a component with a Purpose, shown in a platform
-// window. Derived forms put their work in the FormShow and FormDestroy handlers.
+// The form bases of the screen-saver framework. Every form has a Purpose, which the dispatcher
+// chooses it by, and FormShow and FormDestroy handlers; a TScrForm shows in a platform window,
+// a dialog (scrdialog.h) shows its controls modally.
 #include <memory>
 
 #include "base/component.h"
@@ -10,12 +11,33 @@
 
 namespace framework {
 
-class TScrForm : public base::TComponent {
+class TScrFormBase : public base::TComponent {
+public:
+  explicit TScrFormBase(base::TComponent* owner) : base::TComponent(owner) {}
+
+  TScrMode Purpose = TScrMode::smNone;
+
+  // Runs FormDestroy once. The owner does it before destroying the form (a base destructor can
+  // no longer reach the derived form's handler); a form without an owner is destroyed by
+  // whoever holds it, who calls this first.
+  void Destroy();
+  bool Destroyed() const { return destroyed_; }
+
+protected:
+  // OnShow and OnDestroy. Exceptions that leave them go to the standard handler.
+  virtual void FormShow(base::TObject* sender);
+  virtual void FormDestroy(base::TObject* sender);
+
+  void Destroying() override { Destroy(); }
+
+private:
+  bool destroyed_ = false;
+};
+
+class TScrForm : public TScrFormBase {
 public:
   explicit TScrForm(base::TComponent* owner);
   ~TScrForm() override;
-
-  TScrMode Purpose = TScrMode::smNone;
 
   // The window the form shows in. Without one, Show takes the full-screen saver window.
   void SetWindow(std::unique_ptr<platform::Window> window);
@@ -28,10 +50,6 @@ public:
   void Show();
   bool Showing() const { return shown_; }
 
-  // Runs FormDestroy once. Whoever destroys the form calls this first: a base destructor can
-  // no longer reach the derived form's handler.
-  void Destroy();
-
   // The window's size in device pixels, as it was when the form was shown or last resized.
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
@@ -42,10 +60,8 @@ public:
   void SetColor(gfx::TColor color);
 
 protected:
-  // OnShow, OnResize and OnDestroy. Exceptions that leave them go to the standard handler.
-  virtual void FormShow(base::TObject* sender);
+  // OnResize. An exception that leaves it goes to the standard handler.
   virtual void FormResize(base::TObject* sender);
-  virtual void FormDestroy(base::TObject* sender);
 
 private:
   void Resize(int width, int height);
@@ -56,7 +72,6 @@ private:
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool shown_ = false;
-  bool destroyed_ = false;
 };
 
 }  // namespace framework

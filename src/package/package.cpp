@@ -15,10 +15,9 @@ namespace {
 
 TPackage::~TPackage() { Close(); }
 
-void TPackage::Open(TPackageHold hold) {
+void TPackage::Open(const std::string& programPath, const std::string& systemDir, TPackageHold hold) {
   Close();
-  systemDir_ = platform::SystemDir();
-  const std::string programPath = platform::ModuleFileName();
+  systemDir_ = systemDir;
   saverName_ = SaverNameOf(programPath);
   packageCopyPath_ = systemDir_ + "/" + std::string(kPackageCopyName);
   CopyProgramFile(programPath);

@@ -31,9 +31,9 @@ public:
   TPackage(const TPackage&) = delete;
   TPackage& operator=(const TPackage&) = delete;
 
-  // Copies the program file to PackageCopyPath, opens the copy and loads both blocks. Errors
-  // propagate; whatever was set up before them stays.
-  void Open(TPackageHold hold);
+  // Copies the program file to "temp.scr" in the system directory (PackageCopyPath), opens the
+  // copy and loads both blocks. Errors propagate; whatever was set up before them stays.
+  void Open(const std::string& programPath, const std::string& systemDir, TPackageHold hold);
   // Frees the stream and the lists; a locked copy is closed, made normal and deleted.
   void Close();
 

@@ -1,6 +1,7 @@
 #include "platform/media.h"
 
 #include <cctype>
+#include <string>
 
 #include "base/exceptions.h"
 
@@ -35,6 +36,17 @@ TMPDeviceTypes DeviceTypeOf(const std::string& fileName) {
   throw base::EMCIDeviceError("Cannot open " + fileName + ": no media device plays files " +
                               (extension.empty() ? std::string("without an extension")
                                                  : "with the extension \"" + extension + "\""));
+}
+
+void CheckVideoDestination(const TRect& d) {
+  if (d.IsEmpty()) return;
+  const auto tooLarge = [](std::int64_t side) { return side > kMaxVideoSide; };
+  if (tooLarge(std::int64_t{d.Right} - d.Left) || tooLarge(std::int64_t{d.Bottom} - d.Top) ||
+      tooLarge(d.Right) || tooLarge(d.Bottom))
+    throw base::EMCIDeviceError("Cannot show a video in the rectangle (" + std::to_string(d.Left) +
+                                ", " + std::to_string(d.Top) + ", " + std::to_string(d.Right) +
+                                ", " + std::to_string(d.Bottom) + "): at most " +
+                                std::to_string(kMaxVideoSide) + " pixels a side");
 }
 
 }  // namespace platform

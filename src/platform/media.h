@@ -61,6 +61,8 @@ TMPDeviceTypes DeviceTypeOf(const std::string& fileName);
 
 // The largest video picture side a device shows.
 inline constexpr int kMaxVideoSide = 8192;
+// Raises EMCIDeviceError for a video destination whose size or far corner exceeds kMaxVideoSide.
+void CheckVideoDestination(const TRect& destination);
 // The longest time a device reports for a clip or a frame (about 34 years): a damaged file's
 // larger numbers are taken as this, so no time arithmetic can overflow.
 inline constexpr std::int64_t kLongestClip = std::int64_t{1} << 40;

@@ -4,6 +4,7 @@
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "overlays/logo.h"
+#include "platform/files.h"
 #include "saver/f_saver_media.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
@@ -59,7 +60,7 @@ TSaverForm::TSaverForm(base::TComponent* owner)
 TSaverForm::~TSaverForm() = default;
 
 void TSaverForm::FormShow(base::TObject*) {
-  Package.Open(package::TPackageHold::phLockedFile);
+  Package.Open(platform::ModuleFileName(), platform::SystemDir(), package::TPackageHold::phLockedFile);
   PrefsKeyPath = package::PrefsKeyPathOf(Package.SaverName());
   PrefsKeyExists = Prefs.KeyExists(PrefsKeyPath);
   SetColor(gfx::clBlack);

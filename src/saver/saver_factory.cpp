@@ -2,6 +2,4 @@
 
 #include "saver/f_saver.h"
 
-std::unique_ptr<framework::TScrForm> CreateSaverForm(base::TComponent* owner) {
-  return std::make_unique<saver::TSaverForm>(owner);
-}
+framework::TScrForm& CreateSaverForm(base::TComponent& owner) { return *new saver::TSaverForm(&owner); }

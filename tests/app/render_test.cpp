@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "app/render.h"
+#include "backends/sim/png.h"
 #include "base/exceptions.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "backends/sim/png.h"
 #include "platform/trace.h"
 
 namespace {
@@ -79,7 +79,7 @@ struct RenderRun : testing::Test {
 TEST_F(RenderRun, EachFrameShowsTheStateAfterTheEventsDueByItsTime) {
   TBlinkForm::destroyed = 0;
   EXPECT_EQ(app::RenderFrames(Options({0, 99, 100, 250}),
-                              [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, false); }),
+                              [](base::TComponent& owner) -> framework::TScrForm& { return *new TBlinkForm(&owner, false); }),
             0);
   const struct {
     platform::Millis time;
@@ -107,7 +107,7 @@ TEST_F(RenderRun, EachFrameShowsTheStateAfterTheEventsDueByItsTime) {
 TEST_F(RenderRun, ErrorsTheSaverShowsGoToStandardErrorAndTheTraceAndTheRunGoesOn) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(app::RenderFrames(Options({300}),
-                              [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, true); }),
+                              [](base::TComponent& owner) -> framework::TScrForm& { return *new TBlinkForm(&owner, true); }),
             1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Blink: '' is not a valid integer value.\n");
   EXPECT_EQ(platform::sim::ReadPng(app::FramePath(dirs.Path("frames"), 300)).GetPixel(0, 0), kColours[0]);
@@ -117,7 +117,7 @@ TEST_F(RenderRun, ErrorsTheSaverShowsGoToStandardErrorAndTheTraceAndTheRunGoesOn
 }
 
 TEST_F(RenderRun, RefusesAPackageThatCannotBeReadAndAFolderThatCannotBeMade) {
-  const auto factory = [](base::TComponent* owner) { return std::make_unique<TBlinkForm>(owner, false); };
+  const auto factory = [](base::TComponent& owner) -> framework::TScrForm& { return *new TBlinkForm(&owner, false); };
   app::TRenderOptions missing = Options({0});
   missing.PackagePath = dirs.Path("missing.scr");
   EXPECT_THROW(app::RenderFrames(missing, factory), std::runtime_error);

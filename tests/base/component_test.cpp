@@ -38,4 +38,30 @@ TEST(TComponent, ChildDestroyedEarlyLeavesItsOwner) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
+
+// Logs the hook too; its hook may destroy a sibling.
+struct HookProbe : Probe {
+  using Probe::Probe;
+  base::TComponent* sibling = nullptr;
+  void Destroying() override {
+    log.push_back("destroying " + name);
+    delete sibling;
+  }
+};
+
+TEST(TComponent, OwnerRunsEachChildsHookOnceBeforeDestroyingAny) {
+  std::vector<std::string> log;
+  {
+    Probe owner(nullptr, "owner", log);
+    auto* a = new HookProbe(&owner, "a", log);
+    auto* b = new HookProbe(&owner, "b", log);
+    new HookProbe(b, "b.child", log);
+    auto* c = new HookProbe(&owner, "c", log);
+    c->sibling = a;
+  }
+  // c's hook destroys a before a's turn: a is not told any more.
+  EXPECT_EQ(log, (std::vector<std::string>{"owner", "destroying c", "a", "destroying b", "c", "b", "destroying b.child",
+                                           "b.child"}));
+}
+
 }  // namespace

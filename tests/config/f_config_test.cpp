@@ -684,9 +684,8 @@ TEST_F(ConfigDialog, TheSaverStartsWithWhatTheDialogStored) {
   const std::string path = package.WriteTo(dirs_.Path("Test.scr"));
   platform::SetModuleFileName(path);
   {
-    base::TComponent forms(nullptr);
+    framework::TScrForms forms({'c', std::nullopt});
     auto* dialog = new TConfigForm(&forms);
-    framework::SetCommandLine("\"" + path + "\" /c");
     app_.OnModal = [dialog](components::TForm&) {
       dialog->BgFull->Click();
       dialog->Speed->SetPosition(400);

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_window.h"
 #include "config/f_config.h"
 #include "framework/scrcontrol.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
-#include "backends/sim/sim_application.h"
-#include "backends/sim/sim_window.h"
 
 namespace {
 
@@ -164,8 +164,7 @@ TEST(PreviewForm, AMissingOrDamagedPackageStillGivesTheNormalPreview) {
   for (const std::string& file : {missing, garbage, badIndex}) {
     platform::SetModuleFileName(file);
     platform::sim::SimApplication app;
-    framework::SetCommandLine("\"" + file + "\" /p 42");
-    base::TComponent forms(nullptr);
+    framework::TScrForms forms({'p', 42});
     new config::TConfigForm(&forms);
     auto* preview = new config::TPreviewForm(&forms);
     app.Clock().AdvanceTo(0);
@@ -185,8 +184,7 @@ TEST(PreviewForm, AMissingOrDamagedPackageStillGivesTheNormalPreview) {
 // notice comes from the loop, as the real window's watch of its host does.
 TEST(PreviewForm, TheRunEndsWhenTheHostWindowGoesAway) {
   platform::sim::SimApplication app;
-  framework::SetCommandLine("saver.scr /p 42");
-  base::TComponent forms(nullptr);
+  framework::TScrForms forms({'p', 42});
   new config::TConfigForm(&forms);
   auto* preview = new config::TPreviewForm(&forms);
   ASSERT_TRUE(app.Clock().AdvanceTo(0));

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "backends/sim/sim_application.h"
 #include "framework/scrcontrol.h"
 #include "framework/scrdialog.h"
 #include "framework/scrform.h"
 #include "framework/scrsettings.h"
 #include "helpers/temp_dirs.h"
-#include "backends/sim/sim_application.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ TEST(SaverSensitivity, MouseMovementEndsTheSaverByTheStoredSensitivity) {
       settings.Store();
     }
     CountingApp app;
-    framework::SetCommandLine("saver /s");
-    base::TComponent forms(nullptr);
+    framework::TScrForms forms({'s', std::nullopt});
     auto* dialog = new framework::TScrDialog(&forms, "Dialog", 10, 10);
     dialog->Purpose = TScrMode::smConfig;
     new framework::TScrControl(dialog);

@@ -2,50 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_window.h"
 #include "framework/scrdialog.h"
 #include "framework/scrform.h"
 #include "framework/scrinput.h"
 #include "helpers/temp_dirs.h"
-#include "backends/sim/sim_application.h"
-#include "backends/sim/sim_window.h"
 
 namespace {
 
 using framework::ParseScrCommand;
 using framework::TScrMode;
 
+// "p /p 77" -> {"/p", "77"}: the words after the program's.
+std::vector<std::string> ArgumentsOf(const std::string& line) {
+  std::istringstream words(line);
+  std::string word;
+  words >> word;
+  std::vector<std::string> arguments;
+  while (words >> word) arguments.push_back(word);
+  return arguments;
+}
+
 TEST(ParseScrCommandTest, ReadsTheModeLetterAndWindowNumber) {
   struct Case {
-    const char* line;
+    std::vector<std::string> arguments;
     char letter;
     std::optional<std::int64_t> number;
   };
   const Case cases[] = {
-      {"\"/opt/my saver/Name.scr\" /s", 's', std::nullopt},
-      {"\"/opt/my saver/Name.scr\"", 0, std::nullopt},
-      {"/usr/bin/saver", 0, std::nullopt},
-      {"/usr/bin/saver   ", 0, std::nullopt},
-      {"saver /S", 's', std::nullopt},
-      {"saver -s", 's', std::nullopt},
-      {"saver -/s", 's', std::nullopt},
-      {"saver s", 's', std::nullopt},
-      {"saver    /p 1234", 'p', 1234},
-      {"saver /p:1234", 'p', 1234},
-      {"saver /P  :  0x1a", 'p', 26},
-      {"saver /l 017", 'l', 15},
-      {"saver /p", 'p', std::nullopt},
-      {"saver /p window", 'p', std::nullopt},
-      {"saver /c:42", 'c', 42},
-      {"saver /C", 'c', std::nullopt},
-      {"saver /a", 'a', std::nullopt},
-      {"saver /screensaver", 's', std::nullopt},
-      {"saver //s", '/', std::nullopt},
-      {"saver --s", '-', std::nullopt},
+      {{"/s"}, 's', std::nullopt},
+      {{}, 0, std::nullopt},
+      {{"   "}, 0, std::nullopt},
+      {{"/S"}, 's', std::nullopt},
+      {{"-s"}, 's', std::nullopt},
+      {{"-/s"}, 's', std::nullopt},
+      {{"s"}, 's', std::nullopt},
+      {{" /s"}, 's', std::nullopt},
+      {{"/p", "1234"}, 'p', 1234},
+      {{"/p:1234"}, 'p', 1234},
+      {{"/P", ":", "0x1a"}, 'p', 26},
+      {{"/P  :  0x1a"}, 'p', 26},
+      {{"/l", "017"}, 'l', 15},
+      {{"/p"}, 'p', std::nullopt},
+      {{"/p", "window"}, 'p', std::nullopt},
+      {{"/c:42"}, 'c', 42},
+      {{"/C"}, 'c', std::nullopt},
+      {{"/a"}, 'a', std::nullopt},
+      {{"/screensaver"}, 's', std::nullopt},
+      {{"//s"}, '/', std::nullopt},
+      {{"--s"}, '-', std::nullopt},
   };
   for (const Case& c : cases) {
-    framework::TScrCommand command = ParseScrCommand(c.line);
-    EXPECT_EQ(command.Letter, c.letter) << c.line;
-    EXPECT_EQ(command.WindowNumber, c.number) << c.line;
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += "[" + argument + "]";
+    framework::TScrCommand command = ParseScrCommand(c.arguments);
+    EXPECT_EQ(command.Letter, c.letter) << shown;
+    EXPECT_EQ(command.WindowNumber, c.number) << shown;
   }
 }
 
@@ -84,8 +101,8 @@ public:
 };
 
 struct Forms {
-  explicit Forms(const std::string& commandLine, bool withSaver = true, bool withFull = false) {
-    framework::SetCommandLine(commandLine);
+  explicit Forms(const std::string& commandLine, bool withSaver = true, bool withFull = false)
+      : root(ParseScrCommand(ArgumentsOf(commandLine))) {
     config = new Dialog(&root, "Dialog", 10, 10);
     config->Purpose = TScrMode::smConfig;
     new framework::TScrControl(config);
@@ -100,7 +117,7 @@ struct Forms {
       full->Purpose = TScrMode::smSFull;
     }
   }
-  base::TComponent root{nullptr};
+  framework::TScrForms root;
   Dialog* config = nullptr;
   framework::TScrForm* preview = nullptr;
   framework::TScrForm* saver = nullptr;

@@ -26,10 +26,10 @@ void Try(Lookup lookup) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::SetModuleFileName(fuzz::WriteProgramFile("Fuzz.scr", data, size));
+  const std::string path = fuzz::WriteProgramFile("Fuzz.scr", data, size);
   package::TPackage package;
   try {
-    package.Open(package::TPackageHold::phMemory);
+    package.Open(path, platform::SystemDir(), package::TPackageHold::phMemory);
   } catch (const base::Exception&) {
     return 0;
   }

@@ -26,10 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::sim::SimMediaDevices devices;
   platform::MediaDevicesScope media(devices);
   {
-    std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
-    form->Show();
+    base::TComponent forms(nullptr);
+    CreateSaverForm(forms).Show();
     application.Clock().AdvanceTo(kRunMilliseconds);
-    form->Destroy();
   }
   return 0;
 }

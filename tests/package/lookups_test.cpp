@@ -17,11 +17,8 @@ using testhelpers::PackageWriter;
 
 class LookupTest : public ::testing::Test {
 protected:
-  void TearDown() override { platform::SetModuleFileName(""); }
-
   void Open(const PackageWriter& writer, TPackageHold hold = TPackageHold::phMemory) {
-    platform::SetModuleFileName(writer.WriteTo(dirs_.Path("Saver.scr")));
-    package_.Open(hold);
+    package_.Open(writer.WriteTo(dirs_.Path("Saver.scr")), platform::SystemDir(), hold);
   }
 
   testhelpers::TempDirs dirs_;

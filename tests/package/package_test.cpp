@@ -53,7 +53,7 @@ protected:
 TEST_F(PackageTest, SaverHoldsTheCopyOpenUntilClosed) {
   UseProgram(Sample());
   TPackage package;
-  package.Open(TPackageHold::phLockedFile);
+  package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
   EXPECT_EQ(package.SystemDir(), dirs_.SystemDir());
   EXPECT_EQ(package.SaverName(), "Ririzave Vedez");
   EXPECT_EQ(package.PackageCopyPath(), CopyPath());
@@ -73,7 +73,7 @@ TEST_F(PackageTest, DialogHoldsTheWholeCopyInMemoryAndDeletesTheFile) {
   const PackageWriter writer = Sample();
   UseProgram(writer);
   TPackage package;
-  package.Open(TPackageHold::phMemory);
+  package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phMemory);
   EXPECT_FALSE(platform::FileExists(CopyPath()));
   auto* memory = dynamic_cast<base::TMemoryStream*>(package.PackageStream());
   ASSERT_NE(memory, nullptr);
@@ -84,9 +84,9 @@ TEST_F(PackageTest, DialogHoldsTheWholeCopyInMemoryAndDeletesTheFile) {
 TEST_F(PackageTest, OpeningTwiceReplacesTheFirstPackage) {
   UseProgram(Sample());
   TPackage package;
-  package.Open(TPackageHold::phLockedFile);
+  package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
   UseProgram(PackageWriter().Setting("BgImgCount", "7"), "Other.scr");
-  package.Open(TPackageHold::phLockedFile);
+  package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
   EXPECT_EQ(package.SaverName(), "Other");
   EXPECT_EQ(package.SettingInt("BgImgCount"), 7);
   EXPECT_EQ(package.IndexValue("BgPointer0"), "");
@@ -96,7 +96,7 @@ TEST_F(PackageTest, BlocksReadTheSameWithAnyLineEndAndIgnoreBytesAfterTheIndexTe
   for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
     UseProgram(Sample().LineEnd(lineEnd).AfterIndex(BytesOf("DataPointer=5\nBgPointer0=1\n")));
     TPackage package;
-    package.Open(TPackageHold::phMemory);
+    package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phMemory);
     EXPECT_EQ(package.IndexInt("BgPointer0"), 630010) << testing::PrintToString(lineEnd);
     EXPECT_EQ(package.IndexInt("DataPointer"), 630024);
     EXPECT_EQ(package.SettingInt("BgImgCount"), 1);
@@ -123,7 +123,7 @@ TEST_F(PackageTest, DataPointerRules) {
     for (auto hold : {TPackageHold::phMemory, TPackageHold::phLockedFile}) {
       TPackage package;
       try {
-        package.Open(hold);
+        package.Open(platform::ModuleFileName(), platform::SystemDir(), hold);
         EXPECT_EQ(c.error, nullptr) << c.dataPointer;
         EXPECT_EQ(package.SettingsList().Count() == 0, c.emptySettings) << c.dataPointer;
       } catch (const base::Exception& e) {
@@ -141,7 +141,7 @@ TEST_F(PackageTest, AProgramFileWithoutAPackageHasNoDataPointer) {
   platform::SetModuleFileName(dirs_.Path("Plain.scr"));
   TPackage package;
   try {
-    package.Open(TPackageHold::phLockedFile);
+    package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
     ADD_FAILURE();
   } catch (const base::EConvertError& e) {
     EXPECT_EQ(e.Message(), "'' is not a valid integer value");
@@ -154,7 +154,7 @@ TEST_F(PackageTest, CopyFailuresNameTheFileThatFailed) {
     TPackage package;
     platform::SetModuleFileName(dirs_.Path("Missing.scr"));
     try {
-      package.Open(TPackageHold::phMemory);
+      package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phMemory);
       ADD_FAILURE();
     } catch (const base::EFOpenError& e) {
       EXPECT_EQ(e.Message(), "Cannot open file " + dirs_.Path("Missing.scr"));
@@ -166,7 +166,7 @@ TEST_F(PackageTest, CopyFailuresNameTheFileThatFailed) {
   UseProgram(Sample());
   TPackage package;
   try {
-    package.Open(TPackageHold::phLockedFile);
+    package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
     ADD_FAILURE();
   } catch (const base::EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file " + CopyPath());
@@ -179,7 +179,7 @@ TEST_F(PackageTest, ASecondProcessCannotReplaceOrOpenAHeldCopy) {
   const Bytes original = Sample().Build();
   UseProgram(Sample());
   TPackage saver;
-  saver.Open(TPackageHold::phLockedFile);
+  saver.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
   const std::string other = PackageWriter().Setting("BgImgCount", "9").WriteTo(dirs_.Path("Other.scr"));
 
   const pid_t child = ::fork();
@@ -190,7 +190,7 @@ TEST_F(PackageTest, ASecondProcessCannotReplaceOrOpenAHeldCopy) {
     for (auto hold : {TPackageHold::phMemory, TPackageHold::phLockedFile}) {
       try {
         TPackage dialog;
-        dialog.Open(hold);
+        dialog.Open(other, platform::SystemDir(), hold);
         failures |= 1;
       } catch (const base::EFOpenError& e) {
         if (e.Message() != "Cannot open file " + CopyPath()) failures |= 2;

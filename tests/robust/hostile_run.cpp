@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
+#include "backends/sim/sim_window.h"
 #include "base/exceptions.h"
 #include "helpers/temp_dirs.h"
 #include "package/registry.h"
 #include "platform/files.h"
 #include "platform/media.h"
-#include "backends/sim/sim_application.h"
-#include "backends/sim/sim_media.h"
-#include "backends/sim/sim_window.h"
 #include "platform/trace.h"
 #include "robust/case_guard.h"
 #include "saver/f_saver.h"
@@ -102,14 +102,14 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
     platform::MediaDevicesScope media(devices);
     const EventCounter counter(outcome.events);
     try {
-      std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
-      auto& saverForm = dynamic_cast<saver::TSaverForm&>(*form);
+      base::TComponent forms(nullptr);
+      framework::TScrForm& form = CreateSaverForm(forms);
+      auto& saverForm = dynamic_cast<saver::TSaverForm&>(form);
       if (environment.bgPicturesPixelLimit) saverForm.BgPicturesPixelLimit = *environment.bgPicturesPixelLimit;
       if (environment.overlayPixelLimit) saverForm.OverlayPixelLimit = *environment.overlayPixelLimit;
-      form->Show();
+      form.Show();
       application.Clock().AdvanceTo(kRunMilliseconds);
-      outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form->Window()).PresentCount();
-      form->Destroy();
+      outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form.Window()).PresentCount();
     } catch (const std::exception& e) {
       outcome.faults.push_back(std::string("escaped: ") + e.what());
     }

@@ -10,14 +10,14 @@
 #include <set>
 #include <string>
 
+#include "backends/sim/sim_application.h"
+#include "backends/sim/sim_media.h"
 #include "config/f_config.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "package/package.h"
 #include "package/settings_keys.h"
 #include "platform/files.h"
-#include "backends/sim/sim_application.h"
-#include "backends/sim/sim_media.h"
 #include "saver/saver_factory.h"
 #include "saverpack/demo.h"
 
@@ -30,10 +30,11 @@ void RunSaver(const std::string& saver, int displayColors) {
   platform::SetModuleFileName(saver);
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
-  std::unique_ptr<framework::TScrForm> form = CreateSaverForm(nullptr);
-  form->Show();
-  application.Clock().AdvanceTo(30000);
-  form->Destroy();
+  {
+    base::TComponent forms(nullptr);
+    CreateSaverForm(forms).Show();
+    application.Clock().AdvanceTo(30000);
+  }
   EXPECT_THAT(application.ShownErrors(), testing::IsEmpty());
 }
 

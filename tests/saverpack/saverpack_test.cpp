@@ -95,7 +95,7 @@ TEST_F(Saverpack, BuildsEveryItemInOrderAndTheEnginesReaderReadsThemBack) {
 
   platform::SetModuleFileName(dirs.Path("Saver.scr"));
   package::TPackage package;
-  package.Open(package::TPackageHold::phMemory);
+  package.Open(platform::ModuleFileName(), platform::SystemDir(), package::TPackageHold::phMemory);
   std::int32_t offset = 630000;
   for (const Expected& item : kAllItems) {
     EXPECT_EQ(package.IndexInt(item.pointerKey), offset) << item.pointerKey;

@@ -134,7 +134,7 @@ public:
   }
 
   void SetDisplay(Panel* panel, const TRect& destination) override {
-    CheckDestination(destination);
+    CheckVideoDestination(destination);
     std::lock_guard lock(target_->mutex);
     target_->panel = panel;
     target_->destination = destination;

@@ -9,17 +9,6 @@
 
 namespace platform::media {
 
-void CheckDestination(const gfx::TRect& d) {
-  if (d.IsEmpty()) return;
-  const auto tooLarge = [](std::int64_t side) { return side > kMaxVideoSide; };
-  if (tooLarge(std::int64_t{d.Right} - d.Left) || tooLarge(std::int64_t{d.Bottom} - d.Top) ||
-      tooLarge(d.Right) || tooLarge(d.Bottom))
-    throw base::EMCIDeviceError("Cannot show a video in the rectangle (" + std::to_string(d.Left) +
-                                ", " + std::to_string(d.Top) + ", " + std::to_string(d.Right) +
-                                ", " + std::to_string(d.Bottom) + "): at most " +
-                                std::to_string(kMaxVideoSide) + " pixels a side");
-}
-
 gfx::TBitmap VideoPicture(VideoDecoder& video, const gfx::TRect& d) {
   if (d.IsEmpty()) {
     gfx::TBitmap natural(video.Width(), video.Height());

@@ -6,9 +6,6 @@
 
 namespace platform::media {
 
-// Raises EMCIDeviceError for a destination whose size or far corner exceeds kMaxVideoSide.
-void CheckDestination(const gfx::TRect& destination);
-
 // The last decoded frame scaled to the destination and placed there, black around it from the
 // panel's top-left; an empty destination gives the frame at its natural size.
 gfx::TBitmap VideoPicture(VideoDecoder& video, const gfx::TRect& destination);

@@ -41,7 +41,7 @@ public:
   }
 
   void SetDisplay(Panel* panel, const TRect& destination) override {
-    media::CheckDestination(destination);
+    CheckVideoDestination(destination);
     panel_ = panel;
     destination_ = destination;
   }

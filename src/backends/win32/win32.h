@@ -1,0 +1,29 @@
+#pragma once
+// The Windows API for the backend, with the text conversions every call needs: the program's
+// texts are UTF-8, the API's are UTF-16. Only files of this folder include it.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::win32 {
+
+std::wstring Widen(std::string_view text);
+std::string Narrow(std::wstring_view text);
+
+// The system's text for an error code, without its trailing line break.
+std::string SystemErrorText(DWORD code);
+
+// Registers a window class of this program, with the arrow cursor; registering it again does
+// nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr);
+// A message-only window of its own class whose GWLP_USERDATA is owner; null when it cannot be made.
+HWND CreateMessageWindow(const wchar_t* className, WNDPROC procedure, void* owner);
+
+}  // namespace platform::win32

@@ -1,0 +1,31 @@
+#pragma once
+// The application object of the Windows program: the thread's message loop, GDI windows,
+// message boxes, the dialog.
+#include "backends/win32/win_loop.h"
+#include "components/modal.h"
+#include "platform/application.h"
+
+namespace platform::win32 {
+
+class WinApplication : public Application, public components::ModalRunner {
+public:
+  WinApplication();
+  ~WinApplication() override;
+
+  MainLoop& Loop() override { return loop_; }
+  // A message box with the error icon, captioned with the title, over every other window.
+  void ShowException(const std::exception& e) override;
+  std::unique_ptr<Window> CreateSaverWindow() override;
+  std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
+  int DisplayColors() const override;
+  components::TModalResult RunModal(components::TForm& form) override;
+
+  // The window that owns the dialog (/c:<hwnd>); none by default.
+  void SetDialogOwner(HWND owner) { dialogOwner_ = owner; }
+
+private:
+  WinLoop loop_;
+  HWND dialogOwner_ = nullptr;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,81 @@
+#pragma once
+// The Win32 mirror of the dialog controls: one native window a control, built from the control
+// tree, told after every change of its control, and passing the user's edits back to it.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "backends/win32/win32.h"
+#include "components/controls.h"
+
+namespace platform::win32 {
+
+// What every view of one dialog shares: the scale of the screen's resolution and the desktop's
+// dialog font in the styles the controls ask for.
+class DialogContext {
+public:
+  DialogContext();
+  ~DialogContext();
+  DialogContext(const DialogContext&) = delete;
+  DialogContext& operator=(const DialogContext&) = delete;
+
+  int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+  HFONT FontFor(const components::TControl& control) const { return fonts_[control.Bold][control.Underline]; }
+  // A control identifier for WM_COMMAND, above the dialog's own IDOK and IDCANCEL.
+  int NextId() { return nextId_++; }
+
+private:
+  int dpi_ = 96;
+  HFONT fonts_[2][2] = {};
+  int nextId_ = 100;
+};
+
+class WinView : public components::ControlView {
+public:
+  WinView(components::TControl& control, HWND window, DialogContext& context);
+  ~WinView() override;
+  WinView(const WinView&) = delete;
+  WinView& operator=(const WinView&) = delete;
+
+  void ControlChanged(components::TControl&) override { Refresh(); }
+  // A WM_COMMAND notification of the view's window.
+  virtual void Command(WORD) {}
+  // A WM_HSCROLL or WM_VSCROLL of the view's window.
+  virtual void Scrolled() {}
+  // A WM_NOTIFY of the view's window; the result goes back to the sender.
+  virtual LRESULT Notified(const NMHDR&) { return 0; }
+  // Paints a window of the dialog's own (panes, pictures, the monitor); false: not painted.
+  virtual bool Paint(HDC) { return false; }
+  // A left click at a point of the view's own window.
+  virtual void Clicked(int, int) {}
+  // The parent's area that children of this control are placed in.
+  virtual HWND ChildParent() const { return window_; }
+
+  // Moves the window to the control's bounds in its parent, scaled.
+  void Place();
+
+  components::TControl& Control() const { return control_; }
+  HWND Handle() const { return window_; }
+  // The view of a window of the dialog, or null.
+  static WinView* Of(HWND window);
+
+protected:
+  // Shows what the control holds now: caption, visibility, enabled state, then the kind's own.
+  virtual void Refresh();
+
+  components::TControl& control_;
+  HWND window_;
+  DialogContext& context_;
+};
+
+// Builds the views of the control's children (and theirs) inside the parent view.
+void BuildChildViews(WinView& parent, DialogContext& context,
+                     std::vector<std::unique_ptr<WinView>>& views);
+
+// The window procedure of the dialog's own panes (the form, pages, panels, group boxes): it
+// passes the notifications of child windows to their views.
+LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM w, LPARAM l);
+// Creates a pane window; registers the class on first use.
+HWND CreatePane(HWND parent, DWORD style, DWORD exStyle);
+
+}  // namespace platform::win32

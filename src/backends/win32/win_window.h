@@ -1,0 +1,76 @@
+#pragma once
+// The saver window: a topmost popup over the primary screen that ends on input, or a child of
+// another program's window (the control panel's preview) that follows its size. It keeps a copy
+// of what it shows, updated by the presented rectangles, so it repaints itself; the video panel
+// is a child window over it, which the video device can draw into.
+#include <optional>
+#include <span>
+
+#include "backends/win32/win32.h"
+#include "gfx/bitmap.h"
+#include "platform/window.h"
+
+namespace platform::win32 {
+
+// Draws the bitmap's rows at the window's top-left, through a palette on a palette display.
+void DrawBitmap(HDC dc, const gfx::TBitmap& bitmap, const RECT& area);
+
+class WinPanel : public Panel {
+public:
+  explicit WinPanel(HWND parent);
+  ~WinPanel() override;
+  WinPanel(const WinPanel&) = delete;
+  WinPanel& operator=(const WinPanel&) = delete;
+
+  void SetBounds(const TRect& bounds) override;
+  TRect Bounds() const override { return bounds_; }
+  void SetVisible(bool visible) override;
+  bool Visible() const override { return visible_; }
+  void Present(const gfx::TBitmap& picture) override;
+  void SetCursorHidden(bool) override {}  // the panel shares its window's cursor
+
+  HWND Handle() const { return window_; }
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+
+  HWND window_ = nullptr;
+  TRect bounds_;
+  bool visible_ = false;
+  gfx::TBitmap picture_;
+};
+
+class WinSaverWindow : public Window {
+public:
+  // Over the primary screen when host is empty, else inside the host window.
+  explicit WinSaverWindow(std::optional<HWND> host);
+  ~WinSaverWindow() override;
+  WinSaverWindow(const WinSaverWindow&) = delete;
+  WinSaverWindow& operator=(const WinSaverWindow&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Show() override;
+  void Hide() override { ShowWindow(window_, SW_HIDE); }
+  using Window::Present;
+  void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
+  void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
+  Panel& VideoPanel() override { return *panel_; }
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void EndInput();
+  void FollowHost();
+
+  HWND window_ = nullptr;
+  const bool endsOnInput_;
+  int width_ = 0;
+  int height_ = 0;
+  bool cursorHidden_ = false;
+  bool closing_ = false;
+  gfx::TBitmap shown_;
+  std::optional<WinPanel> panel_;
+};
+
+}  // namespace platform::win32
