@@ -6,10 +6,11 @@
 #
 #   bench/idle/run.sh [--build DIR] [--seconds N] [--sizes "1920x1080 3840x2160"] [--whole]
 #
-# Cases: the demo saver running untouched from 5 s on (its logos and video move all the time, its
-# four backgrounds come in by their transitions every few seconds); a slideshow of 10 photos at
-# rest between transitions; the slideshow with its transitions (a new picture every 6 s, each
-# brought in by the type saverpack new chose). --whole adds the engine with --full-redraw (every frame
+# Cases: the demo saver at rest (its first background held, its logos and video moving: the
+# demo's settings with 10-minute display times and a first wipe of 1 ms steps); the demo running
+# untouched from 5 s on (its four backgrounds also come in by their transitions every few
+# seconds); a slideshow of 10 photos at rest between transitions; the slideshow with its
+# transitions (a new picture every 6 s, each brought in by the type saverpack new chose). --whole adds the engine with --full-redraw (every frame
 # composed and shown whole) for comparison. Needs a build with the benchmarks (the default
 # RelWithDebInfo build), Xvfb and feh (scripts/install-deps.sh).
 set -euo pipefail
@@ -102,6 +103,10 @@ slideshow() {
 saverpack_quiet() { "$saverpack" "$@" >/dev/null 2>"$work/saverpack.log" || { cat "$work/saverpack.log" >&2; exit 1; }; }
 
 saverpack_quiet demo -o "$work/demo"
+mkdir -p "$work/demo-rest"
+sed -e 's/^BgImgTrnTime\([0-9]*\)=.*/BgImgTrnTime\1=600000/' -e 's/^BgImgSpeed0=.*/BgImgSpeed0=1/' \
+  "$work/demo/Demo.txt" >"$work/demo-rest/Demo.txt"
+saverpack_quiet build --settings "$work/demo-rest/Demo.txt" --media-dir "$work/demo/media" -o "$work/demo-rest/Demo.scr"
 printf '%-10s %-26s %-22s %6s %6s %7s %7s\n' screen case program "cpu%" "X%" threads "peakMB"
 for size in $sizes; do
   echo "making 10 photos of $size..." >&2
@@ -111,6 +116,9 @@ for size in $sizes; do
   minute=$(slideshow "$size" 6000)
   start_xvfb "$size"
   row() { printf '%-10s %-26s %-22s %s\n' "$size" "$1" "$2" "$(measure "${@:3}")"; }
+  # The demo at rest from 8 s on: the start-up picture and the first wipe are over.
+  row "demo at rest" engine 8 "$engine" --package "$work/demo-rest/Demo.scr" /s
+  $whole && row "demo at rest" "engine --full-redraw" 8 "$engine" --package "$work/demo-rest/Demo.scr" --full-redraw /s
   # The demo from 5 s on: its logos and video move, its backgrounds come in by their transitions.
   row "demo running" engine 5 "$engine" --package "$work/demo/Demo.scr" /s
   $whole && row "demo running" "engine --full-redraw" 5 "$engine" --package "$work/demo/Demo.scr" --full-redraw /s
