@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kWine = "/usr/bin/wine";
 constexpr const char* kEngine = SAVER_WINDOWS_ENGINE;
 constexpr int kTimeoutMs = 60000;
+constexpr int kBootTimeoutMs = 240000;
 // Where the package starts in a saver file: the engine must end before it.
 constexpr std::uintmax_t kPackageOffset = 620000;
 
@@ -49,6 +50,10 @@ protected:
     if (!std::filesystem::exists(e2e::kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
     server_ = std::make_unique<e2e::XvfbServer>("320x240x24");
     ASSERT_NE(server_->X(), nullptr) << "Xvfb did not start";
+    // A new prefix is made before the first run, which could take longer than a test waits for
+    // a picture; an existing one is checked in a moment.
+    e2e::Process boot({"/usr/bin/wineboot"}, Env());
+    ASSERT_EQ(boot.Wait(kBootTimeoutMs), 0) << boot.Stderr();
   }
 
   // Every Wine process of the test goes with it, so the next test's find none of this display.
