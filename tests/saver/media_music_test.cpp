@@ -178,19 +178,20 @@ TEST(SaverMusic, ClosingDuringATrackStopsItAndDuringAPauseStopsNothing) {
 // Links planted as the package copy and the track file lead elsewhere; the saver writes new
 // files of its own in their place and leaves the files they lead to as they were.
 TEST(SaverMusic, LinksPlantedAsTemporaryFilesAreReplacedNotWrittenThrough) {
-#ifdef _WIN32
-  // Wine makes no symbolic links, and the Windows backend still writes through a hard link
-  // planted as temp.scr or temp.mid (an open fault of that backend).
-  GTEST_SKIP() << "the Windows backend writes through hard links planted as its temporary files";
-#endif
   namespace fs = std::filesystem;
   for (bool symbolic : {true, false}) {
+#ifdef _WIN32
+    // Wine makes no symbolic links; the hard-link half runs there.
+    if (symbolic) continue;
+#endif
     MusicRun run;
     const std::string victims[] = {run.Dirs.Path("victim-scr"), run.Dirs.Path("victim-mid")};
     const std::string names[] = {"temp.scr", "temp.mid"};
+    fs::perms readOnly{};
     for (int i = 0; i < 2; ++i) {
       testhelpers::WriteFileBytes(victims[i], testhelpers::BytesOf("precious"));
       fs::permissions(victims[i], fs::perms::owner_read);
+      readOnly = fs::status(victims[i]).permissions();  // on Windows: read-only for everyone
       const std::string link = run.Dirs.SystemDir() + "/" + names[i];
       symbolic ? fs::create_symlink(victims[i], link) : fs::create_hard_link(victims[i], link);
     }
@@ -199,7 +200,7 @@ TEST(SaverMusic, LinksPlantedAsTemporaryFilesAreReplacedNotWrittenThrough) {
     run.Close();
     for (const std::string& victim : victims) {
       EXPECT_EQ(testhelpers::ReadFileBytes(victim), testhelpers::BytesOf("precious")) << victim;
-      EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read) << victim;
+      EXPECT_EQ(fs::status(victim).permissions(), readOnly) << victim;
     }
     EXPECT_TRUE(fs::is_empty(run.Dirs.SystemDir())) << "symbolic: " << symbolic;
   }

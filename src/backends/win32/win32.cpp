@@ -31,6 +31,43 @@ std::string SystemErrorText(DWORD code) {
   return Narrow(std::wstring_view(buffer, n));
 }
 
+namespace {
+
+bool SetAttributes(HANDLE file, FILE_BASIC_INFO basic, DWORD attributes) {
+  basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+}
+
+// Removes the name only, as for a link: a read-only mark, which belongs to the file the name
+// leads to, is lifted while the name goes and then put back.
+bool RemoveName(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  FILE_BASIC_INFO basic{};
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  bool removed = GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic);
+  const DWORD attributes = basic.FileAttributes;
+  const bool readOnly = removed && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (readOnly) removed = SetAttributes(file, basic, attributes & ~FILE_ATTRIBUTE_READONLY);
+  removed = removed && SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                  sizeof disposition);
+  const DWORD error = GetLastError();
+  if (readOnly) SetAttributes(file, basic, attributes);
+  CloseHandle(file);
+  SetLastError(error);
+  return removed;
+}
+
+}  // namespace
+
+HANDLE CreateFresh(const std::wstring& path, DWORD access) {
+  if (!RemoveName(path)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(path.c_str(), access, 0, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
   WNDCLASSW windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

@@ -20,6 +20,12 @@ std::string Narrow(std::wstring_view text);
 // The system's text for an error code, without its trailing line break.
 std::string SystemErrorText(DWORD code);
 
+// Removes whatever has the name, then makes a new file there that admits no other opener; a
+// link planted in its place is replaced, never followed. INVALID_HANDLE_VALUE when the old
+// file cannot go (GetLastError says why: ERROR_SHARING_VIOLATION while someone holds it open)
+// or the new one cannot be made.
+HANDLE CreateFresh(const std::wstring& path, DWORD access);
+
 // Registers a window class of this program, with the arrow cursor; registering it again does
 // nothing.
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr);

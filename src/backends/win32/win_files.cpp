@@ -138,9 +138,9 @@ void SetModuleFileName(const std::string& path) {
 TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
   win32::Handle source = OpenShared(from, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   if (!source.Valid() || !IsRegularFile(source.Get())) return TCopyResult::crSourceFailed;
-  // Opened without sharing and without truncation: a held destination fails the open, and
-  // its contents go only once it is ours alone.
-  win32::Handle dest = OpenShared(to, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+  // A held destination cannot be removed; whatever else has the name is replaced by a file
+  // of our own.
+  win32::Handle dest(win32::CreateFresh(win32::Widen(to), GENERIC_READ | GENERIC_WRITE));
   if (!dest.Valid()) {
     if (GetLastError() == ERROR_SHARING_VIOLATION) {
       win32::Handle probe = OpenShared(to, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -149,8 +149,7 @@ TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
     }
     return TCopyResult::crDestinationFailed;
   }
-  if (!IsRegularFile(dest.Get())) return TCopyResult::crDestinationFailed;
-  if (!SetEndOfFile(dest.Get()) || !CopyContents(source.Get(), dest.Get())) {
+  if (!CopyContents(source.Get(), dest.Get())) {
     dest = win32::Handle();
     DeleteFileW(win32::Widen(to).c_str());
     return TCopyResult::crDestinationFailed;

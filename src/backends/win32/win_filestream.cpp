@@ -27,7 +27,7 @@ ModeRule RuleFor(TFileMode mode) {
     case TFileMode::fmCreate:
       break;
   }
-  return {GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, true};
+  return {GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, true};
 }
 
 [[noreturn]] void Fail(const ModeRule& rule, const std::string& path) {
@@ -56,8 +56,10 @@ std::int64_t InParts(std::int64_t count, Transfer transfer) {
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) : path_(path) {
   const ModeRule rule = RuleFor(mode);
-  HANDLE file = CreateFileW(win32::Widen(path).c_str(), rule.access, rule.share, nullptr,
-                            rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = win32::Widen(path);
+  HANDLE file = rule.create ? win32::CreateFresh(wide, rule.access)
+                            : CreateFileW(wide.c_str(), rule.access, rule.share, nullptr,
+                                          rule.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fail(rule, path);
   // A device or a pipe in the file's place could block every read.
   if (GetFileType(file) != FILE_TYPE_DISK) {
