@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 namespace platform {
 namespace {
 Application* current = nullptr;
+std::atomic<bool> endRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
 }  // namespace
 
 std::string PrintableLine(std::string text) {
@@ -55,11 +58,14 @@ int Application::DisplayColors() const {
 
 int Application::WorkerThreads() const { return WorkerThreadsForThisMachine(); }
 
+void RequestEnd() { endRequested.store(true, std::memory_order_relaxed); }
+bool EndRequested() { return endRequested.load(std::memory_order_relaxed); }
+
 void RunHandler(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    App().ShowException(e);
+    if (!EndRequested()) App().ShowException(e);
   }
 }
 

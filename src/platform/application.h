@@ -49,8 +49,15 @@ private:
 Application& App();
 void SetApplication(Application* app);
 
+// The run is to end (a termination signal came): work that holds the main loop up for long, such
+// as a picture's decode, watches this and stops, so the loop reaches the ending at once. Safe to
+// call from a signal handler; never lowered again.
+void RequestEnd();
+bool EndRequested();
+
 // Runs a handler the way event handlers run: an exception that escapes it is shown by the
-// standard handler and the program goes on.
+// standard handler and the program goes on. Once the run is ending, what failed was cut short by
+// the ending, and nothing is shown.
 void RunHandler(const std::function<void()>& handler);
 // The same on behalf of the object holding the token. False when the handler destroyed that
 // object: the caller must then return without touching it.

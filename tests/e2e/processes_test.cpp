@@ -24,6 +24,20 @@ struct Processes : testing::Test {
     return {SAVERENGINE_PATH, "--package", package, saverSwitch};
   }
   bool CopyExists() { return platform::FileExists(dirs.SystemDir() + "/temp.scr"); }
+
+  // Starts the saver, sends SIGTERM once the package is open (its pictures then decode), and
+  // expects a clean, silent end within a second.
+  void ExpectSigtermEndsTheRunAtOnce() {
+    e2e::Process run(Args("/s"), env);
+    ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << run.Stderr();
+    run.Signal(SIGTERM);
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.Wait(30000), 0) << run.Stderr();
+    // The sanitized debug build does everything several times slower, its ending too.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(SANITIZED_BUILD ? 3 : 1));
+    EXPECT_EQ(run.Stderr(), "");
+    EXPECT_FALSE(CopyExists());
+  }
 };
 
 TEST_F(Processes, ASecondFullScreenStartEndsSilentlyAndSigtermEndsTheFirstCleanly) {
@@ -139,14 +153,27 @@ TEST_F(Processes, SigtermEndsTheSaverWithinASecondWhileBackgroundsDecode) {
     heavy.BackgroundBytes(n, padded);
   }
   package = heavy.WriteTo(dirs.Path("Heavy.scr"));
-  e2e::Process run(Args("/s"), env);
-  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << run.Stderr();
-  run.Signal(SIGTERM);
-  const auto signalled = std::chrono::steady_clock::now();
-  EXPECT_EQ(run.Wait(30000), 0) << run.Stderr();
-  // The sanitized debug build does everything several times slower, its ending too.
-  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(SANITIZED_BUILD ? 3 : 1));
-  EXPECT_FALSE(CopyExists());
+  ExpectSigtermEndsTheRunAtOnce();
+}
+
+// The start-up picture decodes in the form's first handler, on the main thread: a small grey
+// picture of 442 scans whose header claims 10000 x 8000 pixels takes seconds there. SIGTERM
+// stops that decode, and the run ends without an error message.
+TEST_F(Processes, SigtermEndsTheSaverWithinASecondWhileTheStartUpPictureDecodes) {
+  testhelpers::JpegOptions manyScans;
+  manyScans.grey = true;
+  manyScans.progressive = true;
+  manyScans.singleCoefficientBits = 6;
+  testhelpers::Bytes jpeg = testhelpers::EncodeJpeg(testhelpers::PatternBitmap(64, 64), manyScans);
+  testhelpers::SetFrameSize(jpeg, 10000, 8000);
+  testhelpers::SaverPackage slow;
+  slow.Item("StartUpPointer", "StartUpSize", jpeg)
+      .Set("StartUpImage", "true")
+      .Set("StartUpTransitionSpeed", "25")
+      .Set("StartUpDisplayTime", "1000")
+      .Set("StartUpTransitionType", "0");
+  package = slow.WriteTo(dirs.Path("Slow.scr"));
+  ExpectSigtermEndsTheRunAtOnce();
 }
 
 }  // namespace

@@ -272,9 +272,15 @@ TEST(HostilePackage, DamagedPictures) {
   std::vector<HostileCase> cases, smallCases;
   for (const char* family : {"StartUpPointer", "BgPointer", "Image", "Mask"})
     for (const auto& d : damages) {
+      // A huge picture decodes for seconds under the sanitizers; one in the family is enough
+      // to show how it is handled, so only the family's first item claims one.
       const HostileCase c{std::string(family) + " picture " + d.what,
-                          [family, damage = d.damage](HostilePackage& p) {
-                            ASSERT_TRUE(p.EditItems(family, damage)) << family;
+                          [family, damage = d.damage, onlyFirst = d.huge](HostilePackage& p) {
+                            bool edited = false;
+                            ASSERT_TRUE(p.EditItems(family, [&](Bytes& b) {
+                              if (!(onlyFirst && edited)) damage(b);
+                              edited = true;
+                            })) << family;
                           }};
       cases.push_back(c);
       if (!d.huge) smallCases.push_back(c);

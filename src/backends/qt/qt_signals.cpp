@@ -5,12 +5,16 @@
 
 #include <csignal>
 
+#include "platform/application.h"
+
 namespace platform::qt {
 namespace {
 
 int pipeFds[2] = {-1, -1};
 
 void OnSignal(int) {
+  // A decode on the main thread holds the loop up: it stops at once, and the loop then reads the pipe.
+  platform::RequestEnd();
   char c = 1;
   (void)!::write(pipeFds[1], &c, 1);
 }

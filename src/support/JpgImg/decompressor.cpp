@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "platform/application.h"
 
 namespace support {
 
@@ -30,7 +31,8 @@ void Decompressor::ErrorExit(j_common_ptr cinfo) {
 
 void Decompressor::CheckProgress(j_common_ptr cinfo) {
   const auto* progress = reinterpret_cast<const ProgressManager*>(cinfo->progress);
-  if (progress->cancel && progress->cancel->load(std::memory_order_relaxed)) Stop(cinfo, "Decoding cancelled");
+  if (platform::EndRequested() || (progress->cancel && progress->cancel->load(std::memory_order_relaxed)))
+    Stop(cinfo, "Decoding cancelled");
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
   char message[JMSG_LENGTH_MAX];
   std::snprintf(message, sizeof message, "Picture has too many scans (more than %d)", kMaxScans);

@@ -12,7 +12,7 @@ namespace support {
 
 class Decompressor {
 public:
-  // A set cancel flag ends the decode at the library's next progress report.
+  // A set cancel flag, or the run's ending, ends the decode at the library's next progress report.
   explicit Decompressor(const std::atomic<bool>* cancel = nullptr);
   ~Decompressor();
   Decompressor(const Decompressor&) = delete;
