@@ -152,7 +152,7 @@ protected:
   }
 
   // No preferences stored, by this dialog or any other.
-  void ForgetPreferences() const { std::filesystem::remove_all(dirs_.ConfigHome()); }
+  void ForgetPreferences() const { dirs_.ForgetPreferences(); }
 
   static void SetPreferences(const Prefs& values) {
     package::TRegistry registry;
@@ -237,9 +237,13 @@ TEST_F(ConfigDialog, DesignedTextsRangesAndSettings) {
   EXPECT_EQ(form.Label20->Caption(), "| Fast");
   EXPECT_EQ(form.Label30->Caption(), "Slow | ");
   EXPECT_EQ(form.GenChkMute->Caption(), "M&ute");
+#ifdef _WIN32
+  EXPECT_NE(form.GenTxtCornersBad->Caption().find("system agent"), std::string::npos);
+#else
   // The text shown about hot corners names who keeps them here, not a system agent.
   EXPECT_EQ(form.GenTxtCornersBad->Caption().find("system agent"), std::string::npos);
   EXPECT_NE(form.GenTxtCornersBad->Caption().find("screen-saver daemon"), std::string::npos);
+#endif
   EXPECT_EQ(form.GenCmbSensitivity->Caption(), "High");
   EXPECT_EQ(form.GenEdtWait->Caption(), "0");
   EXPECT_EQ(form.BgFull->Caption(), "BackGround FullScreen -----------");
@@ -663,6 +667,7 @@ TEST_F(ConfigDialog, EntriesStayAtTheLogosOwnNumbersWhileTheCountShrinks) {
                              {"Option4Logo0", 0}}));
 }
 
+#ifndef _WIN32  // The failures are made in the Linux store's files.
 // The key's folder taken by a folder of the same name, or a subkey in the key's place: the
 // first makes creating the key fail (silent), the second makes every read and write fail.
 TEST_F(ConfigDialog, StoreFailuresCloseTheDialogAllTheSame) {
@@ -676,6 +681,7 @@ TEST_F(ConfigDialog, StoreFailuresCloseTheDialogAllTheSame) {
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to get data for 'BgFullScreen'",
                                                 "Failed to set data for 'BgFullScreen'"}));
 }
+#endif
 
 // The whole run: the dispatcher shows the dialog for "/c", the user ticks full-screen
 // backgrounds and moves the speed, and the saver made from the same package starts with them.

@@ -5,6 +5,10 @@
 #include <random>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace testhelpers {
 namespace {
 
@@ -41,20 +45,33 @@ std::string MakeUniqueDir() {
   throw std::runtime_error("cannot make a test folder in " + base);
 }
 
+// The registry key of a test's preferences, with everything under it (only Windows keeps them
+// there; elsewhere they live in the config folder, removed with the tree).
+void DeleteRegistryRoot([[maybe_unused]] const std::string& name) {
+#ifdef _WIN32
+  RegDeleteTreeA(HKEY_CURRENT_USER, name.c_str());
+#endif
+}
+
 }  // namespace
 
 TempDirs::TempDirs()
     : root_(MakeUniqueDir()),
       oldSystemDir_(GetEnv("SCREENSAVER_SYSTEM_DIR")),
-      oldConfigHome_(GetEnv("SCREENSAVER_CONFIG_HOME")) {
+      oldConfigHome_(GetEnv("SCREENSAVER_CONFIG_HOME")),
+      registryRoot_(std::filesystem::path(root_).filename().string()),
+      oldRegistryRoot_(GetEnv("SCREENSAVER_TEST_REGISTRY_ROOT")) {
   if (MakePrivateDir(SystemDir()).empty()) throw std::runtime_error("cannot make " + SystemDir());
   PutEnv("SCREENSAVER_SYSTEM_DIR", SystemDir());
   PutEnv("SCREENSAVER_CONFIG_HOME", ConfigHome());
+  PutEnv("SCREENSAVER_TEST_REGISTRY_ROOT", registryRoot_);
 }
 
 TempDirs::~TempDirs() {
   PutEnv("SCREENSAVER_SYSTEM_DIR", oldSystemDir_);
   PutEnv("SCREENSAVER_CONFIG_HOME", oldConfigHome_);
+  PutEnv("SCREENSAVER_TEST_REGISTRY_ROOT", oldRegistryRoot_);
+  DeleteRegistryRoot(registryRoot_);
   std::error_code ignored;
   // Tests may leave read-only entries behind; make the tree removable first.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))
@@ -62,6 +79,11 @@ TempDirs::~TempDirs() {
       std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                    std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(root_, ignored);
+}
+
+void TempDirs::ForgetPreferences() const {
+  std::filesystem::remove_all(ConfigHome());
+  DeleteRegistryRoot(registryRoot_);
 }
 
 ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)

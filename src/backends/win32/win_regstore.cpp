@@ -1,13 +1,21 @@
 #include "backends/win32/win32.h"
 #include "platform/regstore.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
 namespace {
 
+// Tests give each case a private root key of its own, named in SCREENSAVER_TEST_REGISTRY_ROOT,
+// that the store's keys go under; the program never sets it and keeps its keys at the top.
+std::wstring TestRoot() {
+  const char* root = std::getenv("SCREENSAVER_TEST_REGISTRY_ROOT");
+  return root ? win32::Widen(root) : std::wstring();
+}
+
 std::wstring SubKeyOf(const TRegKeyPath& key) {
-  std::wstring text;
+  std::wstring text = TestRoot();
   for (const auto& name : key) text += (text.empty() ? L"" : L"\\") + win32::Widen(name);
   return text;
 }
