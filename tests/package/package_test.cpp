@@ -1,8 +1,10 @@
 #include "package/package.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -18,10 +20,6 @@ using package::TPackageHold;
 using testhelpers::Bytes;
 using testhelpers::BytesOf;
 using testhelpers::PackageWriter;
-
-std::string Contents(base::TMemoryStream& stream) {
-  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
-}
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -173,6 +171,11 @@ TEST_F(PackageTest, CopyFailuresNameTheFileThatFailed) {
   }
 }
 
+#ifndef _WIN32  // The second process is a POSIX child.
+std::string Contents(base::TMemoryStream& stream) {
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
 // A saver holds temp.scr; a dialog of another saver file in a second process can neither
 // replace the copy nor open it.
 TEST_F(PackageTest, ASecondProcessCannotReplaceOrOpenAHeldCopy) {
@@ -210,5 +213,7 @@ TEST_F(PackageTest, ASecondProcessCannotReplaceOrOpenAHeldCopy) {
   saver.CopyPackageItem("BgPointer0", "BgSize0", picture);
   EXPECT_EQ(Contents(picture), "\xFF\xD8jpeg-bytes\xFF\xD9");
 }
+
+#endif
 
 }  // namespace
