@@ -132,6 +132,7 @@ void TBgEffect::Repainted() {
   s_.Changed.Add(all);
   s_.Unsaved = all;
   s_.Revealed = {};
+  s_.LastMask.Shown = false;
 }
 
 gfx::TDamage TBgEffect::TakeDamage() {
@@ -174,6 +175,7 @@ bool TBgEffect::Step() {
 void TBgEffect::Prepare() {
   // A new image: nothing on the screen holds it yet.
   s_.Revealed = {};
+  s_.LastMask.Shown = false;
   s_.AreaHeight = s_.SourceBitmap.Height();
   s_.AreaWidth = s_.SourceBitmap.Width();
   if (s_.Tiled) {

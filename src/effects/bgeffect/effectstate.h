@@ -69,6 +69,15 @@ struct TEffectState {
   // that grows over its previous frame writes only its new part.
   gfx::TRect Revealed;
   gfx::TPoint RevealedAt;
+  // The last mask step of transition Type, while ScreenBitmap still shows the image at At
+  // wherever that step's mask was white; Shape is its progress (iris: the radii, sweeps: the
+  // angle). The next step composes only where its mask may differ from that one.
+  struct TLastMask {
+    bool Shown = false;
+    int Type = 0;
+    gfx::TPoint At;
+    gfx::TPoint Shape;
+  } LastMask;
 
   TPatternBrushes Patterns;         // black cells grow from 4 to 60 of 64
   TPatternBrushes InversePatterns;  // the same with black and white exchanged

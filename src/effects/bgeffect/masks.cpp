@@ -2,6 +2,8 @@
 // pattern dissolve, and the iris, fans and clock, which reveal the image through a black and
 // white mask of the part revealed so far (white = revealed).
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "effects/bgeffect/transitions.h"
@@ -32,30 +34,66 @@ bool ComposesWithoutClipping(const TEffectState& s) {
          s.PosY >= 0 && s.PosX <= s.ScreenBitmap.Width() - W && s.PosY <= s.ScreenBitmap.Height() - H;
 }
 
-// Shows the image where the mask is white; the rest of the place keeps what the screen showed.
+// Where a mask step composes, in the image's coordinates: at most four rectangles.
+using TParts = std::array<TRect, 4>;
+
+// Rasterised outlines and lines stray a pixel or so from the exact shapes the parts bound.
+constexpr int kMargin = 2;
+
+TRect WholeArea(const TEffectState& s) { return {0, 0, s.AreaWidth, s.AreaHeight}; }
+
+TParts Only(const TRect& r) { return {r, TRect{}, TRect{}, TRect{}}; }
+
+TRect Inflated(const TRect& r, int by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
+
+// The screen still shows the image wherever the previous step's mask was white, so a step need
+// compose only where its own mask may differ from that one.
+bool FollowsLastMask(const TEffectState& s) {
+  const TEffectState::TLastMask& last = s.LastMask;
+  return last.Shown && last.Type == s.EffectType && last.At == TPoint{s.PosX, s.PosY};
+}
+
+// Where the mask is black the composition keeps the screen as it is, so composing the parts
+// that hold every pixel whose colour may change gives the same screen as composing it whole.
+// Whole frames compose it whole, as before damage was tracked.
+TParts PartsOrWhole(const TEffectState& s, const TParts& parts) {
+  return gfx::DamageTracking() ? parts : Only(WholeArea(s));
+}
+
+// Shows the image where the mask is white within part; the rest keeps what the screen showed.
 // The fast way runs the five passes below as one pass per row. Otherwise every pass works pixel
 // by pixel, so the five run strip by strip: a strip of each bitmap stays in the cache from the
 // first pass to the last instead of every pass streaming whole frames.
-void ComposeThroughMask(TEffectState& s) {
-  const int W = s.AreaWidth, H = s.AreaHeight;
-  RestoreNow(s);
-  Drew(s, {s.PosX, s.PosY, s.PosX + W, s.PosY + H});
+void ComposePart(TEffectState& s, const TRect& part) {
+  const int W = part.Width();
+  Drew(s, {s.PosX + part.Left, s.PosY + part.Top, s.PosX + part.Right, s.PosY + part.Bottom});
   if (gfx::FastPaths() && ComposesWithoutClipping(s)) {
-    for (int y = 0; y < H; ++y)
-      gfx::ComposeThroughMaskSpan(s.ScreenBitmap.Scanline(s.PosY + y) + s.PosX, s.WorkBitmap.Scanline(y),
-                                  s.MaskBitmap.Scanline(y), s.ImageBitmap.Scanline(y), W);
+    const int x = part.Left;
+    for (int y = part.Top; y < part.Bottom; ++y)
+      gfx::ComposeThroughMaskSpan(s.ScreenBitmap.Scanline(s.PosY + y) + s.PosX + x, s.WorkBitmap.Scanline(y) + x,
+                                  s.MaskBitmap.Scanline(y) + x, s.ImageBitmap.Scanline(y) + x, W);
     return;
   }
   const int stripRows = std::max(1, kStripPixels / std::max(W, 1));
-  for (int top = 0; top < H; top += stripRows) {
-    const TRect strip{0, top, W, std::min(top + stripRows, H)};
-    const TRect place{s.PosX, s.PosY + strip.Top, s.PosX + W, s.PosY + strip.Bottom};
+  for (int top = part.Top; top < part.Bottom; top += stripRows) {
+    const TRect strip{part.Left, top, part.Right, std::min(top + stripRows, part.Bottom)};
+    const TRect place{s.PosX + strip.Left, s.PosY + strip.Top, s.PosX + strip.Right, s.PosY + strip.Bottom};
     CanvasWith(s.WorkBitmap, SRCCOPY).CopyRect(strip, s.ImageBitmap, strip);
     CanvasWith(s.WorkBitmap, SRCAND).CopyRect(strip, s.MaskBitmap, strip);
     CanvasWith(s.MaskBitmap, DSTINVERT).CopyRect(strip, s.MaskBitmap, strip);
     CanvasWith(s.ScreenBitmap, SRCAND).CopyRect(place, s.MaskBitmap, strip);
     CanvasWith(s.ScreenBitmap, SRCPAINT).CopyRect(place, s.WorkBitmap, strip);
   }
+}
+
+// Composes the parts of the image through the mask of the step whose progress is shape.
+void ComposeThroughMask(TEffectState& s, const TParts& parts, TPoint shape) {
+  RestoreNow(s);
+  for (const TRect& part : PartsOrWhole(s, parts)) {
+    const TRect inArea = gfx::Intersect(part, WholeArea(s));
+    if (!inArea.IsEmpty()) ComposePart(s, inArea);
+  }
+  s.LastMask = {true, s.EffectType, {s.PosX, s.PosY}, shape};
 }
 
 // Long enough for the sweeping line to leave the image from any of its pivots.
@@ -71,6 +109,30 @@ TPoint SweepEnd(TPoint centre, double R, int k) {
   const float x = ToSingle(centre.X + R * std::cos(a));
   const float y = ToSingle(centre.Y + R * std::sin(a));
   return {Trunc(x), Trunc(y)};
+}
+
+// A line of length R from centre leaves the image whichever way it points, so it parts the mask.
+bool ReachesOut(const TEffectState& s, TPoint centre, double R) {
+  for (const TPoint corner : {TPoint{0, 0}, TPoint{s.AreaWidth, 0}, TPoint{0, s.AreaHeight},
+                              TPoint{s.AreaWidth, s.AreaHeight}})
+    if (std::hypot(corner.X - centre.X, corner.Y - centre.Y) + 2 * kMargin > R) return false;
+  return true;
+}
+
+// After a step that swept to angle k0 (half-degrees), a step that sweeps on to k1 whitens only
+// the sector between the two, bounded by its centre, its ends and the points of its arc on the
+// axes.
+TParts SweptParts(const TEffectState& s, TPoint centre, double R, int k0, int k1) {
+  if (!FollowsLastMask(s) || !ReachesOut(s, centre, R)) return Only(WholeArea(s));
+  TRect box{centre.X, centre.Y, centre.X + 1, centre.Y + 1};
+  const auto take = [&](int k) {
+    const TPoint p = SweepEnd(centre, R, k);
+    box = gfx::Union(box, {p.X, p.Y, p.X + 1, p.Y + 1});
+  };
+  take(k0);
+  take(k1);
+  for (int k = k0 - (k0 % 180 + 180) % 180 + 180; k < k1; k += 180) take(k);
+  return Only(Inflated(box, kMargin));
 }
 
 // Draws the lines (from, to) with the black pen and blackens the part of the mask that seed
@@ -96,14 +158,17 @@ struct TFan {
 };
 
 void Fan(TEffectState& s, const TFan& fan) {
-  const int P = s.ProgressX;
-  const TPoint end = SweepEnd(fan.Centre, SweepRadius(s), P - P % 2 + fan.Offset);
+  const int P = s.ProgressX, k = P - P % 2 + fan.Offset;
+  const double R = SweepRadius(s);
+  const TPoint end = SweepEnd(fan.Centre, R, k);
   FillMask(s, gfx::clWhite);
   if (P < 360) {
     const TPoint lines[1][2] = {{fan.Start, end}};
     BlackenUnswept(s, lines, fan.Seed);
   }
-  ComposeThroughMask(s);
+  // The last step whitens the rest of the half turn.
+  const int swept = P < 360 ? k : std::max(k, fan.Offset + 360);
+  ComposeThroughMask(s, SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept), {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 360);
   s.ProgressX = Advance(P, s.StepX);
@@ -135,6 +200,18 @@ void PatternDissolve(TEffectState& s) {
   s.RestoreFirst = false;
 }
 
+// The iris shows a growing ellipse: the white lies in its box, and outside the rectangle inside
+// the last step's ellipse.
+TParts IrisParts(const TEffectState& s, TPoint centre, TPoint radii) {
+  const TRect box = Inflated({centre.X - radii.X, centre.Y - radii.Y, centre.X + radii.X, centre.Y + radii.Y}, kMargin);
+  if (!FollowsLastMask(s)) return Only(box);
+  const TPoint last = s.LastMask.Shape;
+  const int a = static_cast<int>(last.X / std::sqrt(2.0)) - kMargin;
+  const int b = static_cast<int>(last.Y / std::sqrt(2.0)) - kMargin;
+  if (a <= 0 || b <= 0) return Only(box);
+  return gfx::PiecesOutside(box, {centre.X - a, centre.Y - b, centre.X + a, centre.Y + b});
+}
+
 void Iris(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, Q = s.ProgressY;
   const int cx = W / 2, cy = H / 2;
@@ -142,7 +219,7 @@ void Iris(TEffectState& s) {
   gfx::TCanvas mask = s.MaskBitmap.Canvas();
   mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
   mask.Ellipse({cx - P, cy - Q, cx + P, cy + Q});
-  ComposeThroughMask(s);
+  ComposeThroughMask(s, IrisParts(s, {cx, cy}, {P, Q}), {P, Q});
   s.RestoreFirst = false;
   EndWhen(s, P >= cx + W / 4 && Q >= cy + W / 4);
   s.ProgressX = Advance(P, s.StepX);
@@ -172,13 +249,17 @@ void FanFromBottom(TEffectState& s) {
 void Clock(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX;
   const TPoint centre{W / 2, H / 2};
-  const TPoint end = SweepEnd(centre, SweepRadius(s), 2 * P - 180);
+  const int k = 2 * P - 180;
+  const double R = SweepRadius(s);
+  const TPoint end = SweepEnd(centre, R, k);
   FillMask(s, gfx::clWhite);
   if (P < 359) {
     const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
     BlackenUnswept(s, lines, {W / 2 - 1, 0});
   }
-  ComposeThroughMask(s);
+  // The last step whitens the rest of the turn.
+  const int swept = P < 359 ? k : std::max(k, 540);
+  ComposeThroughMask(s, SweptParts(s, centre, R, s.LastMask.Shape.X, swept), {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 359);
   s.ProgressX = Advance(P, s.StepX);

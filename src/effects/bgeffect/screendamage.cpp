@@ -33,6 +33,7 @@ void RestoreAround(TEffectState& s, const gfx::TRect& covered) {
     if (piece.IsEmpty()) continue;
     screen.CopyRect(piece, s.SavedBitmap, piece);
     s.Changed.Add(piece);
+    s.LastMask.Shown = false;
   }
   // Only the covered part may still differ from the saved screen, or still show the image.
   if (!gfx::Intersect(s.Revealed, s.Unsaved).IsEmpty()) s.Revealed = gfx::Intersect(s.Revealed, covered);
