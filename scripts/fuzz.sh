@@ -5,7 +5,8 @@
 # output is in build-fuzz/logs/<harness>.log, and a crashing input in build-fuzz/crashes/.
 set -euo pipefail
 usage() {
-  echo "usage: scripts/fuzz.sh [SECONDS]   (FUZZ_JOBS=N harnesses at a time, default 3)"
+  echo "usage: scripts/fuzz.sh [SECONDS]   (FUZZ_JOBS=N harnesses at a time, default 3;"
+  echo "       FUZZ_SEED=N repeats the same mutations, default a new seed each run)"
 }
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
@@ -41,7 +42,7 @@ harnesses=(package_fuzz settings_fuzz jpeg_fuzz bmp_fuzz midi_fuzz regfile_fuzz 
 run() {
   local name=$1
   mkdir -p "$out/corpus/$name"
-  "$out/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  "$out/fuzz/$name" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$out/crashes/$name-" \
     "$out/corpus/$name" "$out/seeds/$name" >"$out/logs/$name.log" 2>&1
 }

@@ -28,7 +28,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
 
 echo "== fuzzing smoke run"
-FUZZ_JOBS=2 scripts/fuzz.sh 15
+# A fixed seed: the smoke run tries the same inputs every time, so CI does not pass or fail by chance.
+FUZZ_SEED=1 FUZZ_JOBS=2 scripts/fuzz.sh 15
 
 echo "== Windows build and its tests under Wine"
 scripts/build-windows.sh

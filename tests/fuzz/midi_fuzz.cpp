@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data, data + size);
   std::int64_t frames = 0;
   try {
-    frames = platform::media::MidiLength(bytes, "fuzz.mid") * platform::media::kSampleRate / 1000;
-    synth.Load(bytes);
+    platform::media::MidiClip clip = platform::media::ReadMidi(bytes, "fuzz.mid");
+    frames = clip.length * platform::media::kSampleRate / 1000;
+    synth.Load(clip.playable);
   } catch (const base::EMCIDeviceError&) {
     return 0;
   }

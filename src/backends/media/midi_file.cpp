@@ -131,7 +131,7 @@ double TicksToMicroseconds(std::uint64_t endTick, std::uint32_t division, const 
 
 }  // namespace
 
-Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+MidiClip ReadMidi(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
   Reader file(bytes.data(), bytes.size(), fileName);
   if (!file.Tag("MThd"))
     throw base::EMCIDeviceError("Cannot open " + fileName + ": not a MIDI file");
@@ -144,20 +144,32 @@ Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fil
           : division == 0)
     header.Damaged("the time division is zero");
 
+  MidiClip clip;
+  clip.playable.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(file.Position()));
   TempoMap tempos;
   std::uint64_t endTick = 0;
   std::uint32_t tracksRead = 0;
   while (!file.AtEnd() && tracksRead < trackCount) {
+    const std::size_t start = file.Position();
     const bool isTrack = file.Tag("MTrk");
     if (!isTrack) file.Skip(4);
     Reader chunk = file.Chunk(file.Big(4));
     if (!isTrack) continue;
     endTick = std::max(endTick, ReadTrack(chunk, tempos));
     ++tracksRead;
+    clip.playable.insert(clip.playable.end(), bytes.begin() + std::ptrdiff_t(start),
+                         bytes.begin() + std::ptrdiff_t(file.Position()));
   }
   if (tracksRead == 0) file.Damaged("it has no track");
-  return static_cast<Millis>(
+  clip.playable[10] = std::uint8_t(tracksRead >> 8);
+  clip.playable[11] = std::uint8_t(tracksRead);
+  clip.length = static_cast<Millis>(
       std::min(TicksToMicroseconds(endTick, division, tempos) / 1000.0, double(kLongestClip)));
+  return clip;
+}
+
+Millis MidiLength(const std::vector<std::uint8_t>& bytes, const std::string& fileName) {
+  return ReadMidi(bytes, fileName).length;
 }
 
 std::vector<std::uint8_t> ReadClipFile(const std::string& path) {

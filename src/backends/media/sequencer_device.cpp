@@ -3,6 +3,7 @@
 // synthesizer's player would add seconds of grace time.
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "backends/media/av_decoders.h"
 #include "backends/media/devices.h"
@@ -17,9 +18,10 @@ namespace {
 
 class SequencerDevice : public MediaDevice {
 public:
-  explicit SequencerDevice(const std::string& path)
-      : bytes_(ReadClipFile(path)),
-        lengthFrames_(MidiLength(bytes_, path) * kSampleRate / 1000),
+  explicit SequencerDevice(const std::string& path) : SequencerDevice(path, ReadMidi(ReadClipFile(path), path)) {}
+  SequencerDevice(const std::string& path, MidiClip clip)
+      : bytes_(std::move(clip.playable)),
+        lengthFrames_(clip.length * kSampleRate / 1000),
         synth_(SoundFontPath(path), path) {
     Rewind();
   }

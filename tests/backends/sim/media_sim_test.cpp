@@ -75,6 +75,27 @@ TEST(MidiLength, RefusesWhatIsNotAWholeMidiFile) {
   }
 }
 
+// The synthesizer's own reader can loop for ever on a chunk it misreads (a fuzzed file whose
+// bytes between chunks held a length near 2^32 hung it), so it gets only what was read here.
+TEST(ReadMidi, TheSynthesizerGetsTheHeaderAndTheTracksReadOnly) {
+  const Bytes good = testhelpers::MidiFile({.division = 96, .tempos = {{0, 1000000}}, .lengthTicks = 192});
+  const Bytes header(good.begin(), good.begin() + 14), tracks(good.begin() + 14, good.end());
+  Bytes damaged = header;
+  damaged[11] = 3;  // claims three tracks where there are two
+  const Bytes other = {'J', 'U', 'N', 'K', 0, 0, 0, 2, 0xFF, 0xFF};
+  damaged.insert(damaged.end(), other.begin(), other.end());
+  damaged.insert(damaged.end(), tracks.begin(), tracks.end());
+  const Bytes trailing = {0, 0, 0, 0, 0, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xF8};
+  damaged.insert(damaged.end(), trailing.begin(), trailing.end());
+
+  const platform::media::MidiClip clip = platform::media::ReadMidi(damaged, "t.mid");
+  Bytes expected = header;
+  expected[11] = 2;
+  expected.insert(expected.end(), tracks.begin(), tracks.end());
+  EXPECT_EQ(clip.length, 2000);
+  EXPECT_EQ(clip.playable, expected);
+}
+
 struct SimFixture {
   testhelpers::TempDirs dirs;
   testhelpers::VirtualApp app;
