@@ -68,7 +68,10 @@ protected:
             {"WINEPREFIX", WINE_PREFIX},
             {"WINEDEBUG", "-all"},
             // No offers to install the .NET and HTML runtimes.
-            {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
+            {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+            // The saver keeps its preferences where a user's does, not under the private root
+            // the test folders give the unit tests.
+            {"SCREENSAVER_TEST_REGISTRY_ROOT", ""}};
   }
 
   std::unique_ptr<e2e::Process> Wine(std::vector<std::string> args) const {
