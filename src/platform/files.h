@@ -35,6 +35,8 @@ private:
 
 // The path of the running program, or the file given with --package.
 std::string ModuleFileName();
+// The running program's own file, as the system knows it (each backend's part of the above).
+std::string RunningProgramPath();
 // Reads the given file as the program file from now on; the empty text goes back to the
 // running program.
 void SetModuleFileName(const std::string& path);

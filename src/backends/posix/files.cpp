@@ -15,7 +15,6 @@
 namespace platform {
 namespace {
 
-std::optional<std::string> moduleOverride;
 std::optional<std::string> systemDirOverride;
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -107,19 +106,11 @@ TPrivateSystemDir::~TPrivateSystemDir() {
   ::rmdir(path_.c_str());
 }
 
-std::string ModuleFileName() {
-  if (moduleOverride) return *moduleOverride;
+std::string RunningProgramPath() {
   std::vector<char> buffer(4096);
   ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
   return std::string(buffer.data(), static_cast<std::size_t>(n));
-}
-
-void SetModuleFileName(const std::string& path) {
-  if (path.empty())
-    moduleOverride.reset();
-  else
-    moduleOverride = path;
 }
 
 TCopyResult CopyFileTo(const std::string& from, const std::string& to) {

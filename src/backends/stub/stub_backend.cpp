@@ -76,8 +76,7 @@ namespace platform {
 std::string SystemDir() { return "."; }
 TPrivateSystemDir::TPrivateSystemDir() {}
 TPrivateSystemDir::~TPrivateSystemDir() {}
-std::string ModuleFileName() { return {}; }
-void SetModuleFileName(const std::string&) {}
+std::string RunningProgramPath() { return {}; }
 TCopyResult CopyFileTo(const std::string&, const std::string&) { return TCopyResult::crSourceFailed; }
 bool RemoveFile(const std::string&) { return false; }
 void DeleteLeftovers(const std::string&) {}

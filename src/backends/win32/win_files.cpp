@@ -12,7 +12,6 @@
 namespace platform {
 namespace {
 
-std::optional<std::string> moduleOverride;
 std::optional<std::string> systemDirOverride;
 
 std::string EnvValue(const wchar_t* name) {
@@ -120,19 +119,11 @@ TPrivateSystemDir::~TPrivateSystemDir() {
   RemoveDirectoryW(win32::Widen(path_).c_str());
 }
 
-std::string ModuleFileName() {
-  if (moduleOverride) return *moduleOverride;
+std::string RunningProgramPath() {
   std::vector<wchar_t> buffer(32768);
   DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
   if (n == 0 || n >= buffer.size()) return {};
   return win32::Narrow(std::wstring_view(buffer.data(), n));
-}
-
-void SetModuleFileName(const std::string& path) {
-  if (path.empty())
-    moduleOverride.reset();
-  else
-    moduleOverride = path;
 }
 
 TCopyResult CopyFileTo(const std::string& from, const std::string& to) {
