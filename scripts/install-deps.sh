@@ -20,6 +20,12 @@ packages=(
   feh
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
+  # Two monitors for the whole-program tests: a nested X server with two heads.
+  xserver-xephyr
+  # The Debian package and its manual pages (scripts/package.sh), the Windows release archive.
+  scdoc lintian debhelper fakeroot zip unzip
+  # The exported video played in a browser (tests of saverpack video).
+  chromium
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks
   # Debian's source packages of the libraries it builds (scripts/build-windows-deps.sh). Wine
   # pulls JACK 2, which would replace the JACK that FluidSynth's headers need: its headers keep
@@ -37,10 +43,36 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
   refresh=true
 fi
-sources=/etc/apt/sources.list.d/debian-src.sources
-if [ ! -f "$sources" ]; then
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$sources" >/dev/null
+# Source packages come from the archives this machine already uses: every `deb` entry of this
+# release (deb822 stanzas and one-line entries alike) again as `deb-src`, so the script follows
+# whatever mirror the machine is set up with and names none itself.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+source_entries() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v rel="$codename" '
+      function flush() { if (deb && suites ~ ("(^| )" rel)) printf "%s\n\n", body; body = ""; deb = 0; suites = "" }
+      /^[ \t]*$/ { flush(); next }
+      /^[ \t]*#/ { next }
+      /^Types:/ { deb = ($0 ~ /(^|[ \t])deb([ \t]|$)/); body = body "Types: deb-src\n"; next }
+      /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
+      { body = body $0 "\n" }
+      END { flush() }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n "s/^[ \t]*deb\([ \t].*[ \t]$codename[ \t-]\)/deb-src\1/p; s/^[ \t]*deb\([ \t].*[ \t]$codename\)\$/deb-src\1/p" "$f"
+  done
+}
+sources=/etc/apt/sources.list.d/saverengine-src.sources
+wanted=$(source_entries)
+if [ -z "$wanted" ]; then
+  echo "install-deps.sh: no deb entry for $codename in the machine's apt sources; cannot add source packages" >&2
+  exit 1
+fi
+if [ ! -f "$sources" ] || [ "$(cat "$sources")" != "$wanted" ]; then
+  printf '%s\n' "$wanted" | $sudo tee "$sources" >/dev/null
   refresh=true
 fi
 export DEBIAN_FRONTEND=noninteractive
