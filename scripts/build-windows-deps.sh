@@ -16,19 +16,28 @@ toolchain=$root/cmake/i686-w64-mingw32.cmake
 jobs=$(nproc)
 mkdir -p "$deps/src" "$prefix"
 
-# fetch PACKAGE: unpacks Debian's source package into $deps/src and prints its folder.
+# fetch PACKAGE: unpacks Debian's source package into $deps/src and prints its folder. The newest
+# version the configured sources list is taken; where a mirror lists a version it does not serve
+# (a security archive without sources, say), the next older one is tried.
 fetch() {
-  local version folder
-  version=$(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1)
-  [ -n "$version" ] || { echo "build-windows-deps.sh: no source package $1 (is a deb-src line configured?)" >&2; exit 1; }
+  local versions version folder
+  versions=$(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -Vru)
+  [ -n "$versions" ] || { echo "build-windows-deps.sh: no source package $1 (is a deb-src line configured?)" >&2; exit 1; }
   folder=$(cd "$deps/src" && ls -d "$1"-*/ 2>/dev/null | head -1 || true)
-  if [ ! -f "$deps/src/$1.version" ] || [ "$(cat "$deps/src/$1.version")" != "$version" ] || [ -z "$folder" ]; then
-    rm -rf "${deps:?}/src/$1"[-_]*
-    (cd "$deps/src" && apt-get source -qq "$1=$version" >/dev/null 2>&1) ||
-      { echo "build-windows-deps.sh: apt-get source $1=$version failed" >&2; exit 1; }
-    echo "$version" >"$deps/src/$1.version"
+  if [ -f "$deps/src/$1.version" ] && [ -n "$folder" ] && grep -qxF "$(cat "$deps/src/$1.version")" <<<"$versions"; then
+    echo "$deps/src/$folder"
+    return
   fi
-  echo "$deps/src/$(cd "$deps/src" && ls -d "$1"-*/ | head -1)"
+  for version in $versions; do
+    rm -rf "${deps:?}/src/$1"[-_]*
+    if (cd "$deps/src" && apt-get source -qq "$1=$version" >/dev/null 2>&1); then
+      echo "$version" >"$deps/src/$1.version"
+      echo "$deps/src/$(cd "$deps/src" && ls -d "$1"-*/ | head -1)"
+      return
+    fi
+  done
+  echo "build-windows-deps.sh: apt-get source $1 failed for every listed version ($(echo $versions))" >&2
+  exit 1
 }
 
 # Built for size, in sections the engine's linker drops when nothing uses them.
