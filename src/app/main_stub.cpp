@@ -1,7 +1,6 @@
 // The core linked with the inert backend: the run modes' forms and the saver made from them, as
 // the engine makes them, with nothing shown. It exists to be measured (scripts/windows-size.sh).
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     try {
       new config::TConfigForm(&forms);
       new config::TPreviewForm(&forms);
-      if (argc > 1 && std::strcmp(argv[1], "/s") == 0) CreateSaverForm(forms);
+      if (argc > 1 && framework::IsFullScreenSwitch(argv[1])) CreateSaverForm(forms);
       application.Loop().Run();
     } catch (const base::Exception& e) {
       application.ShowException(e);

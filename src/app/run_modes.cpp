@@ -25,12 +25,11 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
   } installed(&application);
   application.SetTitleFromPath(platform::ModuleFileName());
   platform::MediaDevicesScope mediaScope(media);
-  const std::string firstParam = arguments.empty() ? "" : arguments.front();
   framework::TScrForms forms(framework::ParseScrCommand(arguments));
   try {
     new config::TConfigForm(&forms);
     new config::TPreviewForm(&forms);
-    if (firstParam == "/s") {
+    if (!arguments.empty() && framework::IsFullScreenSwitch(arguments.front())) {
       if (mutex) return 0;
       mutex = platform::CreateNamedMutex(kMutexName);
       // Another start took the mutex between the test and now: it is the running saver.

@@ -10,8 +10,8 @@
 namespace app {
 
 // Installs the application and the media devices for the run, which the arguments (those after
-// the program's path) choose; the full-screen saver runs only for a first argument of exactly
-// "/s". Returns 0.
+// the program's path) choose; the full-screen saver runs only for a first argument of "/s"
+// (in either case). Returns 0.
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::vector<std::string>& arguments);
 

@@ -27,6 +27,10 @@ public:
   // "<title>: <message>." on standard error in headless runs).
   virtual void ShowException(const std::exception& e);
 
+  // The answer to a password change (/a): a saver keeps no password of its own; this system's
+  // screen locking protects the session. By default the standard handler shows it.
+  virtual void ShowPasswordChangeNotice();
+
   // The full-screen saver window (at the screen's size, or the host's window), and the
   // preview window inside a host window given by number.
   virtual std::unique_ptr<Window> CreateSaverWindow() = 0;
@@ -45,7 +49,7 @@ private:
   std::string title_ = "Saverengine";
 };
 
-// The installed application. Throws std::logic_error when none is installed.
+// The installed application. Throws base::EInvalidOperation when none is installed.
 Application& App();
 void SetApplication(Application* app);
 
