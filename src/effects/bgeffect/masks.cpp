@@ -136,16 +136,20 @@ TParts SweptParts(const TEffectState& s, TPoint centre, double R, int k0, int k1
 }
 
 // Draws the lines (from, to) with the black pen and blackens the part of the mask that seed
-// lies in, bounded by them.
+// lies in, bounded by them. False when seed lies on a line or off the mask, so the fill
+// blackens nothing and the whole mask but the lines is white.
 template <std::size_t N>
-void BlackenUnswept(TEffectState& s, const TPoint (&lines)[N][2], TPoint seed) {
+bool BlackenUnswept(TEffectState& s, const TPoint (&lines)[N][2], TPoint seed) {
   gfx::TCanvas mask = s.MaskBitmap.Canvas();
   mask.Brush = gfx::TBrush{gfx::clBlack, nullptr};
   for (const auto& line : lines) {
     mask.MoveTo(line[0].X, line[0].Y);
     mask.LineTo(line[1].X, line[1].Y);
   }
+  const bool onMask = seed.X >= 0 && seed.Y >= 0 && seed.X < s.MaskBitmap.Width() && seed.Y < s.MaskBitmap.Height();
+  const bool fills = onMask && s.MaskBitmap.GetPixel(seed.X, seed.Y) != gfx::PixelFromColor(gfx::clBlack);
   mask.FloodFill(seed.X, seed.Y, gfx::clBlack);
+  return fills;
 }
 
 // A fan: a line through half a turn about a pivot in the middle of one edge. offset is in
@@ -162,13 +166,12 @@ void Fan(TEffectState& s, const TFan& fan) {
   const double R = SweepRadius(s);
   const TPoint end = SweepEnd(fan.Centre, R, k);
   FillMask(s, gfx::clWhite);
-  if (P < 360) {
-    const TPoint lines[1][2] = {{fan.Start, end}};
-    BlackenUnswept(s, lines, fan.Seed);
-  }
+  const TPoint lines[1][2] = {{fan.Start, end}};
+  const bool parted = P >= 360 || BlackenUnswept(s, lines, fan.Seed);
   // The last step whitens the rest of the half turn.
   const int swept = P < 360 ? k : std::max(k, fan.Offset + 360);
-  ComposeThroughMask(s, SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept), {k, 0});
+  ComposeThroughMask(s, parted ? SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)),
+                     {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 360);
   s.ProgressX = Advance(P, s.StepX);
@@ -253,13 +256,11 @@ void Clock(TEffectState& s) {
   const double R = SweepRadius(s);
   const TPoint end = SweepEnd(centre, R, k);
   FillMask(s, gfx::clWhite);
-  if (P < 359) {
-    const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
-    BlackenUnswept(s, lines, {W / 2 - 1, 0});
-  }
+  const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
+  const bool parted = P >= 359 || BlackenUnswept(s, lines, {W / 2 - 1, 0});
   // The last step whitens the rest of the turn.
   const int swept = P < 359 ? k : std::max(k, 540);
-  ComposeThroughMask(s, SweptParts(s, centre, R, s.LastMask.Shape.X, swept), {k, 0});
+  ComposeThroughMask(s, parted ? SweptParts(s, centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)), {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 359);
   s.ProgressX = Advance(P, s.StepX);
