@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/bgeffect/transitions.h"
+#include "gfx/ellipse.h"
 #include "gfx/span.h"
 
 namespace effects {
@@ -177,6 +178,45 @@ void Fan(TEffectState& s, const TFan& fan) {
   s.ProgressX = Advance(P, s.StepX);
 }
 
+// Copies pixels left to right - 1 of the image's row y to the screen, within the screen.
+void RevealRowPiece(TEffectState& s, int y, long long left, long long right) {
+  const long long screenY = static_cast<long long>(s.PosY) + y, posX = s.PosX;
+  if (screenY < 0 || screenY >= s.ScreenBitmap.Height() || y >= s.ImageBitmap.Height()) return;
+  const long long from = std::max({left, 0LL, -posX});
+  const long long to = std::min({right, static_cast<long long>(s.ImageBitmap.Width()), s.ScreenBitmap.Width() - posX});
+  if (from >= to) return;
+  const int x = static_cast<int>(from), count = static_cast<int>(to - from), onScreen = static_cast<int>(posX + from);
+  const int row = static_cast<int>(screenY);
+  Drew(s, {onScreen, row, onScreen + count, row + 1});
+  std::copy_n(s.ImageBitmap.Scanline(y) + x, count, s.ScreenBitmap.Scanline(row) + onScreen);
+}
+
+TRect EllipseBox(TPoint centre, TPoint radii) {
+  return {centre.X - radii.X, centre.Y - radii.Y, centre.X + radii.X, centre.Y + radii.Y};
+}
+
+// The iris's mask is white inside the ellipse's outline and black elsewhere, so composing
+// through it shows the image inside and keeps the screen outside. The screen shows the image
+// inside the last step's ellipse already: on each row only the pixels inside this ellipse and
+// outside that one are copied, and no mask is drawn.
+void RevealEllipseRing(TEffectState& s, TPoint centre, TPoint radii) {
+  RestoreNow(s);
+  const bool follows = FollowsLastMask(s);
+  const TRect ellipse = EllipseBox(centre, radii), lastEllipse = EllipseBox(centre, s.LastMask.Shape);
+  const int first = std::max(ellipse.Top, 0), end = std::min(ellipse.Bottom, s.AreaHeight);
+  gfx::TEllipseWalk before(follows ? lastEllipse : TRect{}, first);
+  for (gfx::TEllipseWalk now(ellipse, first); now.Y() < end; now.Next(), before.Next()) {
+    const gfx::TEllipseSpan inside = now.Inside(), shown = before.Inside();
+    if (shown.Empty()) {
+      RevealRowPiece(s, now.Y(), inside.Left, inside.Right);
+      continue;
+    }
+    RevealRowPiece(s, now.Y(), inside.Left, std::min(inside.Right, shown.Left));
+    RevealRowPiece(s, now.Y(), std::max(inside.Left, shown.Right), inside.Right);
+  }
+  s.LastMask = {true, s.EffectType, {s.PosX, s.PosY}, radii};
+}
+
 }  // namespace
 
 void PatternDissolve(TEffectState& s) {
@@ -203,26 +243,19 @@ void PatternDissolve(TEffectState& s) {
   s.RestoreFirst = false;
 }
 
-// The iris shows a growing ellipse: the white lies in its box, and outside the rectangle inside
-// the last step's ellipse.
-TParts IrisParts(const TEffectState& s, TPoint centre, TPoint radii) {
-  const TRect box = Inflated({centre.X - radii.X, centre.Y - radii.Y, centre.X + radii.X, centre.Y + radii.Y}, kMargin);
-  if (!FollowsLastMask(s)) return Only(box);
-  const TPoint last = s.LastMask.Shape;
-  const int a = static_cast<int>(last.X / std::sqrt(2.0)) - kMargin;
-  const int b = static_cast<int>(last.Y / std::sqrt(2.0)) - kMargin;
-  if (a <= 0 || b <= 0) return Only(box);
-  return gfx::PiecesOutside(box, {centre.X - a, centre.Y - b, centre.X + a, centre.Y + b});
-}
-
 void Iris(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, Q = s.ProgressY;
   const int cx = W / 2, cy = H / 2;
-  FillMask(s, gfx::clBlack);
-  gfx::TCanvas mask = s.MaskBitmap.Canvas();
-  mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
-  mask.Ellipse({cx - P, cy - Q, cx + P, cy + Q});
-  ComposeThroughMask(s, IrisParts(s, {cx, cy}, {P, Q}), {P, Q});
+  // Whole frames draw the mask and compose through it, as before damage was tracked.
+  if (gfx::DamageTracking()) {
+    RevealEllipseRing(s, {cx, cy}, {P, Q});
+  } else {
+    FillMask(s, gfx::clBlack);
+    gfx::TCanvas mask = s.MaskBitmap.Canvas();
+    mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
+    mask.Ellipse(EllipseBox({cx, cy}, {P, Q}));
+    ComposeThroughMask(s, Only(WholeArea(s)), {P, Q});
+  }
   s.RestoreFirst = false;
   EndWhen(s, P >= cx + W / 4 && Q >= cy + W / 4);
   s.ProgressX = Advance(P, s.StepX);
