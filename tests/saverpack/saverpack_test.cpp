@@ -157,6 +157,14 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
   EXPECT_NE(Run("").status, 0);
 }
 
+// Both programs name the one project version, which the packages are named by too.
+TEST_F(Saverpack, BothProgramsPrintTheProjectVersion) {
+  EXPECT_EQ(Run("--version").out, "saverpack " SAVER_VERSION "\n");
+  const std::string engine = saverpack_tests::ProgramPath("saverengine");
+  EXPECT_EQ(saverpack_tests::RunCommand(engine + " --version >" + dirs.Path("version.txt")), 0);
+  EXPECT_EQ(Slurp(dirs.Path("version.txt")), "saverengine " SAVER_VERSION "\n");
+}
+
 TEST_F(Saverpack, BuildRefusesWhatTheCheckFindsErrorsInUnlessForced) {
   Engine(10);
   const std::string settings = "BgEnabled=true\nBgImgCount=0\nConfigBitmap=\n";
