@@ -29,7 +29,8 @@ std::unique_ptr<platform::TPrivateSystemDir> OwnFolder(bool required) {
 
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::vector<std::string>& arguments, bool hosted) {
-  const bool fullScreen = !hosted && !arguments.empty() && arguments.front() == "/s";
+  const bool fullScreen =
+      !hosted && !arguments.empty() && framework::IsFullScreenSwitch(arguments.front());
   std::unique_ptr<platform::TMutexHandle> mutex;
   if (fullScreen) mutex = platform::OpenNamedMutex(kMutexName);
   struct Installed {
@@ -38,22 +39,14 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
   } installed(&application);
   application.SetTitleFromPath(platform::ModuleFileName());
   platform::MediaDevicesScope mediaScope(media);
-<<<<<<< HEAD
-  framework::TScrForms forms(framework::ParseScrCommand(arguments));
-=======
   std::unique_ptr<platform::TPrivateSystemDir> ownFolder;
   framework::TScrForms forms(
       framework::ParseScrCommand(hosted ? std::vector<std::string>{"/s"} : arguments));
->>>>>>> main
   try {
     if (!fullScreen) ownFolder = OwnFolder(hosted);
     new config::TConfigForm(&forms);
     new config::TPreviewForm(&forms);
-<<<<<<< HEAD
-    if (!arguments.empty() && framework::IsFullScreenSwitch(arguments.front())) {
-=======
     if (fullScreen) {
->>>>>>> main
       if (mutex) return 0;
       mutex = platform::CreateNamedMutex(kMutexName);
       // Another start took the mutex between the test and now: it is the running saver.

@@ -10,16 +10,11 @@
 namespace app {
 
 // Installs the application and the media devices for the run, which the arguments (those after
-<<<<<<< HEAD
 // the program's path) choose; the full-screen saver runs only for a first argument of "/s"
-// (in either case). Returns 0.
-=======
-// the program's path) choose; the full-screen saver runs only for a first argument of exactly
-// "/s". Only that saver keeps the single-instance rule and uses the runtime folder itself;
+// (in either case). Only that saver keeps the single-instance rule and uses the runtime folder itself;
 // every other run, a hosted one (inside a host daemon's window) included, keeps its temporary
 // files in a folder of its own. A hosted run that cannot start waits for the host to end it.
 // Returns 0.
->>>>>>> main
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::vector<std::string>& arguments, bool hosted = false);
 
