@@ -70,7 +70,8 @@ void TSaverForm::FormShow(base::TObject*) {
   TrackCount = Package.SettingInt("AudioNo");
   VideoScr = Package.SettingIsTrue("VideoScr");
   ImageScr = Package.SettingIsTrue("ImageScr");
-  AudioActive = Package.SettingIsTrue("AudioEnabled");
+  MusicTurn = TMusicTurn(Window().Showing());
+  AudioActive = Package.SettingIsTrue("AudioEnabled") && MusicTurn.Plays();
   InitializeStartup();
 }
 
