@@ -14,6 +14,7 @@ constexpr const char* kUsage =
     "usage: saverengine [--package FILE] [--verbose] [/s | /c | /c:<id> | /p <id> | /l <id> | /a]\n"
     "       saverengine [--package FILE] [--verbose] --window-id <id> | --root\n"
     "       saverengine --render DIR --package FILE [...]   (see --render --help)\n"
+    "       saverengine --version\n"
     "\n"
     "A screen-saver engine: a copy of it with a content package appended is a saver.\n"
     "  /s               the saver over the whole screen; ends on a key, a mouse button,\n"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   if (app::IsRenderCommand(argc, argv)) return app::RunRender(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("saverengine " SAVER_VERSION);
     return 0;
   }
   app::EngineOptions options;

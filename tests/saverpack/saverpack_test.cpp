@@ -107,7 +107,7 @@ TEST_F(Saverpack, BuildsEveryItemInOrderAndTheEnginesReaderReadsThemBack) {
   }
   EXPECT_EQ(package.IndexInt("DataPointer"), offset);
   EXPECT_EQ(std::int64_t(file.size()), offset + std::int64_t(settings.size()));
-  EXPECT_EQ(package.SettingValue("VideoFile"), "clip.avi");
+  EXPECT_EQ(package.SettingFile(package::keys::VideoFile), "clip.avi");
   EXPECT_EQ(package.SaverName(), "Saver");
 
   const Result listing = Run("info " + dirs.Path("Saver.scr"));
@@ -155,6 +155,14 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
   EXPECT_THAT(missingEngine.err, testing::StartsWith("saverpack: cannot read the engine " + dirs.Path("none")));
   EXPECT_EQ(Run("--help").status, 0);
   EXPECT_NE(Run("").status, 0);
+}
+
+// Both programs name the one project version, which the packages are named by too.
+TEST_F(Saverpack, BothProgramsPrintTheProjectVersion) {
+  EXPECT_EQ(Run("--version").out, "saverpack " SAVER_VERSION "\n");
+  const std::string engine = saverpack_tests::ProgramPath("saverengine");
+  EXPECT_EQ(saverpack_tests::RunCommand(engine + " --version >" + dirs.Path("version.txt")), 0);
+  EXPECT_EQ(Slurp(dirs.Path("version.txt")), "saverengine " SAVER_VERSION "\n");
 }
 
 TEST_F(Saverpack, BuildRefusesWhatTheCheckFindsErrorsInUnlessForced) {

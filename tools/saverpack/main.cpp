@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
     "       saverpack keys\n"
+    "       saverpack --version\n"
     "\n"
     "build  checks the settings as check does and refuses on errors (--force packs anyway), then\n"
     "       copies the engine (below 620000 bytes; default: the saverengine beside saverpack), adds the index at 620000, the media files\n"
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
   if (args.empty() || std::find(args.begin(), args.end(), "--help") != args.end() || args[0] == "-h") {
     std::cout << kUsage;
     return args.empty() ? 2 : 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "saverpack " SAVER_VERSION "\n";
+    return 0;
   }
   try {
     const Args rest(args.begin() + 1, args.end());
