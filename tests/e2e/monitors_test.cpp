@@ -152,6 +152,34 @@ TEST_F(OnTwoHeads, FullScreenSaverCoversTheSecondHeadAndEndsOnInputOverEither) {
   }
 }
 
+// Both runs show the saver; exactly one plays the music, and when it ends the other takes over.
+TEST_F(OnTwoHeads, HostedRunsOnBothHeadsPlayOnePlaylist) {
+  Display* x = server.X();
+  const ::Window hosts[] = {MapHostWindow(x, 0, 0, kW, kH), MapHostWindow(x, kW, 0, kW, kH)};
+  const std::string traces[] = {dirs.Path("left.json"), dirs.Path("right.json")};
+  e2e::Process left = Hosted(hosts[0], traces[0]);
+  e2e::Process right = Hosted(hosts[1], traces[1]);
+  EXPECT_TRUE(e2e::WaitFor(
+      [&] {
+        return e2e::ShowsTheTestPicture(e2e::Capture(x, hosts[0])) &&
+               e2e::ShowsTheTestPicture(e2e::Capture(x, hosts[1]));
+      },
+      20000))
+      << "not both heads show the saver\n" << left.Stderr() << right.Stderr();
+
+  auto playing = [&](int run) { return TraceEvents(traces[run], "track-start") > 0; };
+  ASSERT_TRUE(e2e::WaitFor([&] { return playing(0) || playing(1); }, 20000)) << "no music";
+  ::usleep(3000 * 1000);  // the one-second tune has started again by now, in one run only
+  ASSERT_NE(playing(0), playing(1)) << "both runs play the music";
+  const int player = playing(0) ? 0 : 1;
+  EXPECT_GE(TraceEvents(traces[player], "track-start"), 2);
+
+  (player == 0 ? left : right).Signal(SIGTERM);
+  EXPECT_TRUE(e2e::WaitFor([&] { return playing(1 - player); }, 10000))
+      << "the other run did not take the music over";
+  EXPECT_TRUE((player == 0 ? right : left).Running());
+}
+
 // The settings app's preview: a window much smaller than its screen shows the screen scaled
 // down (the test picture small and whole, not the middle of a full-size composition) and plays
 // no music even when it runs alone.
