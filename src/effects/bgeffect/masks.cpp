@@ -200,6 +200,8 @@ void PatternDissolve(TEffectState& s) {
   s.RestoreFirst = false;
 }
 
+namespace {
+
 // The iris shows a growing ellipse: the white lies in its box, and outside the rectangle inside
 // the last step's ellipse.
 TParts IrisParts(const TEffectState& s, TPoint centre, TPoint radii) {
@@ -211,6 +213,8 @@ TParts IrisParts(const TEffectState& s, TPoint centre, TPoint radii) {
   if (a <= 0 || b <= 0) return Only(box);
   return gfx::PiecesOutside(box, {centre.X - a, centre.Y - b, centre.X + a, centre.Y + b});
 }
+
+}  // namespace
 
 void Iris(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, Q = s.ProgressY;
