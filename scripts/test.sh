@@ -3,12 +3,13 @@
 # and its tests; the AddressSanitizer + UndefinedBehaviorSanitizer build and its tests; a short
 # run of every fuzzing harness; the 32-bit Windows cross-build; its tests under Wine with its
 # --render frames compared with the Linux ones, and the normal build's runs of the Windows
-# engine. A failing stage fails the script, but the stages after it still run unless they need
+# engine; the Debian package installed and removed, and the Windows release archive under Wine.
+# A failing stage fails the script, but the stages after it still run unless they need
 # what it built, so one break does not hide the other results. A summary ends the output.
 # usage: scripts/test.sh
 set -euo pipefail
 case "${1:-}" in
-  -h|--help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h|--help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
   ?*) echo "test.sh: no arguments expected, not '$1' (try --help)" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
@@ -47,6 +48,15 @@ windows_tests() {
   ctest --test-dir build --output-on-failure -L wine
 }
 
+packages() {
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  scripts/package.sh -o out
+  $sudo tests/package/installed.sh out/saverengine_*_amd64.deb
+  scripts/release-windows.sh -o out build
+  tests/package/windows_release.sh out/saverengine-*-windows.zip
+}
+
 declare -A status took
 order=()
 # stage NAME FUNCTION [NEEDED-STAGE...]: runs FUNCTION (stopping at its first failing command)
@@ -78,6 +88,7 @@ stage "sanitizer build and tests" sanitizer
 stage "fuzzing smoke run" fuzzing
 stage "Windows build" windows_build
 stage "Windows tests under Wine" windows_tests "Linux build and tests" "Windows build"
+stage "packages" packages "Linux build and tests" "Windows build"
 
 echo "== summary"
 passed=0
