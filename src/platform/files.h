@@ -1,5 +1,6 @@
 #pragma once
 // File services of the operating system that the package, the music and the video rely on.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,16 +15,18 @@ inline constexpr std::string_view kPathSeparators = "/";
 
 // The per-user private folder for a saver's temporary files (its system directory), without a
 // trailing separator; while a TPrivateSystemDir lives, that one. Otherwise
-// $SCREENSAVER_SYSTEM_DIR, else on POSIX $XDG_RUNTIME_DIR/screensaver or
-// ${TMPDIR:-/tmp}/screensaver-<uid>, on Windows %TEMP%\ScreenSaver. Created when missing (mode
-// 0700 on POSIX); a link in its place, or on POSIX a directory of another user or one that
-// others may write to, is refused with EFOpenError naming it.
+// $SCREENSAVER_SYSTEM_DIR, else on POSIX $XDG_RUNTIME_DIR/screensaver (when that names a
+// directory of this user) or ${TMPDIR:-/tmp}/screensaver-<uid>, on Windows %TEMP%\ScreenSaver.
+// Created when missing (mode 0700 on POSIX); a link in its place, or on POSIX a directory of
+// another user or one that others may write to, is refused with EFOpenError naming it.
 std::string SystemDir();
 
 // A folder of the run's own with a unique name inside the system directory, which is the
 // system directory while the object lives; removed then with the files left in it. Runs that
-// may overlap by one user (--render) keep their temporary files apart with it. Throws
-// EFOpenError when the folder cannot be made.
+// may overlap by one user (--render, the dialog, runs in a host's window) keep their temporary
+// files apart with it. The folder is marked live while the object lives, and making one first
+// removes the folders of runs that were killed, never a live run's. Throws EFOpenError when the
+// folder cannot be made.
 class TPrivateSystemDir {
 public:
   TPrivateSystemDir();
@@ -33,6 +36,7 @@ public:
 
 private:
   std::string path_;
+  std::intptr_t liveMark_ = -1;  // what marks the folder live, where the system has one
 };
 
 // The path of the running program, or the file given with --package.
