@@ -4,10 +4,12 @@
 // the window's panel, restarted by LoopVideo whenever it ends and moved by VideoTimerTimer.
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "base/exceptions.h"
 #include "overlays/motionmath.h"
 #include "package/motion_kinds.h"
+#include "package/package.h"
 #include "platform/files.h"
 #include "platform/filestream.h"
 #include "platform/trace.h"
@@ -157,8 +159,9 @@ void TSaverForm::RunAudio(base::TObject*) {
 
   const int n = m.CurrentTrack;
   const std::string sourceName = Package.SettingFile(keys::AudioFile, n);
-  auto* track =
-      new TTempMediaFile(m.AudioPlayer, Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
+  auto* track = new TTempMediaFile(m.AudioPlayer, Package.SystemDir() + "/" +
+                                                      std::string(package::kTempFilePrefix) +
+                                                      TrackExtension(sourceName, n));
   WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track->Path());
   OpenTempFile(*m.AudioPlayer, track);
   m.AudioPlayer->Play();
@@ -196,7 +199,8 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer = new components::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
-  auto* clip = new TTempMediaFile(m.VideoPlayer, Package.SystemDir() + "/temp.avi");
+  auto* clip = new TTempMediaFile(
+      m.VideoPlayer, Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + "avi");
   WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip->Path());
   OpenTempFile(*m.VideoPlayer, clip);
   m.VideoPlayer->SetDisplayRect({0, 0, m.VidHSize, m.VidVSize});
