@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 // Xlib comes last: its macros clash with Qt's names.
 #include <X11/Xlib.h>
 
@@ -36,6 +38,10 @@ std::optional<X11Size> X11WindowSize(std::uint64_t window) {
   XSetErrorHandler(previous);
   if (!ok || lastError != 0) return std::nullopt;
   return X11Size{attributes.width, attributes.height};
+}
+
+void EndQuietlyWhenTheServerGoes() {
+  XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
 }
 
 std::uint64_t X11RootWindow() {

@@ -15,5 +15,8 @@ bool OnX11();
 // The size of an X11 window in device pixels; nothing when no such window exists.
 std::optional<X11Size> X11WindowSize(std::uint64_t window);
 std::uint64_t X11RootWindow();
+// A broken connection to the X server ends the process by exit(1) without Xlib's own lines:
+// the program's exit handler says what happened.
+void EndQuietlyWhenTheServerGoes();
 
 }  // namespace platform::qt
