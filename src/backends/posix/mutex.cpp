@@ -8,7 +8,7 @@
 
 #include "backends/posix/exit_cleanup.h"
 #include "base/exceptions.h"
-#include "platform/files.h"
+#include "backends/posix/runtime_dir.h"
 
 namespace platform {
 namespace {
@@ -38,7 +38,7 @@ private:
   bool owned_;
 };
 
-std::string LockPath(const std::string& name) { return SystemDir() + "/" + name; }
+std::string LockPath(const std::string& name) { return posix::UserRuntimeDir() + "/" + name; }
 
 // CLOEXEC keeps child processes from inheriting the lock; NOFOLLOW keeps a planted symlink from
 // redirecting the open.
