@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/run_modes.h"
+#include "backends/media/av_decoders.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (!options.Verbose) {
     platform::qt::QuietToolkitMessages();
     platform::media::QuietSoundLibrary();
+    platform::media::QuietDecodingLibrary();
   }
   std::unique_ptr<platform::Application> application;
   try {

@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n"
     "  --full-redraw    compose and show every frame whole, not only what changed\n"
-    "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
+    "  --verbose        let the toolkit and the sound and decoding libraries print their diagnostics\n";
 
 }  // namespace
 

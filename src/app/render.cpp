@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/program_name.h"
+#include "backends/media/av_decoders.h"
 #include "backends/sim/json_trace.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
@@ -116,6 +117,8 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
 }
 
 int RunRender(int argc, char** argv) {
+  // Only the saver's own messages reach standard error.
+  platform::media::QuietDecodingLibrary();
   try {
     const TRenderOptions options = ParseRenderOptions(Arguments(argc, argv));
     if (options.Help) {
