@@ -134,6 +134,12 @@ void TSaverForm::RunAudio(base::TObject*) {
   }
   if (!AudioActive) return;
   AudioTimer->SetEnabled(false);
+  // Another run plays the music, or none may: ask again later.
+  if (!MusicTurn.Take()) {
+    AudioTimer->SetInterval(kMusicTurnPollMs);
+    AudioTimer->SetEnabled(true);
+    return;
+  }
   // The player needs no window of its own: its notification comes through the main loop.
   m.AudioPlayer = new components::TMediaPlayer(this);
   m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
