@@ -4,10 +4,12 @@
 // the window's panel, restarted by LoopVideo whenever it ends and moved by VideoTimerTimer.
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "base/exceptions.h"
 #include "overlays/motionmath.h"
 #include "package/motion_kinds.h"
+#include "package/package.h"
 #include "platform/files.h"
 #include "platform/filestream.h"
 #include "platform/trace.h"
@@ -146,7 +148,7 @@ void TSaverForm::RunAudio(base::TObject*) {
 
   const int n = m.CurrentTrack;
   const std::string sourceName = Package.SettingFile(keys::AudioFile, n);
-  TTempMediaFile track(Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
+  TTempMediaFile track(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + TrackExtension(sourceName, n));
   WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track.Path());
   m.AudioPlayer->SetFileName(track.Path());
   m.AudioPlayer->Open();
@@ -185,7 +187,7 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer = new components::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
-  TTempMediaFile clip(Package.SystemDir() + "/temp.avi");
+  TTempMediaFile clip(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + "avi");
   WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip.Path());
   m.VideoPlayer->SetFileName(clip.Path());
   m.VideoPlayer->Open();
