@@ -1,21 +1,19 @@
 #include "app/entry.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/run_modes.h"
+#include "app/trace_file.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
 #include "platform/files.h"
 
 namespace app {
+namespace {
 
-int RunEntry(int& argc, char** argv, const EngineOptions& options) {
-  if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
-  if (!options.Verbose) {
-    platform::qt::QuietToolkitMessages();
-    platform::media::QuietSoundLibrary();
-  }
+int RunOnToolkit(int& argc, char** argv, const EngineOptions& options) {
   std::unique_ptr<platform::Application> application;
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
@@ -23,11 +21,34 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
     platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;
   }
+  std::unique_ptr<TraceFile> trace;
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    trace = std::make_unique<TraceFile>(options.TracePath, [start] {
+      return platform::Millis(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start).count());
+    });
+  } catch (const std::runtime_error& e) {
+    platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
+    return 1;
+  }
   platform::media::RealMediaDevices mediaDevices;
-  // A host daemon's window always means the full-screen saver.
-  return RunModes(*application, mediaDevices,
-                  options.Hosted() ? std::vector<std::string>{"/s"}
-                                   : std::vector<std::string>(argv + 1, argv + argc));
+  return RunModes(*application, mediaDevices, std::vector<std::string>(argv + 1, argv + argc),
+                  options.Hosted());
+}
+
+}  // namespace
+
+int RunEntry(int& argc, char** argv, const EngineOptions& options) {
+  if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
+  if (!options.Verbose) {
+    platform::qt::QuietToolkitMessages();
+    platform::media::QuietSoundLibrary();
+  }
+  const int status = RunOnToolkit(argc, argv, options);
+  // A host records the end it asked for: the run, cleaned up, ends by the host's signal.
+  if (options.Hosted()) platform::qt::RaiseEndingSignal();
+  return status;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/program_name.h"
 #include "app/render.h"
+#include "backends/posix/std_streams.h"
 #include "gfx/damage.h"
 
 namespace {
@@ -28,11 +29,14 @@ constexpr const char* kUsage =
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n"
     "  --full-redraw    compose and show every frame whole, not only what changed\n"
+    "  --trace FILE     write the run's events to FILE, one JSON object a line, timed in\n"
+    "                   milliseconds since the start\n"
     "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::posix::SecureStandardStreams();
   if (app::IsRenderCommand(argc, argv)) return app::RunRender(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -25,6 +26,34 @@ gfx::TBitmap TestPicture() {
     for (int x = 0; x < picture.Width(); ++x)
       picture.SetPixel(x, y, quarters[(y >= 32) * 2 + (x >= 48)]);
   return picture;
+}
+
+namespace {
+
+bool Near(gfx::Pixel a, gfx::Pixel b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ShowsTheTestPicture(const gfx::TBitmap& shot, int screenWidth, int screenHeight) {
+  if (shot.Width() == 0) return false;
+  if (screenWidth == 0) screenWidth = shot.Width(), screenHeight = shot.Height();
+  const gfx::TBitmap picture = TestPicture();
+  const int left = (screenWidth - picture.Width()) / 2, top = (screenHeight - picture.Height()) / 2;
+  // A point of the picture (or beside it) on the screen, where the shot shows it.
+  auto shown = [&](int x, int y) {
+    return shot.GetPixel((left + x) * shot.Width() / screenWidth, (top + y) * shot.Height() / screenHeight);
+  };
+  for (int y : {16, 48})
+    for (int x : {24, 72})
+      if (!Near(shown(x, y), picture.GetPixel(x, y))) return false;
+  for (int x : {-12, picture.Width() + 12})
+    if (!Near(shown(x, picture.Height() / 2), gfx::kBlackPixel)) return false;
+  return shot.GetPixel(4, 4) == gfx::kBlackPixel &&
+         shot.GetPixel(shot.Width() - 4, shot.Height() - 4) == gfx::kBlackPixel;
 }
 
 std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts) {
@@ -132,6 +161,16 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+std::vector<std::string> RunFolderCopies(const std::string& runtimeFolder) {
+  std::vector<std::string> copies;
+  std::error_code none;
+  for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder, none))
+    if (entry.path().filename().string().starts_with("run-") &&
+        std::filesystem::exists(entry.path() / "temp.scr"))
+      copies.push_back((entry.path() / "temp.scr").string());
+  return copies;
 }
 
 bool SaverLockHeld() { return platform::OpenNamedMutex("Quorla") != nullptr; }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "gfx/bitmap.h"
 
@@ -20,6 +21,10 @@ inline constexpr const char* kXvfb = "/usr/bin/Xvfb";
 class XvfbServer {
 public:
   explicit XvfbServer(const std::string& screen);
+  // Another server program that takes -displayfd, with its own arguments; hostDisplay is the
+  // display a nested server shows itself on.
+  XvfbServer(const std::string& program, const std::vector<std::string>& args,
+             const std::string& hostDisplay);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -43,6 +48,10 @@ gfx::TBitmap Capture(Display* x, XWindow window);
 XWindow ShownWindowNamed(Display* x, const std::string& title);
 // Polls for that window until it is shown or the timeout has passed (0 then).
 XWindow WaitForWindowNamed(Display* x, const std::string& title, int timeoutMs);
+
+// A window of the kind a host daemon hands the saver, shown on the root window.
+XWindow MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height,
+                      unsigned long background);
 
 // The window that has the keyboard focus (0 for none or the pointer root).
 XWindow FocusedWindow(Display* x);
