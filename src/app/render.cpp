@@ -37,10 +37,27 @@ void MakeOutputDir(const std::string& dir) {
   if (!platform::MakeDir(dir)) throw Failure("cannot make the frame folder", dir);
 }
 
-// Installs the trace sink for the run and removes it however the run ends.
+// Hands each event to the run's event sink with the virtual time.
+class EventForwarder : public platform::TraceSink {
+public:
+  EventForwarder(const TEventSink& events, platform::sim::VirtualLoop& clock) : events_(events), clock_(clock) {}
+  void Write(std::string_view event, platform::TraceFields fields) override { events_(clock_.Now(), event, fields); }
+
+private:
+  const TEventSink& events_;
+  platform::sim::VirtualLoop& clock_;
+};
+
+// Installs the trace sink for the run (the event sink, else a trace file) and removes it however
+// the run ends.
 class TraceScope {
 public:
-  TraceScope(const std::string& path, platform::sim::VirtualLoop& clock) {
+  TraceScope(const std::string& path, const TEventSink& events, platform::sim::VirtualLoop& clock) {
+    if (events) {
+      sink_ = std::make_unique<EventForwarder>(events, clock);
+      platform::SetTraceSink(sink_.get());
+      return;
+    }
     if (path.empty()) return;
     try {
       file_ = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmCreate);
@@ -56,7 +73,7 @@ public:
 
 private:
   std::unique_ptr<platform::TFileStream> file_;
-  std::unique_ptr<platform::sim::JsonTraceSink> sink_;
+  std::unique_ptr<platform::TraceSink> sink_;
 };
 
 // Damage tracking as the run asks, back on however the run ends.
@@ -88,16 +105,16 @@ std::string FramePath(const std::string& dir, platform::Millis time) {
   return dir + name;
 }
 
-int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+int RunFrames(const TRenderOptions& options, const TFormFactory& createForm, const TFrameSink& frame,
+              const TEventSink& events) {
   CheckPackage(options.PackagePath);
-  MakeOutputDir(options.OutputDir);
   // Renders by one user may run side by side; each copies the package to a folder of its own.
   platform::TPrivateSystemDir runDir;
 
   platform::sim::SimApplication application(options.Size);
   application.SetTitleFromPath(options.PackagePath);
   platform::SetModuleFileName(options.PackagePath);
-  TraceScope trace(options.TracePath, application.Clock());
+  TraceScope trace(options.TracePath, events, application.Clock());
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
   const DamageTrackingScope damageTracking(!options.FullRedraw);
@@ -109,10 +126,18 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
   auto& window = dynamic_cast<platform::sim::SimWindow&>(form.Window());
   for (platform::Millis time : options.Times) {
     // The saver ended itself: there is nothing more to show.
-    if (!application.Clock().AdvanceTo(time)) break;
-    platform::sim::WritePng(window.Screen(), FramePath(options.OutputDir, time));
+    if (!application.Clock().AdvanceTo(time) || !frame(time, window.Screen())) break;
   }
   return int(application.ShownErrors().size());
+}
+
+int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+  CheckPackage(options.PackagePath);
+  MakeOutputDir(options.OutputDir);
+  return RunFrames(options, createForm, [&](platform::Millis time, const gfx::TBitmap& screen) {
+    platform::sim::WritePng(screen, FramePath(options.OutputDir, time));
+    return true;
+  });
 }
 
 int RunRender(int argc, char** argv) {
