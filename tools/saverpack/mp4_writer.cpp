@@ -87,6 +87,8 @@ struct TMp4Writer::Parts {
       const int got = avcodec_receive_packet(track.codec.get(), packet.get());
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
       Check(got, "cannot encode " + path);
+      // Every picture lasts one frame; the last one too, which the file's edit list needs.
+      if (track.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
       av_packet_rescale_ts(packet.get(), track.codec->time_base, track.stream->time_base);
       packet->stream_index = track.stream->index;
       Check(av_interleaved_write_frame(file, packet.get()), "cannot write " + path);
