@@ -14,6 +14,7 @@
 #include "backends/sim/png.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
+#include "package/preference_keys.h"
 #include "platform/files.h"
 #include "saverpack/programs.h"
 
@@ -192,7 +193,8 @@ TEST_F(SaverpackVideo, AMutedSaverIsSilent) {
   const std::string store = dirs.ConfigHome() + "/screensaver/registry/Software/ScreenSaver";
   ASSERT_EQ(RunCommand("mkdir -p '" + store + "'"), 0);
   std::ofstream(store + "/Demo.reg") << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Demo]\r\n\"AudioMute\"=dword:00000001\r\n";
+                                        "[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Demo]\r\n\""
+                                     << package::PreferenceName(package::prefs::AudioMute) << "\"=dword:00000001\r\n";
   const std::string video = dirs.Path("Muted.mp4");
   ASSERT_EQ(Export("-o " + video + " --size 160x120 --seconds 6"), 0) << Errors();
   const Decoded d = Decode(video);
@@ -255,12 +257,18 @@ v.onseeked = () => {
   const std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
   const std::string command = browser + " --headless --disable-gpu --no-first-run --disable-background-networking "
                               "--disable-component-update --disable-sync --allow-file-access-from-files "
-                              "--virtual-time-budget=20000 --user-data-dir=" + dirs.Path("profile") + sandbox +
+                              "--virtual-time-budget=60000 --user-data-dir=" + dirs.Path("profile") + sandbox +
                               " --dump-dom file://" + dirs.Path("page.html") + " >" + dirs.Path("dom.html") + " 2>/dev/null";
-  ASSERT_EQ(RunCommand(command), 0);
-  std::ifstream dom(dirs.Path("dom.html"));
-  const std::string page{std::istreambuf_iterator<char>(dom), std::istreambuf_iterator<char>()};
-  const std::size_t result = page.find("<pre id=\"r\">");
+  // On a loaded machine the browser may give up before the video has loaded: a few tries.
+  std::string page;
+  std::size_t result = std::string::npos;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ASSERT_EQ(RunCommand(command), 0);
+    std::ifstream dom(dirs.Path("dom.html"));
+    page.assign(std::istreambuf_iterator<char>(dom), std::istreambuf_iterator<char>());
+    result = page.find("<pre id=\"r\">");
+    if (result != std::string::npos && page.compare(result + 12, 7, "pending") != 0) break;
+  }
   ASSERT_NE(result, std::string::npos) << page;
   std::istringstream words(page.substr(result + 12));
   std::string duration, lit;
