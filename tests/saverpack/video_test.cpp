@@ -135,9 +135,12 @@ std::vector<int> TraceTimes(const std::string& path, const std::string& event) {
 }
 
 struct SaverpackVideo : testing::Test {
+  // The demo packed after a program part that is not a program at all: neither the export nor
+  // --render runs the file's own program.
   void SetUp() override {
+    testhelpers::WriteFileBytes(dirs.Path("not-an-engine"), testhelpers::BytesOf("not a program"));
     ASSERT_EQ(RunCommand(ProgramPath("saverpack") + " demo -o " + dirs.Path("demo") + " --engine " +
-                         ProgramPath("saverengine") + " >/dev/null"), 0);
+                         dirs.Path("not-an-engine") + " >/dev/null"), 0);
   }
   int Export(const std::string& args) {
     return RunCommand(ProgramPath("saverpack") + " video " + saver + " " + args + " >/dev/null 2>" + dirs.Path("err.txt"));
