@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "app/program_name.h"
-#include "backends/sim/json_trace.h"
+#include "app/trace_file.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
 #include "base/exceptions.h"
 #include "gfx/damage.h"
 #include "platform/files.h"
-#include "platform/filestream.h"
 #include "saver/saver_factory.h"
 
 namespace app {
@@ -37,43 +36,23 @@ void MakeOutputDir(const std::string& dir) {
   if (!platform::MakeDir(dir)) throw Failure("cannot make the frame folder", dir);
 }
 
-// Hands each event to the run's event sink with the virtual time.
+// Hands each event of the run to the event sink, with the virtual time, while the scope lasts
+// (an empty sink gets nothing and installs nothing).
 class EventForwarder : public platform::TraceSink {
 public:
-  EventForwarder(const TEventSink& events, platform::sim::VirtualLoop& clock) : events_(events), clock_(clock) {}
+  EventForwarder(const TEventSink& events, platform::sim::VirtualLoop& clock) : events_(events), clock_(clock) {
+    if (events_) platform::SetTraceSink(this);
+  }
+  ~EventForwarder() override {
+    if (events_) platform::SetTraceSink(nullptr);
+  }
+  EventForwarder(const EventForwarder&) = delete;
+  EventForwarder& operator=(const EventForwarder&) = delete;
   void Write(std::string_view event, platform::TraceFields fields) override { events_(clock_.Now(), event, fields); }
 
 private:
   const TEventSink& events_;
   platform::sim::VirtualLoop& clock_;
-};
-
-// Installs the trace sink for the run (the event sink, else a trace file) and removes it however
-// the run ends.
-class TraceScope {
-public:
-  TraceScope(const std::string& path, const TEventSink& events, platform::sim::VirtualLoop& clock) {
-    if (events) {
-      sink_ = std::make_unique<EventForwarder>(events, clock);
-      platform::SetTraceSink(sink_.get());
-      return;
-    }
-    if (path.empty()) return;
-    try {
-      file_ = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmCreate);
-    } catch (const base::EFCreateError&) {
-      throw Failure("cannot write the trace", path);
-    }
-    sink_ = std::make_unique<platform::sim::JsonTraceSink>(*file_, [&clock] { return clock.Now(); });
-    platform::SetTraceSink(sink_.get());
-  }
-  ~TraceScope() { platform::SetTraceSink(nullptr); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
-private:
-  std::unique_ptr<platform::TFileStream> file_;
-  std::unique_ptr<platform::TraceSink> sink_;
 };
 
 // Damage tracking as the run asks, back on however the run ends.
@@ -114,7 +93,8 @@ int RunFrames(const TRenderOptions& options, const TFormFactory& createForm, con
   platform::sim::SimApplication application(options.Size);
   application.SetTitleFromPath(options.PackagePath);
   platform::SetModuleFileName(options.PackagePath);
-  TraceScope trace(options.TracePath, events, application.Clock());
+  TraceFile trace(events ? std::string() : options.TracePath, [&application] { return application.Clock().Now(); });
+  const EventForwarder forwarder(events, application.Clock());
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
   const DamageTrackingScope damageTracking(!options.FullRedraw);
