@@ -6,6 +6,7 @@
 
 #include "app/run_modes.h"
 #include "app/trace_file.h"
+#include "backends/media/av_decoders.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
 #include "platform/files.h"
@@ -44,6 +45,7 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
   if (!options.Verbose) {
     platform::qt::QuietToolkitMessages();
     platform::media::QuietSoundLibrary();
+    platform::media::QuietDecodingLibrary();
   }
   const int status = RunOnToolkit(argc, argv, options);
   // A host records the end it asked for: the run, cleaned up, ends by the host's signal.
