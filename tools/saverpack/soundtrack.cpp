@@ -82,7 +82,7 @@ void TSoundtrack::Start(platform::Millis at, int n, const std::string& file) {
       std::FILE* out = std::fopen(source->wavePath.c_str(), "wb");
       if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
         throw EPackError("cannot write " + source->wavePath);
-      source->wave = std::make_unique<platform::media::AudioDecoder>(source->wavePath);
+      source->wave = std::make_unique<platform::media::AudioDecoder>(source->wavePath, platform::media::Container::Wave);
     }
   } catch (const EPackError&) {
     throw;
