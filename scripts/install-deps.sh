@@ -32,6 +32,9 @@ packages=(
   # pulls JACK 2, which would replace the JACK that FluidSynth's headers need: its headers keep
   # both.
   g++-mingw-w64-i686-posix wine wine32:i386 libjack-jackd2-dev dpkg-dev
+  # Wine's 32-bit X11 driver finds the monitors of a display through Xinerama, which it loads
+  # only when present: the two-monitor test of the Windows saver.
+  libxinerama1:i386
 )
 
 [ "${1:-}" = --demo ] && packages+=(plasma-workspace-wallpapers)
