@@ -1,6 +1,7 @@
 #include "support/JpgImg/decompressor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -36,10 +37,12 @@ void Decompressor::CheckProgress(j_common_ptr cinfo) {
   if (platform::EndRequested() || (progress->cancel && progress->cancel->load(std::memory_order_relaxed)))
     Stop(cinfo, "Decoding cancelled");
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-  // Built once: the jump out of the decoder would skip a local string's destructor.
-  static const std::string kTooManyScans =
-      "Picture has too many scans (more than " + std::to_string(kMaxScans) + ")";
-  Stop(cinfo, kTooManyScans.c_str());
+  // In a plain buffer: the jump out of the decoder would skip a string's destructor.
+  char message[JMSG_LENGTH_MAX] = "Picture has too many scans (more than ";
+  char* end = std::to_chars(message + std::strlen(message), message + sizeof message - 2, kMaxScans).ptr;
+  end[0] = ')';
+  end[1] = '\0';
+  Stop(cinfo, message);
 }
 
 void Decompressor::Stop(j_common_ptr cinfo, const char* message) {
