@@ -7,6 +7,7 @@
 #include "app/run_modes.h"
 #include "app/trace_file.h"
 #include "backends/media/media_devices.h"
+#include "backends/qt/qt_backend.h"
 #include "base/exceptions.h"
 #include "platform/files.h"
 
