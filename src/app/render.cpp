@@ -6,6 +6,7 @@
 
 #include "app/program_name.h"
 #include "app/trace_file.h"
+#include "backends/media/av_decoders.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
@@ -94,6 +95,8 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
 }
 
 int RunRender(int argc, char** argv) {
+  // Only the saver's own messages reach standard error.
+  platform::media::QuietDecodingLibrary();
   try {
     const TRenderOptions options = ParseRenderOptions(Arguments(argc, argv));
     if (options.Help) {

@@ -39,12 +39,12 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
   application.SetTitleFromPath(platform::ModuleFileName());
   platform::MediaDevicesScope mediaScope(media);
   std::unique_ptr<platform::TPrivateSystemDir> ownFolder;
-  framework::TScrForms forms(
+  auto forms = std::make_unique<framework::TScrForms>(
       framework::ParseScrCommand(hosted ? std::vector<std::string>{"/s"} : arguments));
   try {
     if (!fullScreen) ownFolder = OwnFolder(hosted);
-    new config::TConfigForm(&forms);
-    new config::TPreviewForm(&forms);
+    new config::TConfigForm(forms.get());
+    new config::TPreviewForm(forms.get());
     if (fullScreen) {
       if (mutex) return 0;
       mutex = platform::CreateNamedMutex(kMutexName);
@@ -53,9 +53,11 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
       // No other full-screen saver runs, so unheld temporary files are a killed run's.
       platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
     }
-    if (fullScreen || hosted) CreateSaverForm(forms);
+    if (fullScreen || hosted) CreateSaverForm(*forms);
     application.Loop().Run();
   } catch (const base::Exception& e) {
+    // The forms go first: their dispatcher would otherwise run inside the message's loop.
+    forms.reset();
     application.ShowStartFailure(e);
     if (hosted) application.Loop().Run();
   }

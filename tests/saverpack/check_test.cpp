@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "helpers/jpeg_writer.h"
+#include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "package/keys.h"
@@ -101,7 +102,7 @@ struct Check : testing::Test {
     cmyk.cmyk = true;
     Media("cmyk.jpg", testhelpers::EncodeJpeg(testhelpers::PatternBitmap(16, 16), cmyk));
     Media("12bit.jpg", TwelveBitJpeg());
-    Media("tune.mid", testhelpers::BytesOf("MThd"));
+    Media("tune.mid", testhelpers::MidiFile({}));
     platform::sim::WritePng(testhelpers::PatternBitmap(16, 16), dirs.Path("photo.png"));
   }
   void Media(const std::string& name, const Bytes& bytes) { testhelpers::WriteFileBytes(dirs.Path(name), bytes); }

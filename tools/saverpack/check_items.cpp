@@ -6,6 +6,7 @@
 #include "base/intconv.h"
 #include "base/streams.h"
 #include "build.h"
+#include "check_media.h"
 #include "package/settings_keys.h"
 #include "package/savername.h"
 #include "package_file.h"
@@ -74,14 +75,28 @@ void CheckPicture(const TItemSlot& slot, const std::string& bytes, std::vector<T
   }
 }
 
-void CheckTrackName(const TItemSlot& slot, const std::string& name, std::vector<TFinding>& findings) {
-  if (slot.Kind != &format::kMusicItem) return;
+// The extension of the copy the saver plays the item from, or empty for an item that is not a
+// clip. Music tracks take their name's last three characters; a name without a player for them
+// is a finding.
+std::string ClipExtension(const TItemSlot& slot, const std::string& name, std::vector<TFinding>& findings) {
+  if (slot.Kind == &format::kVideoItem) return "avi";
+  if (slot.Kind != &format::kMusicItem) return "";
   const std::string extension = Lower(name.size() >= 3 ? name.substr(name.size() - 3) : name);
-  if (extension == "mid" || extension == "rmi" || extension == "wav") return;
+  if (extension == "mid" || extension == "rmi" || extension == "wav") return extension;
   findings.push_back({TFinding::flError, 0, slot.SourceKey,
                       "the saver chooses the player by the name's last three characters, '" + Printable(extension) +
                           "', and has none for them",
                       "a MIDI file ending in .mid or .rmi, or a wave file ending in .wav"});
+  return "";
+}
+
+void CheckClip(const TItemSlot& slot, const std::string& extension, const std::string& bytes,
+               std::vector<TFinding>& findings) {
+  const std::string problem = MediaProblem(extension, bytes);
+  if (!problem.empty())
+    findings.push_back({TFinding::flError, 0, slot.SourceKey, problem,
+                        extension == "avi" ? "convert it to an AVI file within the limits the manual lists"
+                                           : "convert it to a MIDI or wave file within the limits the manual lists"});
 }
 
 }  // namespace
@@ -103,7 +118,7 @@ void CheckItems(const base::TStringList& settings, const TItemSource& items, std
                           "add " + slot.SourceKey + "=<file>, or lower the count that includes it"});
       continue;
     }
-    CheckTrackName(slot, name, findings);
+    const std::string clipExtension = ClipExtension(slot, name, findings);
     std::string problem;
     const std::optional<std::string> bytes = items.Read(slot, name, problem);
     if (!bytes) {
@@ -111,6 +126,7 @@ void CheckItems(const base::TStringList& settings, const TItemSource& items, std
       continue;
     }
     if (IsPicture(slot)) CheckPicture(slot, *bytes, findings);
+    if (!clipExtension.empty()) CheckClip(slot, clipExtension, *bytes, findings);
   }
 }
 
