@@ -4,9 +4,9 @@
 // and -root.
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "base/exceptions.h"
 #include "platform/placement.h"
 
 namespace app {
@@ -21,9 +21,9 @@ struct EngineOptions {
 };
 
 // A bad option: the message is the one line to print.
-class OptionError : public std::runtime_error {
+class OptionError : public base::Exception {
 public:
-  using std::runtime_error::runtime_error;
+  using base::Exception::Exception;
 };
 
 // Removes the engine's options (--full-redraw and --trace too) from argv (argc shrinks; argv[argc] stays null). A host window
