@@ -42,7 +42,7 @@ const TLibrary kLibraries[] = {
     {"X11", {"X11/"}, {"backends/qt", "tests/e2e"}},
     {"FFmpeg",
      {"libavcodec/", "libavformat/", "libavutil/", "libswresample/", "libswscale/"},
-     {"backends/media", "tests/helpers", "tools/saverpack"}},
+     {"backends/media", "tests/helpers", "tests/saverpack", "tools/saverpack"}},
     {"FluidSynth", {"fluidsynth"}, {"backends/media", "tests/backends/media"}},
     {"SDL2", {"SDL"}, {"backends/media"}},
     {"ALSA", {"alsa/"}, {"backends/media"}},
