@@ -217,6 +217,8 @@ private:
   // What ShowOnScreen showed last: the start-up picture's bitmap, FrameBitmap, or the
   // background's bitmap when that is the frame.
   const gfx::TBitmap* ShownPicture = nullptr;
+  // The shown picture scaled to a host window of another size.
+  gfx::TBitmap ScaledFrame;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;
   bool FramesStarted = false;
