@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ TEST_F(Hosted, RunsInHostWindowsIgnoreTheLockAndKeepTheirFilesApart) {
   runs[0]->Signal(SIGKILL);
   runs[0]->Wait(30000);
   ASSERT_EQ(Copies(), before) << "nothing ran to remove the killed run's folder";
+  // The next run makes its own folder and removes the killed run's: three again, but not the
+  // same three (waiting for the count alone passes before the new run has even started).
   runs[0] = InWindow(e2e::MapHostWindow(x, 0, 200, 200, 150, 0), package, Env());
   std::vector<std::string> after;
   EXPECT_TRUE(e2e::WaitFor([&] { return (after = Copies()).size() == 3 && after != before; }, 30000));
