@@ -16,8 +16,9 @@ packages=(
   xvfb x11-apps
   # The fuzzing harnesses (scripts/fuzz.sh): clang with its libFuzzer runtime.
   clang libclang-rt-14-dev
-  # The image viewer that bench/idle/run.sh measures next to the saver.
-  feh
+  # The image viewer that bench/idle/run.sh measures next to the saver; the encoder program that
+  # bench/video/run.sh measures saverpack video against.
+  feh ffmpeg bc
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
   # Two monitors for the whole-program tests: a nested X server with two heads.

@@ -29,7 +29,8 @@ std::unique_ptr<platform::TPrivateSystemDir> OwnFolder(bool required) {
 
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::vector<std::string>& arguments, bool hosted) {
-  const bool fullScreen = !hosted && !arguments.empty() && arguments.front() == "/s";
+  const bool fullScreen =
+      !hosted && !arguments.empty() && framework::IsFullScreenSwitch(arguments.front());
   std::unique_ptr<platform::TMutexHandle> mutex;
   if (fullScreen) mutex = platform::OpenNamedMutex(kMutexName);
   struct Installed {

@@ -123,7 +123,7 @@ TEST_F(Processes, ASignalAtAnyMomentOfTheStartLeavesNoFiles) {
 }
 
 TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
-  for (const char* saverSwitch : {"/S", "-s", "s", "-S", "/x"}) {
+  for (const char* saverSwitch : {"-s", "s", "-S", "/x", "/sa"}) {
     e2e::Process run(Args(saverSwitch), env);
     EXPECT_EQ(run.Wait(30000), 0) << saverSwitch;
     EXPECT_EQ(run.Stderr(), "") << saverSwitch;

@@ -9,6 +9,7 @@
 
 #include "backends/win32/win32.h"
 #include "backends/win32/win_covers.h"
+#include "backends/win32/win_timer_resolution.h"
 #include "gfx/bitmap.h"
 #include "platform/window.h"
 
@@ -65,6 +66,7 @@ private:
   void EndInput();
   void FollowHost();
 
+  FineTimerResolution timerResolution_;
   HWND window_ = nullptr;
   const bool endsOnInput_;
   int width_ = 0;
