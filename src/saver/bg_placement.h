@@ -14,6 +14,7 @@ class TBgEffect;
 
 namespace saver {
 
+// How one picture of the slideshow (or the start-up picture) is placed and brought in.
 struct BgPictureRecord {
   std::int32_t Speed = 0;
   std::int32_t DisplayTime = 0;
