@@ -23,7 +23,7 @@ packages=(
   # Two monitors for the whole-program tests: a nested X server with two heads.
   xserver-xephyr
   # The Debian package and its manual pages (scripts/package.sh), the Windows release archive.
-  scdoc lintian debhelper fakeroot zip unzip
+  scdoc lintian debhelper fakeroot zip unzip cmark
   # The exported video played in a browser (tests of saverpack video).
   chromium
   # The Windows build: the cross compiler, Wine to run its programs, and what fetches and unpacks

@@ -34,3 +34,11 @@ FUZZ_SEED=1 FUZZ_JOBS=2 scripts/fuzz.sh 15
 echo "== Windows build and its tests under Wine"
 scripts/build-windows.sh
 scripts/test-windows.sh build
+
+echo "== Debian package, installed and removed; Windows release archive under Wine"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+scripts/package.sh -o out
+$sudo tests/package/installed.sh out/saverengine_*_amd64.deb
+scripts/release-windows.sh -o out build
+tests/package/windows_release.sh out/saverengine-*-windows.zip

@@ -9,13 +9,9 @@
 #include "platform/files.h"
 
 namespace app {
+namespace {
 
-int RunEntry(int& argc, char** argv, const EngineOptions& options) {
-  if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
-  if (!options.Verbose) {
-    platform::qt::QuietToolkitMessages();
-    platform::media::QuietSoundLibrary();
-  }
+int RunOnToolkit(int& argc, char** argv, const EngineOptions& options) {
   std::unique_ptr<platform::Application> application;
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
@@ -24,10 +20,22 @@ int RunEntry(int& argc, char** argv, const EngineOptions& options) {
     return 1;
   }
   platform::media::RealMediaDevices mediaDevices;
-  // A host daemon's window always means the full-screen saver.
-  return RunModes(*application, mediaDevices,
-                  options.Hosted() ? std::vector<std::string>{"/s"}
-                                   : std::vector<std::string>(argv + 1, argv + argc));
+  return RunModes(*application, mediaDevices, std::vector<std::string>(argv + 1, argv + argc),
+                  options.Hosted());
+}
+
+}  // namespace
+
+int RunEntry(int& argc, char** argv, const EngineOptions& options) {
+  if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);
+  if (!options.Verbose) {
+    platform::qt::QuietToolkitMessages();
+    platform::media::QuietSoundLibrary();
+  }
+  const int status = RunOnToolkit(argc, argv, options);
+  // A host records the end it asked for: the run, cleaned up, ends by the host's signal.
+  if (options.Hosted()) platform::qt::RaiseEndingSignal();
+  return status;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/program_name.h"
 #include "app/render.h"
+#include "backends/posix/std_streams.h"
 #include "gfx/damage.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::posix::SecureStandardStreams();
   if (app::IsRenderCommand(argc, argv)) return app::RunRender(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/streams.h"
-#include "package/keys.h"
+#include "package/motion_kinds.h"
+#include "package/preference_keys.h"
 #include "package/savername.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -13,28 +14,29 @@
 namespace config {
 namespace {
 
-using package::Key;
+namespace keys = package::keys;
+namespace prefs = package::prefs;
 using TLogoEntries = std::array<std::int32_t, kMaxLogoEntries>;
 
 struct TEntryKeys {
-  const char* logoKey;
-  const char* videoKey;
+  const package::TSettingKey& logoKey;
+  const package::TSettingKey& videoKey;
   TLogoEntries TConfigForm::*entries;
 };
 // The content's motion values of a logo, and of the video, in the order they are read.
-constexpr TEntryKeys kContentKeys[] = {{"EffectLogo", "VidEffect", &TConfigForm::LogoMotion},
-                                       {"Option8Logo", "VidOption8", &TConfigForm::LogoSpeed},
-                                       {"Option3Logo", "VidOption3", &TConfigForm::LogoStepH},
-                                       {"Option4Logo", "VidOption4", &TConfigForm::LogoStepV}};
+constexpr TEntryKeys kContentKeys[] = {{keys::EffectLogo, keys::VidEffect, &TConfigForm::LogoMotion},
+                                       {keys::Option8Logo, keys::VidOption8, &TConfigForm::LogoSpeed},
+                                       {keys::Option3Logo, keys::VidOption3, &TConfigForm::LogoStepH},
+                                       {keys::Option4Logo, keys::VidOption4, &TConfigForm::LogoStepV}};
 
 struct TPreferenceKey {
-  const char* name;
+  const package::TPreferenceKey& key;
   TLogoEntries TConfigForm::*entries;
 };
 // The preferences of a logo entry, in the order they are read and written.
-constexpr TPreferenceKey kPreferenceKeys[] = {{"Option8Logo", &TConfigForm::LogoSpeed},
-                                              {"Option3Logo", &TConfigForm::LogoStepH},
-                                              {"Option4Logo", &TConfigForm::LogoStepV}};
+constexpr TPreferenceKey kPreferenceKeys[] = {{prefs::Option8Logo, &TConfigForm::LogoSpeed},
+                                              {prefs::Option3Logo, &TConfigForm::LogoStepH},
+                                              {prefs::Option4Logo, &TConfigForm::LogoStepV}};
 
 // Logo numbers from kMaxLogoEntries on have no entry: they are neither read nor stored, and a
 // count from the content beyond the entries (or below zero) is held to them.
@@ -57,25 +59,25 @@ void TConfigForm::FormShow(base::TObject*) {
   CurrentLogo = 0;
   SetControls();
   LoadConfigImage();
-  if (Package.SettingIsTrue("ShowGeneral")) PageControl->SetActivePage(GeneralTab);
+  if (Package.SettingIsTrue(keys::ShowGeneral)) PageControl->SetActivePage(GeneralTab);
 }
 
 void TConfigForm::GetDataFromList() {
-  HasAudio = Package.SettingIsTrue("AudioEnabled");
-  LogoCount = LogoEntriesFor(Package.SettingInt("NumberOfLogos"));
-  if (Package.SettingIsTrue("BgEnabled")) {
+  HasAudio = Package.SettingIsTrue(keys::AudioEnabled);
+  LogoCount = LogoEntriesFor(Package.SettingInt(keys::NumberOfLogos));
+  if (Package.SettingIsTrue(keys::BgEnabled)) {
     HasBackgrounds = true;
     ScrTypeLabel->SetCaption("ScreenSaver Type: BackGround");
   }
-  if (Package.SettingIsTrue("ImageScr")) ReadLogoEntries();
-  if (Package.SettingIsTrue("VideoScr")) ReadVideoEntry();
+  if (Package.SettingIsTrue(keys::ImageScr)) ReadLogoEntries();
+  if (Package.SettingIsTrue(keys::VideoScr)) ReadVideoEntry();
   if (LogoCount > 0) LogoNrBar->SetMax(LogoCount - 1);
-  Label1->SetCaption(Package.SettingValue("TextUnderBitmap"));
-  Label2->SetCaption(Package.SettingValue("Text1"));
-  Label3->SetCaption(Package.SettingValue("Text2"));
-  Label4->SetCaption(Package.SettingValue("Text3"));
-  Label5->SetCaption(Package.SettingValue("Text4"));
-  if (Package.SettingIsFalse("AllowBgFullScreen")) AllowFullScreenOption = false;
+  Label1->SetCaption(Package.SettingText(keys::TextUnderBitmap));
+  Label2->SetCaption(Package.SettingText(keys::Text1));
+  Label3->SetCaption(Package.SettingText(keys::Text2));
+  Label4->SetCaption(Package.SettingText(keys::Text3));
+  Label5->SetCaption(Package.SettingText(keys::Text4));
+  if (!Package.SettingIsOn(keys::AllowBgFullScreen)) AllowFullScreenOption = false;
 }
 
 // Only logos with pictures are counted, but each fills the entry at its own number, so entries
@@ -83,8 +85,8 @@ void TConfigForm::GetDataFromList() {
 void TConfigForm::ReadLogoEntries() {
   int count = 0;
   for (int n = 0; n < LogoCount; ++n) {
-    if (Package.SettingInt(Key("NumberLogo", n)) <= 0) continue;
-    for (const TEntryKeys& key : kContentKeys) (this->*key.entries)[n] = Package.SettingInt(Key(key.logoKey, n));
+    if (Package.SettingInt(keys::NumberLogo, n) <= 0) continue;
+    for (const TEntryKeys& key : kContentKeys) (this->*key.entries)[n] = Package.SettingInt(key.logoKey, n);
     ++count;
   }
   LogoCount = count;
@@ -104,10 +106,10 @@ void TConfigForm::ReadVideoEntry() {
 
 void TConfigForm::LoadRegistry() {
   if (!Registry->OpenKey(package::PrefsKeyPathOf(SaverName), false)) return;
-  FullScreenChoice = Registry->ReadBool("BgFullScreen");
-  GenChkMute->SetChecked(Registry->ReadBool("AudioMute"));
+  FullScreenChoice = Registry->ReadBool(prefs::BgFullScreen);
+  GenChkMute->SetChecked(Registry->ReadBool(prefs::AudioMute));
   for (int n = 0; n < LogoCount; ++n)
-    for (const TPreferenceKey& key : kPreferenceKeys) (this->*key.entries)[n] = Registry->ReadInteger(Key(key.name, n));
+    for (const TPreferenceKey& key : kPreferenceKeys) (this->*key.entries)[n] = Registry->ReadInteger(key.key, n);
   Registry->CloseKey();
 }
 
@@ -115,10 +117,10 @@ void TConfigForm::LoadRegistry() {
 // could be stored.
 void TConfigForm::SaveRegistry() {
   if (!Registry || !Registry->OpenKey(package::PrefsKeyPathOf(SaverName), true)) return;
-  Registry->WriteBool("BgFullScreen", FullScreenChoice);
-  Registry->WriteBool("AudioMute", GenChkMute->Checked());
+  Registry->WriteBool(prefs::BgFullScreen, FullScreenChoice);
+  Registry->WriteBool(prefs::AudioMute, GenChkMute->Checked());
   for (int n = 0; n < LogoCount; ++n)
-    for (const TPreferenceKey& key : kPreferenceKeys) Registry->WriteInteger(Key(key.name, n), (this->*key.entries)[n]);
+    for (const TPreferenceKey& key : kPreferenceKeys) Registry->WriteInteger(key.key, n, (this->*key.entries)[n]);
   Registry->CloseKey();
 }
 
@@ -139,14 +141,13 @@ void TConfigForm::SetControls() {
   Updating = false;
 }
 
-// Bouncing (1) moves by a horizontal and a vertical step, kinds 2 and above 3 by one step, and
-// kind 3 by its speed only.
 void TConfigForm::ShowMotionControls(std::int32_t motion) {
-  if (motion <= 0) return;
+  const package::TMotionBars bars = package::MotionBarsOf(motion);
+  if (bars == package::TMotionBars::mbNone) return;
   SetVisible({Speed, Label40, Label20, Label30}, true);
-  if (motion == 1) {
+  if (bars == package::TMotionBars::mbSpeedAndSteps) {
     SetVisible({StepH, Label6, StepV, Label7}, true);
-  } else if (motion == 2 || motion > 3) {
+  } else if (bars == package::TMotionBars::mbSpeedAndStep) {
     SetVisible({StepH, Label6}, true);
     Label6->SetCaption("  Step");
   }

@@ -68,7 +68,7 @@ void TScrControl::Execute() {
     }
   } catch (const base::Exception& e) {
     // A mode whose window cannot be made has nothing left to run.
-    if (!platform::EndRequested()) platform::App().ShowException(e);
+    if (!platform::EndRequested()) platform::App().ShowStartFailure(e);
     Terminate();
   }
 }

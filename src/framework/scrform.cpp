@@ -28,7 +28,11 @@ void TScrForm::Show() {
   shown_ = true;
   PaintColor();
   window_->Show();
-  platform::RunHandler([this] { FormShow(this); });
+  try {
+    FormShow(this);
+  } catch (const std::exception& e) {
+    if (!platform::EndRequested()) platform::App().ShowStartFailure(e);
+  }
 }
 
 void TScrForm::Resize(int width, int height) {

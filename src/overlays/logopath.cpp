@@ -2,13 +2,11 @@
 // screen, speeds and flags by motion kind.
 #include "overlays/logo.h"
 #include "overlays/motionmath.h"
+#include "package/motion_kinds.h"
 
 namespace overlays {
 
 namespace {
-
-constexpr int kBall = 3;
-constexpr int kLissajous = 4;
 
 // The design-area scale factors are held in extended precision and the products formed left to
 // right in it; the float32 rounding afterwards lets 281 design units map onto the whole width.
@@ -31,10 +29,10 @@ void TLogo::ConfigurePath() {
   float a = float(Option3Logo), b = float(Option4Logo);
   const float c = float(Option5Logo);
   // Frequencies and the damping are given in tenths.
-  if (EffectLogo == kLissajous) {
+  if (EffectLogo == package::mkLissajous) {
     a = ToSingle(a * 0.1);
     b = ToSingle(b * 0.1);
-  } else if (EffectLogo == kBall) {
+  } else if (EffectLogo == package::mkBall) {
     b = ToSingle(b * 0.1);
   }
   Path.SetFlags(Option10Logo, Option11Logo, Option12Logo);

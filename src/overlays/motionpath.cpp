@@ -1,6 +1,7 @@
 #include "overlays/motionpath.h"
 
 #include "overlays/motionmath.h"
+#include "package/motion_kinds.h"
 
 namespace overlays {
 
@@ -77,12 +78,12 @@ void TMotionPath::SetFlags(bool f1, bool f2, bool f3) {
 
 void TMotionPath::Step() {
   switch (Kind) {
-    case 1: StepAndCopy(Bounce, X, Y); break;
-    case 2: StepAndCopy(Orbit, X, Y); break;
-    case 3: StepAndCopy(Ball, X, Y); break;
-    case 4: StepAndCopy(Lissajous, X, Y); break;
-    case 5: StepAndCopy(Line, X, Y); break;
-    case 6: StepAndCopy(Target, X, Y); break;
+    case package::mkBounce: StepAndCopy(Bounce, X, Y); break;
+    case package::mkOrbit: StepAndCopy(Orbit, X, Y); break;
+    case package::mkBall: StepAndCopy(Ball, X, Y); break;
+    case package::mkLissajous: StepAndCopy(Lissajous, X, Y); break;
+    case package::mkLine: StepAndCopy(Line, X, Y); break;
+    case package::mkTarget: StepAndCopy(Target, X, Y); break;
     default: break;
   }
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "package/keys.h"
+#include "package/limits.h"
+#include "package/settings_keys.h"
 
 namespace package::format {
 
@@ -14,14 +16,6 @@ inline constexpr std::int64_t kIndexOffset = 620000;
 inline constexpr std::int64_t kItemsOffset = 630000;
 // The index key giving where the settings block starts.
 inline constexpr std::string_view kDataPointerKey = "DataPointer";
-
-// The engine's tables. A count setting beyond its table is an error.
-inline constexpr int kMaxBackgrounds = 100;  // "BgImgCount"
-inline constexpr int kMaxLogos = 11;         // "NumberOfLogos"
-inline constexpr int kMaxLogoPictures = 11;  // "NumberLogo" + i
-// The preferences hold motion entries for logo numbers 0 to 9 (the video's as logo 0), and the
-// dialog shows that many.
-inline constexpr int kPrefsLogoCount = 10;
 
 // How an item's keys are numbered: not at all, by one number n ("BgPointer" + n), or by picture
 // j of logo i ("Image" + j + "Logo" + i).
@@ -32,18 +26,18 @@ enum class TItemNumbering { inSingle, inNumbered, inLogoPicture };
 struct TItemKind {
   std::string_view Pointer;
   std::string_view Size;
-  std::string_view Source;
+  const TSettingKey& Source;
   TItemNumbering Numbering;
 };
 
 // In the order the saver maker lays the items out.
-inline constexpr TItemKind kMusicItem{"AudioPointer", "AudioCount", "AudioFile", TItemNumbering::inNumbered};
-inline constexpr TItemKind kConfigItem{"ConfigPointer", "ConfigSize", "ConfigBitmap", TItemNumbering::inSingle};
-inline constexpr TItemKind kStartUpItem{"StartUpPointer", "StartUpSize", "StartUpFile", TItemNumbering::inSingle};
-inline constexpr TItemKind kBackgroundItem{"BgPointer", "BgSize", "BgFileName", TItemNumbering::inNumbered};
-inline constexpr TItemKind kLogoPictureItem{"Image", "SizeImage", "ImageFile", TItemNumbering::inLogoPicture};
-inline constexpr TItemKind kLogoMaskItem{"Mask", "SizeMask", "MaskFile", TItemNumbering::inLogoPicture};
-inline constexpr TItemKind kVideoItem{"VideoPointer", "VideoCount", "VideoFile", TItemNumbering::inSingle};
+inline constexpr TItemKind kMusicItem{"AudioPointer", "AudioCount", keys::AudioFile, TItemNumbering::inNumbered};
+inline constexpr TItemKind kConfigItem{"ConfigPointer", "ConfigSize", keys::ConfigBitmap, TItemNumbering::inSingle};
+inline constexpr TItemKind kStartUpItem{"StartUpPointer", "StartUpSize", keys::StartUpFile, TItemNumbering::inSingle};
+inline constexpr TItemKind kBackgroundItem{"BgPointer", "BgSize", keys::BgFileName, TItemNumbering::inNumbered};
+inline constexpr TItemKind kLogoPictureItem{"Image", "SizeImage", keys::ImageFile, TItemNumbering::inLogoPicture};
+inline constexpr TItemKind kLogoMaskItem{"Mask", "SizeMask", keys::MaskFile, TItemNumbering::inLogoPicture};
+inline constexpr TItemKind kVideoItem{"VideoPointer", "VideoCount", keys::VideoFile, TItemNumbering::inSingle};
 
 // The keys of one item of a kind.
 struct TItemKeys {
@@ -62,7 +56,7 @@ inline TItemKeys ItemKeys(const TItemKind& kind, int n = 0, int logo = 0) {
     }
     return std::string(name);
   };
-  return {key(kind.Pointer), key(kind.Size), key(kind.Source)};
+  return {key(kind.Pointer), key(kind.Size), NumberedKey(kind.Source, n, logo)};
 }
 
 }  // namespace package::format

@@ -89,14 +89,35 @@ TPackage::TKeyWatcher& SettingWatcher() {
 
 void TPackage::WatchSettingReads(TKeyWatcher watcher) { SettingWatcher() = std::move(watcher); }
 
-std::string TPackage::SettingValue(std::string_view key) const {
-  if (SettingWatcher()) SettingWatcher()(key);
-  return settingsList_.Values(key);
+std::string TPackage::SettingValue(const TSettingKey& key, TKeyType readAs, int first, int second) const {
+  const std::string name = NumberedKey(key, first, second);
+  if (SettingWatcher()) SettingWatcher()(key, readAs, name);
+  return settingsList_.Values(name);
 }
 
 std::int32_t TPackage::IndexInt(std::string_view key) const { return base::StrToInt(IndexValue(key)); }
 
-std::int32_t TPackage::SettingInt(std::string_view key) const { return base::StrToInt(SettingValue(key)); }
+std::int32_t TPackage::SettingInt(const TSettingKey& key, int first, int second) const {
+  return base::StrToInt(SettingValue(key, TKeyType::ktInt, first, second));
+}
+
+bool TPackage::TrySettingInt(const TSettingKey& key, int first, std::int32_t& value) const {
+  return base::TryStrToInt(SettingValue(key, TKeyType::ktInt, first), value);
+}
+
+bool TPackage::SettingIsTrue(const TSettingKey& key, int first, int second) const {
+  return SettingValue(key, TKeyType::ktTrue, first, second) == "true";
+}
+
+bool TPackage::SettingIsOn(const TSettingKey& key) const {
+  return SettingValue(key, TKeyType::ktNotFalse) != "false";
+}
+
+std::string TPackage::SettingText(const TSettingKey& key) const { return SettingValue(key, TKeyType::ktText); }
+
+std::string TPackage::SettingFile(const TSettingKey& key, int first) const {
+  return SettingValue(key, TKeyType::ktFile, first);
+}
 
 void TPackage::CopyPackageItem(std::string_view pointerKey, std::string_view sizeKey,
                                base::TStream& destination) {

@@ -11,6 +11,7 @@
 #include "base/streams.h"
 #include "base/stringlist.h"
 #include "package/format.h"
+#include "package/settings_keys.h"
 
 namespace package {
 
@@ -47,13 +48,20 @@ public:
 
   // The first line's value whose name matches without case; empty when none does.
   std::string IndexValue(std::string_view key) const { return indexList_.Values(key); }
-  std::string SettingValue(std::string_view key) const;
   // The value through the integer conversion ("'%s' is not a valid integer value").
   std::int32_t IndexInt(std::string_view key) const;
-  std::int32_t SettingInt(std::string_view key) const;
-  // Exactly "true"; and, for the keys that are on unless switched off, exactly "false".
-  bool SettingIsTrue(std::string_view key) const { return SettingValue(key) == "true"; }
-  bool SettingIsFalse(std::string_view key) const { return SettingValue(key) == "false"; }
+
+  // Settings are read through their rows, each as its row's type says; first and second are
+  // the key's numbers.
+  std::int32_t SettingInt(const TSettingKey& key, int first = 0, int second = 0) const;
+  // The integer, or false when the value does not convert: a look ahead that raises nothing.
+  bool TrySettingInt(const TSettingKey& key, int first, std::int32_t& value) const;
+  // Exactly "true".
+  bool SettingIsTrue(const TSettingKey& key, int first = 0, int second = 0) const;
+  // Anything but exactly "false", a missing key too.
+  bool SettingIsOn(const TSettingKey& key) const;
+  std::string SettingText(const TSettingKey& key) const;
+  std::string SettingFile(const TSettingKey& key, int first = 0) const;
 
   // Copies the item whose offset and size the two index keys give into the destination (a size
   // of 0 copies the whole package). Both keys are converted before any byte moves; an offset
@@ -64,12 +72,14 @@ public:
     CopyPackageItem(item.Pointer, item.Size, destination);
   }
 
-  // Tests that hold the keys the saver and the dialog read against the documented ones watch
-  // every settings lookup; an empty watcher ends the watch.
-  using TKeyWatcher = std::function<void(std::string_view key)>;
+  // Tests that hold the keys the saver and the dialog read against the table watch every
+  // settings lookup: the row, the type it was read as, and the key with its numbers. An empty
+  // watcher ends the watch.
+  using TKeyWatcher = std::function<void(const TSettingKey& row, TKeyType readAs, std::string_view key)>;
   static void WatchSettingReads(TKeyWatcher watcher);
 
 private:
+  std::string SettingValue(const TSettingKey& key, TKeyType readAs, int first = 0, int second = 0) const;
   void CopyProgramFile(const std::string& programPath);
   void OpenCopy(TPackageHold hold);
   void LoadBlocks();

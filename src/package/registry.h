@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "package/preference_keys.h"
 #include "platform/regstore.h"
 
 namespace package {
@@ -44,6 +45,16 @@ public:
   // raise "Failed to set data for '%s'".
   void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
   void WriteInteger(std::string_view name, std::int32_t value);
+
+  // The same, for the values of the preferences table.
+  bool ReadBool(const TPreferenceKey& key) const { return ReadBool(PreferenceName(key)); }
+  std::int32_t ReadInteger(const TPreferenceKey& key, int entry) const {
+    return ReadInteger(PreferenceName(key, entry));
+  }
+  void WriteBool(const TPreferenceKey& key, bool value) { WriteBool(PreferenceName(key), value); }
+  void WriteInteger(const TPreferenceKey& key, int entry, std::int32_t value) {
+    WriteInteger(PreferenceName(key, entry), value);
+  }
 
 private:
   platform::TRegKeyPath Resolve(std::string_view key) const;

@@ -27,6 +27,11 @@ public:
   // "<title>: <message>." on standard error in headless runs).
   virtual void ShowException(const std::exception& e);
 
+  // A step of the run's start failed (its window, its folder, its package): the standard
+  // handler shows why. A run inside a host's window shows it in that window instead, where it
+  // stays until the host ends the run.
+  virtual void ShowStartFailure(const std::exception& e) { ShowException(e); }
+
   // The full-screen saver window (at the screen's size, or the host's window), and the
   // preview window inside a host window given by number.
   virtual std::unique_ptr<Window> CreateSaverWindow() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // File services of the operating system that the package, the music and the video rely on.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,16 @@ inline constexpr std::string_view kPathSeparators = "/";
 #endif
 
 // The per-user private runtime directory (the system directory of a saver), without a trailing
-// separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver, else
-// ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink, a directory
+// separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver (when that names a
+// directory of this user), else ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink, a directory
 // owned by another user or one that others may write to is refused with EFOpenError naming it.
 std::string SystemDir();
 
 // A folder of the run's own inside the system directory (made mode 0700 with a unique name),
 // which is the system directory while the object lives; removed then with the files left in
-// it. Runs that may overlap by one user (--render) keep their temporary files apart with it.
+// it. Runs that may overlap by one user (--render, the dialog, runs in a host's window) keep
+// their temporary files apart with it. The folder is marked live while the object lives, and
+// making one first removes the folders of runs that were killed, never a live run's.
 // Throws EFOpenError when the folder cannot be made.
 class TPrivateSystemDir {
 public:
@@ -31,6 +34,7 @@ public:
 
 private:
   std::string path_;
+  std::intptr_t liveMark_ = -1;  // what marks the folder live, where the system has one
 };
 
 // The path of the running program, or the file given with --package.

@@ -6,6 +6,7 @@
 #include "overlays/logo.h"
 #include "platform/files.h"
 #include "saver/f_saver_media.h"
+#include "saver/setting_values.h"
 #include "support/JpgImg/jpgimg.h"
 #include "support/thdtimer/thdtimer.h"
 
@@ -67,10 +68,10 @@ void TSaverForm::FormShow(base::TObject*) {
   ScreenHeight = Window().Height();
   ScreenWidth = Window().Width();
   FrameBitmap.SetSize(ScreenWidth, ScreenHeight);
-  TrackCount = Package.SettingInt("AudioNo");
-  VideoScr = Package.SettingIsTrue("VideoScr");
-  ImageScr = Package.SettingIsTrue("ImageScr");
-  AudioActive = Package.SettingIsTrue("AudioEnabled");
+  TrackCount = Package.SettingInt(keys::AudioNo);
+  VideoScr = Package.SettingIsTrue(keys::VideoScr);
+  ImageScr = Package.SettingIsTrue(keys::ImageScr);
+  AudioActive = Package.SettingIsTrue(keys::AudioEnabled);
   InitializeStartup();
 }
 

@@ -11,7 +11,6 @@
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
 #include "package/format.h"
-#include "package/keys.h"
 #include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
@@ -21,7 +20,6 @@
 namespace saver {
 namespace {
 
-using package::Key;
 
 constexpr int kDefaultStep = 4;
 
@@ -52,13 +50,13 @@ std::uint32_t IntervalOf(std::int32_t milliseconds) { return static_cast<std::ui
 // would have met comes in the same order: a budget passed by a picture before a record that
 // does not read, then that record's error.
 void TSaverForm::InitializeBg(const std::function<void()>& then) {
-  BgImgCount = Package.SettingInt("BgImgCount");
-  BgEnabled = Package.SettingIsTrue("BgEnabled") && BgImgCount > 0;
+  BgImgCount = Package.SettingInt(keys::BgImgCount);
+  BgEnabled = Package.SettingIsTrue(keys::BgEnabled) && BgImgCount > 0;
   if (!BgEnabled) {
     then();
     return;
   }
-  CountAtMost("BgImgCount", BgImgCount, kMaxBgPictures);
+  CountAtMost(keys::BgImgCount, BgImgCount, kMaxBgPictures);
   int slots = 0;
   std::exception_ptr error;
   try {
@@ -80,29 +78,29 @@ void TSaverForm::InitializeBg(const std::function<void()>& then) {
 
 void TSaverForm::ReadBgRecord(int n) {
   BgPictureRecord& record = BgRecords[n];
-  record.Speed = Package.SettingInt(Key("BgImgSpeed", n));
-  record.DisplayTime = Package.SettingInt(Key("BgImgTrnTime", n));
-  record.TransType = EffectTypeOf(Package.SettingInt(Key("BgTranstype", n)));
-  record.OffsetX = Package.SettingInt(Key("BgPosX", n));
-  record.OffsetY = Package.SettingInt(Key("BgPosY", n));
-  record.BlockX = Package.SettingInt(Key("BgBlockX", n));
-  record.BlockY = Package.SettingInt(Key("BgBlockY", n));
-  const std::int32_t red = Package.SettingInt(Key("BgColorR", n));
-  const std::int32_t green = Package.SettingInt(Key("BgColorG", n));
-  const std::int32_t blue = Package.SettingInt(Key("BgColorB", n));
+  record.Speed = Package.SettingInt(keys::BgImgSpeed, n);
+  record.DisplayTime = Package.SettingInt(keys::BgImgTrnTime, n);
+  record.TransType = EffectTypeOf(Package.SettingInt(keys::BgTranstype, n));
+  record.OffsetX = Package.SettingInt(keys::BgPosX, n);
+  record.OffsetY = Package.SettingInt(keys::BgPosY, n);
+  record.BlockX = Package.SettingInt(keys::BgBlockX, n);
+  record.BlockY = Package.SettingInt(keys::BgBlockY, n);
+  const std::int32_t red = Package.SettingInt(keys::BgColorR, n);
+  const std::int32_t green = Package.SettingInt(keys::BgColorG, n);
+  const std::int32_t blue = Package.SettingInt(keys::BgColorB, n);
   record.Color = ColorOf(red, green, blue);
-  record.FullScreen = Package.SettingIsTrue(Key("UseFullScreen", n));
-  record.Tiled = Package.SettingIsTrue(Key("BgTiled", n));
-  record.Moved = Package.SettingIsTrue(Key("BgMoved", n));
-  record.MovedHV = Package.SettingIsTrue(Key("BgHV", n));
+  record.FullScreen = Package.SettingIsTrue(keys::UseFullScreen, n);
+  record.Tiled = Package.SettingIsTrue(keys::BgTiled, n);
+  record.Moved = Package.SettingIsTrue(keys::BgMoved, n);
+  record.MovedHV = Package.SettingIsTrue(keys::BgHV, n);
 }
 
 // Slots naming an item an earlier slot names share its picture.
 void TSaverForm::ReadBgItem(int n) {
-  const package::format::TItemKeys keys = package::format::ItemKeys(package::format::kBackgroundItem, n);
-  const std::int32_t offset = Package.IndexInt(keys.Pointer);
-  const std::int32_t size = Package.IndexInt(keys.Size);
-  BgPictures.SetSlot(n, offset, size, [this, keys](base::TMemoryStream& bytes) { Package.CopyPackageItem(keys, bytes); });
+  const package::format::TItemKeys item = package::format::ItemKeys(package::format::kBackgroundItem, n);
+  const std::int32_t offset = Package.IndexInt(item.Pointer);
+  const std::int32_t size = Package.IndexInt(item.Size);
+  BgPictures.SetSlot(n, offset, size, [this, item](base::TMemoryStream& bytes) { Package.CopyPackageItem(item, bytes); });
 }
 
 // The slots to decode: up to the one whose picture passes the pixel budget, which its header
@@ -153,7 +151,7 @@ const gfx::TBitmap& TSaverForm::BgPicture(int slot) const {
 
 void TSaverForm::ReadBgPreference() {
   Prefs.OpenKey(PrefsKeyPath, false);
-  BgFullScreen = Prefs.ReadBool("BgFullScreen");
+  BgFullScreen = Prefs.ReadBool(package::prefs::BgFullScreen);
   Prefs.CloseKey();
 }
 

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "base/intconv.h"
 #include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "overlays/logo.h"
-#include "package/keys.h"
 #include "package/registry.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
@@ -19,42 +17,45 @@ namespace saver {
 namespace {
 
 using overlays::TLogo;
-using package::Key;
 namespace format = package::format;
 
-struct IntKey {
-  const char* name;
-  int TLogo::*field;
+template <typename Field>
+struct LogoKey {
+  const package::TSettingKey& key;
+  Field TLogo::*field;
 };
-struct FlagKey {
-  const char* name;
-  bool TLogo::*field;
-};
-struct PictureIntKey {
-  const char* name;
-  TLogo::PerPicture<int> TLogo::*field;
-};
+using IntKey = LogoKey<int>;
+using FlagKey = LogoKey<bool>;
+using PictureIntKey = LogoKey<TLogo::PerPicture<int>>;
 
 // The per-logo keys in the order they are read; "NumberLogo" comes between the box size and
 // the motion values.
-constexpr IntKey kBoxKeys[] = {{"BigWidthLogo", &TLogo::BigWidthLogo}, {"BigHeightLogo", &TLogo::BigHeightLogo}};
+constexpr IntKey kBoxKeys[] = {{keys::BigWidthLogo, &TLogo::BigWidthLogo}, {keys::BigHeightLogo, &TLogo::BigHeightLogo}};
 constexpr IntKey kMotionKeys[] = {
-    {"Option1Logo", &TLogo::Option1Logo}, {"Option2Logo", &TLogo::Option2Logo}, {"Option3Logo", &TLogo::Option3Logo},
-    {"Option4Logo", &TLogo::Option4Logo}, {"Option5Logo", &TLogo::Option5Logo}, {"Option6Logo", &TLogo::Option6Logo},
-    {"Option7Logo", &TLogo::Option7Logo}, {"Option8Logo", &TLogo::Option8Logo}, {"EffectLogo", &TLogo::EffectLogo}};
-constexpr FlagKey kFlagKeys[] = {{"Option10Logo", &TLogo::Option10Logo},
-                                 {"Option11Logo", &TLogo::Option11Logo},
-                                 {"Option12Logo", &TLogo::Option12Logo},
-                                 {"Option13Logo", &TLogo::Option13Logo},
-                                 {"LogoMaskEnabled", &TLogo::LogoMaskEnabled}};
+    {keys::Option1Logo, &TLogo::Option1Logo}, {keys::Option2Logo, &TLogo::Option2Logo},
+    {keys::Option3Logo, &TLogo::Option3Logo}, {keys::Option4Logo, &TLogo::Option4Logo},
+    {keys::Option5Logo, &TLogo::Option5Logo}, {keys::Option6Logo, &TLogo::Option6Logo},
+    {keys::Option7Logo, &TLogo::Option7Logo}, {keys::Option8Logo, &TLogo::Option8Logo},
+    {keys::EffectLogo, &TLogo::EffectLogo}};
+constexpr FlagKey kFlagKeys[] = {{keys::Option10Logo, &TLogo::Option10Logo},
+                                 {keys::Option11Logo, &TLogo::Option11Logo},
+                                 {keys::Option12Logo, &TLogo::Option12Logo},
+                                 {keys::Option13Logo, &TLogo::Option13Logo},
+                                 {keys::LogoMaskEnabled, &TLogo::LogoMaskEnabled}};
 // After "MaskEnabled", "ImageVid" and "TransitionType".
-constexpr PictureIntKey kPictureKeys[] = {{"TransitionSpeed", &TLogo::TransitionSpeed},
-                                          {"DisplayTime", &TLogo::DisplayTime},
-                                          {"LogoWidth", &TLogo::LogoWidth},
-                                          {"LogoHeight", &TLogo::LogoHeight}};
+constexpr PictureIntKey kPictureKeys[] = {{keys::TransitionSpeed, &TLogo::TransitionSpeed},
+                                          {keys::DisplayTime, &TLogo::DisplayTime},
+                                          {keys::LogoWidth, &TLogo::LogoWidth},
+                                          {keys::LogoHeight, &TLogo::LogoHeight}};
+
+struct PreferenceKey {
+  const package::TPreferenceKey& key;
+  int TLogo::*field;
+};
 // The preferences that replace the content's values, in the order they are read.
-constexpr IntKey kPreferenceKeys[] = {
-    {"Option3Logo", &TLogo::Option3Logo}, {"Option4Logo", &TLogo::Option4Logo}, {"Option8Logo", &TLogo::Option8Logo}};
+constexpr PreferenceKey kPreferenceKeys[] = {{package::prefs::Option3Logo, &TLogo::Option3Logo},
+                                             {package::prefs::Option4Logo, &TLogo::Option4Logo},
+                                             {package::prefs::Option8Logo, &TLogo::Option8Logo}};
 
 // Every picture of a logo is composed into a box-sized bitmap, and each box needs several
 // of them: a box beyond this size would exhaust memory rather than show anything.
@@ -78,7 +79,8 @@ long long BitmapBytes(const TLogo& logo) {
 void CheckBoxSize(const TLogo& logo, int i) {
   if (BoxPixels(logo) > kMaxBoxPixels)
     throw base::EConvertError("'" + std::to_string(logo.BigWidthLogo) + " x " + std::to_string(logo.BigHeightLogo) +
-                              "' is out of range for " + Key("BigWidthLogo", i) + " x " + Key("BigHeightLogo", i) +
+                              "' is out of range for " + package::NumberedKey(keys::BigWidthLogo, i) + " x " +
+                              package::NumberedKey(keys::BigHeightLogo, i) +
                               " (at most " + std::to_string(kMaxBoxPixels) + " pixels)");
 }
 
@@ -122,7 +124,7 @@ void TraceCycle(TLogo& logo, int i) {
 
 void TSaverForm::InitializeLogo() {
   base::TMemoryStream buffer;
-  NumberOfLogos = CountAtMost("NumberOfLogos", Package.SettingInt("NumberOfLogos"), kMaxLogos);
+  NumberOfLogos = CountAtMost(keys::NumberOfLogos, Package.SettingInt(keys::NumberOfLogos), kMaxLogos);
   const int preferenceEntries = PrefsKeyExists ? PreferenceLogoEntries() : 0;
   for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, preferenceEntries, buffer);
 }
@@ -136,7 +138,7 @@ int TSaverForm::PreferenceLogoEntries() const {
   int entries = 0;
   for (int n = 0; n < std::min(NumberOfLogos, format::kPrefsLogoCount); ++n) {
     std::int32_t pictures = 0;
-    if (base::TryStrToInt(Package.SettingValue(Key("NumberLogo", n)), pictures) && pictures > 0) ++entries;
+    if (Package.TrySettingInt(keys::NumberLogo, n, pictures) && pictures > 0) ++entries;
   }
   return entries;
 }
@@ -147,12 +149,12 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
   logo.MoveWidth = float(ScreenWidth);
   logo.MoveHeight = float(ScreenHeight);
 
-  for (const IntKey& key : kBoxKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
-  const std::string numberKey = Key("NumberLogo", i);
+  for (const IntKey& key : kBoxKeys) logo.*key.field = Package.SettingInt(key.key, i);
   // A negative count shows no picture, as 0 does.
-  logo.SetNumberLogo(std::max(0, CountAtMost(numberKey, Package.SettingInt(numberKey), TLogo::kMaxPictures)));
-  for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(Key(key.name, i));
-  for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(Key(key.name, i));
+  logo.SetNumberLogo(
+      std::max(0, CountAtMost(keys::NumberLogo, Package.SettingInt(keys::NumberLogo, i), TLogo::kMaxPictures, i)));
+  for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(key.key, i);
+  for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(key.key, i);
   // A logo without pictures never starts and allocates nothing, so its box is not checked.
   if (logo.NumberLogo() <= 0) return;
   CheckBoxSize(logo, i);
@@ -163,10 +165,10 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
 
   const int pictures = logo.NumberLogo();
   for (int j = 0; j < pictures; ++j) {
-    logo.MaskEnabled[j] = Package.SettingIsTrue(Key("MaskEnabled", j, "Logo", i));
-    logo.ImageVid[j] = Package.SettingIsTrue(Key("ImageVid", j, "Logo", i));
-    logo.EffectTypes[j] = EffectTypeOf(Package.SettingInt(Key("TransitionType", j, "Logo", i)));
-    for (const PictureIntKey& key : kPictureKeys) (logo.*key.field)[j] = Package.SettingInt(Key(key.name, j, "Logo", i));
+    logo.MaskEnabled[j] = Package.SettingIsTrue(keys::MaskEnabled, j, i);
+    logo.ImageVid[j] = Package.SettingIsTrue(keys::ImageVid, j, i);
+    logo.EffectTypes[j] = EffectTypeOf(Package.SettingInt(keys::TransitionType, j, i));
+    for (const PictureIntKey& key : kPictureKeys) (logo.*key.field)[j] = Package.SettingInt(key.key, j, i);
   }
   // Composing a picture also makes its default mask, so all pictures come before any mask.
   for (int j = 0; j < pictures; ++j)
@@ -187,7 +189,7 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
 
 void TSaverForm::ReadLogoPreferences(TLogo& logo, int i) {
   Prefs.OpenKey(PrefsKeyPath, false);
-  for (const IntKey& key : kPreferenceKeys) logo.*key.field = Prefs.ReadInteger(Key(key.name, i));
+  for (const PreferenceKey& key : kPreferenceKeys) logo.*key.field = Prefs.ReadInteger(key.key, i);
   Prefs.CloseKey();
 }
 

@@ -7,21 +7,42 @@
 
 #include "base/exceptions.h"
 #include "overlays/motionmath.h"
-#include "package/keys.h"
+#include "package/motion_kinds.h"
 #include "platform/files.h"
 #include "platform/filestream.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/f_saver_media.h"
+#include "saver/setting_values.h"
 #include "support/thdtimer/thdtimer.h"
 
 namespace saver {
 namespace {
 
-using package::Key;
 
-constexpr int kBall = 3;
-constexpr int kLissajous = 4;
+template <typename Field>
+struct VideoKey {
+  const package::TSettingKey& key;
+  Field TSaverMedia::*field;
+};
+using VideoIntKey = VideoKey<std::int32_t>;
+using VideoFlagKey = VideoKey<bool>;
+
+// The video's keys in the order they are read, "VidEffect" first and the preferences between
+// the flags and the window.
+constexpr VideoIntKey kVideoOptionKeys[] = {
+    {keys::VidOption1, &TSaverMedia::VidOption1}, {keys::VidOption2, &TSaverMedia::VidOption2},
+    {keys::VidOption3, &TSaverMedia::VidOption3}, {keys::VidOption4, &TSaverMedia::VidOption4},
+    {keys::VidOption5, &TSaverMedia::VidOption5}, {keys::VidOption6, &TSaverMedia::VidOption6},
+    {keys::VidOption7, &TSaverMedia::VidOption7}, {keys::VidOption8, &TSaverMedia::VidOption8}};
+constexpr VideoFlagKey kVideoFlagKeys[] = {{keys::VidOption10, &TSaverMedia::VidOption10},
+                                           {keys::VidOption11, &TSaverMedia::VidOption11},
+                                           {keys::VidOption12, &TSaverMedia::VidOption12},
+                                           {keys::VidOption13, &TSaverMedia::VidOption13}};
+constexpr VideoIntKey kVideoWindowKeys[] = {{keys::VidHSize, &TSaverMedia::VidHSize},
+                                            {keys::VidVSize, &TSaverMedia::VidVSize},
+                                            {keys::VidPosX, &TSaverMedia::VidPosX},
+                                            {keys::VidPosY, &TSaverMedia::VidPosY}};
 
 // A temporary media file: made normal and deleted when the scope ends, whether the player
 // opened it or failed, so no copy outlives the step that wrote it.
@@ -84,10 +105,10 @@ void ConfigureVideoPath(TSaverMedia& m, int screenWidth, int screenHeight) {
   path.SetRadii(rx, ry);
   float a = float(m.VidOption3), b = float(m.VidOption4);
   const float c = float(m.VidOption5);
-  if (m.VidEffect == kLissajous) {
+  if (m.VidEffect == package::mkLissajous) {
     a = ToSingle(a * 0.1);
     b = ToSingle(b * 0.1);
-  } else if (m.VidEffect == kBall) {
+  } else if (m.VidEffect == package::mkBall) {
     b = ToSingle(b * 0.1);
   }
   path.SetFlags(m.VidOption10, m.VidOption11, m.VidOption12);
@@ -108,7 +129,7 @@ void TSaverForm::RunAudio(base::TObject*) {
   TSaverMedia& m = *Media;
   if (PrefsKeyExists) {
     Prefs.OpenKey(PrefsKeyPath, false);
-    AudioActive = !Prefs.ReadBool("AudioMute");
+    AudioActive = !Prefs.ReadBool(package::prefs::AudioMute);
     Prefs.CloseKey();
   }
   if (!AudioActive) return;
@@ -118,7 +139,7 @@ void TSaverForm::RunAudio(base::TObject*) {
   m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
 
   const int n = m.CurrentTrack;
-  const std::string sourceName = Package.SettingValue(Key("AudioFile", n));
+  const std::string sourceName = Package.SettingFile(keys::AudioFile, n);
   TTempMediaFile track(Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
   WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track.Path());
   m.AudioPlayer->SetFileName(track.Path());
@@ -132,31 +153,25 @@ void TSaverForm::StopAudio() {
   DestroyAudioPlayer();
   platform::Trace("track-end", {{"track", m.CurrentTrack}});
   AudioTimer->SetInterval(
-      PauseInterval(Package.SettingInt(Key("TimeBetweenTracks", m.CurrentTrack))));
+      PauseInterval(Package.SettingInt(keys::TimeBetweenTracks, m.CurrentTrack)));
   if (++m.CurrentTrack == TrackCount) m.CurrentTrack = 0;
   AudioTimer->SetEnabled(true);
 }
 
 void TSaverForm::InitializeVideo() {
   TSaverMedia& m = *Media;
-  m.VidEffect = Package.SettingInt("VidEffect");
-  std::int32_t* const options[] = {&m.VidOption1, &m.VidOption2, &m.VidOption3, &m.VidOption4,
-                                   &m.VidOption5, &m.VidOption6, &m.VidOption7, &m.VidOption8};
-  for (int i = 0; i < 8; ++i) *options[i] = Package.SettingInt(Key("VidOption", i + 1));
-  bool* const flags[] = {&m.VidOption10, &m.VidOption11, &m.VidOption12, &m.VidOption13};
-  for (int i = 0; i < 4; ++i) *flags[i] = Package.SettingIsTrue(Key("VidOption", i + 10));
+  m.VidEffect = Package.SettingInt(keys::VidEffect);
+  for (const VideoIntKey& key : kVideoOptionKeys) m.*key.field = Package.SettingInt(key.key);
+  for (const VideoFlagKey& key : kVideoFlagKeys) m.*key.field = Package.SettingIsTrue(key.key);
   // The preferences of logo 0 serve the video window.
   if (PrefsKeyExists) {
     Prefs.OpenKey(PrefsKeyPath, false);
-    m.VidOption3 = Prefs.ReadInteger("Option3Logo0");
-    m.VidOption4 = Prefs.ReadInteger("Option4Logo0");
-    m.VidOption8 = Prefs.ReadInteger("Option8Logo0");
+    m.VidOption3 = Prefs.ReadInteger(package::prefs::Option3Logo, 0);
+    m.VidOption4 = Prefs.ReadInteger(package::prefs::Option4Logo, 0);
+    m.VidOption8 = Prefs.ReadInteger(package::prefs::Option8Logo, 0);
     Prefs.CloseKey();
   }
-  m.VidHSize = Package.SettingInt("VidHSize");
-  m.VidVSize = Package.SettingInt("VidVSize");
-  m.VidPosX = Package.SettingInt("VidPosX");
-  m.VidPosY = Package.SettingInt("VidPosY");
+  for (const VideoIntKey& key : kVideoWindowKeys) m.*key.field = Package.SettingInt(key.key);
 
   ConfigureVideoPath(m, ScreenWidth, ScreenHeight);
 

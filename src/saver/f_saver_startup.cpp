@@ -32,7 +32,7 @@ void FillBlack(gfx::TBitmap& bitmap, int width, int height) {
 void TSaverForm::InitializeStartup() {
   ChooseDecoderOptions();
   CreateBgEffect();
-  if (Package.SettingIsFalse("StartUpImage")) StartUpImage = false;
+  if (!Package.SettingIsOn(keys::StartUpImage)) StartUpImage = false;
   if (!StartUpImage) {
     ComposeBlackScreen();
     StartupTimerTimer(nullptr);
@@ -45,7 +45,7 @@ void TSaverForm::InitializeStartup() {
 void TSaverForm::ChooseDecoderOptions() {
   if (platform::App().DisplayColors() == kTrueColorDisplay) {
     JPEGImage->SetNumOfColors(support::TNumOfColors::TrueColor);
-  } else if (Package.SettingIsTrue("Quality")) {
+  } else if (Package.SettingIsTrue(keys::Quality)) {
     JPEGImage->SetDCTMethod(support::TDCTMethod::Integ);
     JPEGImage->SetDither(support::TDither::FS);
     JPEGImage->SetFastProcessing(false);
@@ -78,9 +78,9 @@ void TSaverForm::ComposeStartupPicture() {
   StartUpPicture = DecodeItem(package::format::ItemKeys(package::format::kStartUpItem), buffer);
 
   BgPictureRecord& record = BgRecords[StartUpPictureSlot];
-  record.Speed = Package.SettingInt("StartUpTransitionSpeed");
-  record.DisplayTime = Package.SettingInt("StartUpDisplayTime");
-  record.TransType = EffectTypeOf(Package.SettingInt("StartUpTransitionType"));
+  record.Speed = Package.SettingInt(keys::StartUpTransitionSpeed);
+  record.DisplayTime = Package.SettingInt(keys::StartUpDisplayTime);
+  record.TransType = EffectTypeOf(Package.SettingInt(keys::StartUpTransitionType));
 
   CurrentBg = StartUpPictureSlot;
   SetBgComponent();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -132,6 +133,16 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+std::vector<std::string> RunFolderCopies(const std::string& runtimeFolder) {
+  std::vector<std::string> copies;
+  std::error_code none;
+  for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder, none))
+    if (entry.path().filename().string().starts_with("run-") &&
+        std::filesystem::exists(entry.path() / "temp.scr"))
+      copies.push_back((entry.path() / "temp.scr").string());
+  return copies;
 }
 
 bool SaverLockHeld() { return platform::OpenNamedMutex("Quorla") != nullptr; }

@@ -51,6 +51,9 @@ private:
 // Polls the condition every 20 ms until it holds or the timeout has passed.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 
+// The package copies (temp.scr) in the runs' own folders inside a runtime folder.
+std::vector<std::string> RunFolderCopies(const std::string& runtimeFolder);
+
 // Whether a full-screen saver holds the single-instance lock in this runtime directory.
 bool SaverLockHeld();
 

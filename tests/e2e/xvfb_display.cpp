@@ -110,6 +110,14 @@ XWindow WaitForWindowNamed(Display* x, const std::string& title, int timeoutMs) 
   return window;
 }
 
+XWindow MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height,
+                      unsigned long background) {
+  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), left, top, width, height, 0, 0, background);
+  XMapWindow(x, host);
+  XSync(x, False);
+  return host;
+}
+
 XWindow FocusedWindow(Display* x) {
   ::Window focus = 0;
   int revert = 0;

@@ -44,6 +44,10 @@ XWindow ShownWindowNamed(Display* x, const std::string& title);
 // Polls for that window until it is shown or the timeout has passed (0 then).
 XWindow WaitForWindowNamed(Display* x, const std::string& title, int timeoutMs);
 
+// A window of the kind a host daemon hands the saver, shown on the root window.
+XWindow MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height,
+                      unsigned long background);
+
 // The window that has the keyboard focus (0 for none or the pointer root).
 XWindow FocusedWindow(Display* x);
 

@@ -25,15 +25,8 @@ namespace {
 
 using e2e::Capture;
 using e2e::kXvfb;
+using e2e::MapHostWindow;
 using e2e::XvfbServer;
-
-// A window of the kind a host daemon hands the saver, shown on the root window.
-::Window MapHostWindow(Display* x, int left, int top, unsigned width, unsigned height, unsigned long background) {
-  ::Window host = XCreateSimpleWindow(x, DefaultRootWindow(x), left, top, width, height, 0, 0, background);
-  XMapWindow(x, host);
-  XSync(x, False);
-  return host;
-}
 
 // The picture with a margin of the black around it: the region that must match.
 struct Region {
@@ -142,13 +135,13 @@ TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {
   for (int signal : {SIGTERM, SIGINT}) {
     e2e::Process saver({SAVERENGINE_PATH, "--package", package, "-window-id", id},
                        Env(server.Name()));
-    ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
     EXPECT_EQ(CompareWhenShown(x, host, expected), 0) << signal;
+    EXPECT_EQ(e2e::RunFolderCopies(dirs.SystemDir()).size(), 1u) << signal;
 
     saver.Signal(signal);
-    EXPECT_EQ(saver.Wait(30000), 0) << signal;
+    EXPECT_EQ(saver.Wait(30000), 128 + signal) << "a host's run ends by the host's signal";
     EXPECT_EQ(saver.Stderr(), "") << signal;
-    EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr")) << signal;
+    EXPECT_TRUE(e2e::RunFolderCopies(dirs.SystemDir()).empty()) << signal;
     XClearWindow(x, host);
     XSync(x, False);
   }

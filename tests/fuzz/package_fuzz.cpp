@@ -13,7 +13,6 @@ namespace {
 using namespace package::format;
 const TItemKind* const kItems[] = {&kMusicItem,       &kConfigItem,   &kStartUpItem, &kBackgroundItem,
                                    &kLogoPictureItem, &kLogoMaskItem, &kVideoItem};
-constexpr const char* kSettings[] = {"BgImgCount", "NumberOfLogos", "AudioNo", "BgImgSpeed0", "VidEffect"};
 
 template <class Lookup>
 void Try(Lookup lookup) {
@@ -42,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
   }
   Try([&] { package.IndexInt(kDataPointerKey); });
-  for (const char* key : kSettings) {
-    Try([&] { package.SettingInt(key); });
-    package.SettingIsTrue(key);
-    package.SettingIsFalse(key);
+  for (const package::TSettingKey* key : package::SettingKeys()) {
+    Try([&] { package.SettingInt(*key); });
+    package.SettingIsTrue(*key);
+    package.SettingIsOn(*key);
+    package.SettingText(*key);
   }
   return 0;
 }

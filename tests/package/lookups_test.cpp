@@ -3,13 +3,13 @@
 #include "base/exceptions.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
-#include "package/keys.h"
 #include "package/package.h"
 #include "package/savername.h"
 #include "platform/files.h"
 
 namespace {
 
+namespace keys = package::keys;
 using package::TPackage;
 using package::TPackageHold;
 using testhelpers::BytesOf;
@@ -27,43 +27,47 @@ protected:
 
 TEST_F(LookupTest, NamesMatchWithoutCaseAndTheFirstLineWins) {
   Open(PackageWriter().Setting("bgimgcount", "3").Setting("BgImgCount", "4").IndexLine("configpointer=12"));
-  EXPECT_EQ(package_.SettingInt("BgImgCount"), 3);
+  EXPECT_EQ(package_.SettingInt(keys::BgImgCount), 3);
   EXPECT_EQ(package_.IndexInt("ConfigPointer"), 12);
-  EXPECT_EQ(package_.SettingValue("Missing"), "");
+  EXPECT_EQ(package_.SettingText(keys::Text1), "");
 }
 
-TEST_F(LookupTest, SettingIsTrueOnlyForExactlyTrue) {
+// Each value once under a key that is on only for "true" and once under one on unless "false".
+TEST_F(LookupTest, SwitchesAreOnForExactlyTrueOrForAnythingButFalse) {
   struct Case {
     const char* value;
-    bool isTrue, isFalse;
-  } cases[] = {{"true", true, false},  {"True", false, false}, {"true ", false, false},
-               {" true", false, false}, {"false", false, true}, {"False", false, false},
-               {"1", false, false}};
-  PackageWriter writer;
-  for (std::size_t i = 0; i < std::size(cases); ++i) writer.Setting(package::Key("Flag", i), cases[i].value);
-  Open(writer);
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(package_.SettingIsTrue(package::Key("Flag", i)), cases[i].isTrue) << cases[i].value;
-    EXPECT_EQ(package_.SettingIsFalse(package::Key("Flag", i)), cases[i].isFalse) << cases[i].value;
+    bool isTrue, isOn;
+  } cases[] = {{"true", true, true},  {"True", false, true}, {"true ", false, true},
+               {" true", false, true}, {"false", false, false}, {"False", false, true},
+               {"1", false, true}};
+  for (const Case& c : cases) {
+    Open(PackageWriter().Setting("BgTiled0", c.value).Setting("StartUpImage", c.value));
+    EXPECT_EQ(package_.SettingIsTrue(keys::BgTiled, 0), c.isTrue) << c.value;
+    EXPECT_EQ(package_.SettingIsOn(keys::StartUpImage), c.isOn) << c.value;
+    package_.Close();
   }
-  EXPECT_FALSE(package_.SettingIsTrue("Missing"));
-  EXPECT_FALSE(package_.SettingIsFalse("Missing")) << "a missing key is not \"false\"";
+  Open(PackageWriter());
+  EXPECT_FALSE(package_.SettingIsTrue(keys::BgTiled, 0));
+  EXPECT_TRUE(package_.SettingIsOn(keys::StartUpImage)) << "a missing key is not \"false\"";
 }
 
 TEST_F(LookupTest, SettingIntConvertsOrNamesTheValue) {
   Open(PackageWriter()
-           .Setting("Blank", " 3")
-           .Setting("Trailing", "3 ")
-           .Setting("Hex", "$A")
-           .Setting("Minus", "-1"));
-  EXPECT_EQ(package_.SettingInt("Blank"), 3);
-  EXPECT_EQ(package_.SettingInt("Hex"), 10);
-  EXPECT_EQ(package_.SettingInt("Minus"), -1);
-  for (auto [key, message] : {std::pair{"Trailing", "'3 ' is not a valid integer value"},
-                              std::pair{"Missing", "'' is not a valid integer value"}}) {
+           .Setting("BgPosX0", " 3")
+           .Setting("BgPosX1", "3 ")
+           .Setting("BgPosX2", "$A")
+           .Setting("BgPosX3", "-1"));
+  EXPECT_EQ(package_.SettingInt(keys::BgPosX, 0), 3);
+  EXPECT_EQ(package_.SettingInt(keys::BgPosX, 2), 10);
+  EXPECT_EQ(package_.SettingInt(keys::BgPosX, 3), -1);
+  std::int32_t value = 0;
+  EXPECT_FALSE(package_.TrySettingInt(keys::BgPosX, 1, value));
+  EXPECT_TRUE(package_.TrySettingInt(keys::BgPosX, 3, value) && value == -1);
+  for (auto [number, message] : {std::pair{1, "'3 ' is not a valid integer value"},
+                                 std::pair{4, "'' is not a valid integer value"}}) {
     try {
-      package_.SettingInt(key);
-      ADD_FAILURE() << key;
+      package_.SettingInt(keys::BgPosX, number);
+      ADD_FAILURE() << number;
     } catch (const base::EConvertError& e) {
       EXPECT_EQ(e.Message(), message);
     }

@@ -57,8 +57,8 @@ TEST_F(PackageTest, SaverHoldsTheCopyOpenUntilClosed) {
   EXPECT_EQ(package.PackageCopyPath(), CopyPath());
   EXPECT_EQ(package.IndexValue("BgPointer0"), "630010");
   EXPECT_EQ(package.IndexInt("DataPointer"), 630024);
-  EXPECT_EQ(package.SettingValue("Text1"), " spaced ");
-  EXPECT_TRUE(package.SettingIsTrue("BgEnabled"));
+  EXPECT_EQ(package.SettingText(package::keys::Text1), " spaced ");
+  EXPECT_TRUE(package.SettingIsTrue(package::keys::BgEnabled));
 
   EXPECT_TRUE(platform::FileExists(CopyPath()));
   EXPECT_FALSE(platform::RemoveFile(CopyPath())) << "held without sharing";
@@ -76,7 +76,7 @@ TEST_F(PackageTest, DialogHoldsTheWholeCopyInMemoryAndDeletesTheFile) {
   auto* memory = dynamic_cast<base::TMemoryStream*>(package.PackageStream());
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(memory->Size(), static_cast<std::int64_t>(writer.Build().size()));
-  EXPECT_EQ(package.SettingInt("BgImgCount"), 1);
+  EXPECT_EQ(package.SettingInt(package::keys::BgImgCount), 1);
 }
 
 TEST_F(PackageTest, OpeningTwiceReplacesTheFirstPackage) {
@@ -86,7 +86,7 @@ TEST_F(PackageTest, OpeningTwiceReplacesTheFirstPackage) {
   UseProgram(PackageWriter().Setting("BgImgCount", "7"), "Other.scr");
   package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phLockedFile);
   EXPECT_EQ(package.SaverName(), "Other");
-  EXPECT_EQ(package.SettingInt("BgImgCount"), 7);
+  EXPECT_EQ(package.SettingInt(package::keys::BgImgCount), 7);
   EXPECT_EQ(package.IndexValue("BgPointer0"), "");
 }
 
@@ -97,8 +97,8 @@ TEST_F(PackageTest, BlocksReadTheSameWithAnyLineEndAndIgnoreBytesAfterTheIndexTe
     package.Open(platform::ModuleFileName(), platform::SystemDir(), TPackageHold::phMemory);
     EXPECT_EQ(package.IndexInt("BgPointer0"), 630010) << testing::PrintToString(lineEnd);
     EXPECT_EQ(package.IndexInt("DataPointer"), 630024);
-    EXPECT_EQ(package.SettingInt("BgImgCount"), 1);
-    EXPECT_EQ(package.SettingValue("Text1"), " spaced ");
+    EXPECT_EQ(package.SettingInt(package::keys::BgImgCount), 1);
+    EXPECT_EQ(package.SettingText(package::keys::Text1), " spaced ");
   }
 }
 

@@ -1,7 +1,8 @@
-// The key table that saverpack check and the author's manual are made from, and the manual
-// itself, held against the keys the saver and its dialog actually read: the demo saver, which uses every part of the
-// engine, is run on the simulated platform (on a true-colour and a 256-colour display) and its
-// dialog opened, while every settings lookup is recorded.
+// The key table that the saver, its dialog, saverpack check and the author's manual are made
+// from, and the manual itself, held against the keys the saver and its dialog actually read:
+// the demo saver, which uses every part of the engine, is run on the simulated platform (on a
+// true-colour and a 256-colour display) and its dialog opened, while every settings lookup is
+// recorded with its row and the type it was read as.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,7 +55,12 @@ TEST(KeysRead, EveryKeyTheSaverAndItsDialogReadIsInTheKeyTable) {
   const std::string saver = saverpack::MakeDemo({dirs.Path("demo"), dirs.Path("engine")});
 
   std::set<std::string> read;
-  package::TPackage::WatchSettingReads([&read](std::string_view key) { read.emplace(key); });
+  package::TPackage::WatchSettingReads(
+      [&read](const package::TSettingKey& row, package::TKeyType readAs, std::string_view key) {
+        read.emplace(key);
+        EXPECT_EQ(package::MatchSettingKey(key).Key, &row) << key << " is read through another key's row";
+        EXPECT_EQ(int(readAs), int(row.Type)) << key << " is read as another type than its row's";
+      });
   RunSaver(saver, -1);
   RunSaver(saver, 256);
   RunDialog(saver);
@@ -73,9 +79,9 @@ TEST(KeysRead, EveryKeyTheSaverAndItsDialogReadIsInTheKeyTable) {
   }
   // The other way round: the table describes no key that nothing reads (file names are
   // saverpack's own).
-  for (const package::TSettingKey& key : package::SettingKeys())
-    if (key.Type != package::TKeyType::ktFile) {
-      EXPECT_TRUE(tableKeysRead.count(key.Name)) << key.Name << " is in the key table, but nothing read it";
+  for (const package::TSettingKey* key : package::SettingKeys())
+    if (key->Type != package::TKeyType::ktFile) {
+      EXPECT_TRUE(tableKeysRead.count(key->Name)) << key->Name << " is in the key table, but nothing read it";
     }
 }
 

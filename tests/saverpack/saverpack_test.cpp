@@ -107,7 +107,7 @@ TEST_F(Saverpack, BuildsEveryItemInOrderAndTheEnginesReaderReadsThemBack) {
   }
   EXPECT_EQ(package.IndexInt("DataPointer"), offset);
   EXPECT_EQ(std::int64_t(file.size()), offset + std::int64_t(settings.size()));
-  EXPECT_EQ(package.SettingValue("VideoFile"), "clip.avi");
+  EXPECT_EQ(package.SettingFile(package::keys::VideoFile), "clip.avi");
   EXPECT_EQ(package.SaverName(), "Saver");
 
   const Result listing = Run("info " + dirs.Path("Saver.scr"));

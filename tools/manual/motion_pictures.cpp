@@ -2,6 +2,7 @@
 
 #include "backends/sim/png.h"
 #include "overlays/logo.h"
+#include "package/motion_kinds.h"
 #include "pictures.h"
 
 namespace manual {
@@ -15,15 +16,18 @@ constexpr gfx::Pixel kBackground = 0x101828, kBox = 0xFFFFFF, kGapColour = 0x606
 
 // The manual's example values of each kind: Option1 to Option5 and the three flags.
 struct TExample {
-  int Kind;
+  package::TMotionKind Kind;
   int Options[5];
   bool Flags[3];
 };
 
 constexpr TExample kExamples[] = {
-    {1, {0, 0, 3, 2, 0}, {false, false, false}},   {2, {90, 60, 4, 3, 0}, {true, false, false}},
-    {3, {0, 0, 4, 20, 0}, {true, false, false}},   {4, {110, 70, 30, 20, 2}, {false, false, false}},
-    {5, {30, 140, 3, 0, 0}, {true, true, true}},   {6, {0, 0, 4, 0, 0}, {false, false, false}},
+    {package::mkBounce, {0, 0, 3, 2, 0}, {false, false, false}},
+    {package::mkOrbit, {90, 60, 4, 3, 0}, {true, false, false}},
+    {package::mkBall, {0, 0, 4, 20, 0}, {true, false, false}},
+    {package::mkLissajous, {110, 70, 30, 20, 2}, {false, false, false}},
+    {package::mkLine, {30, 140, 3, 0, 0}, {true, true, true}},
+    {package::mkTarget, {0, 0, 4, 0, 0}, {false, false, false}},
 };
 
 // Early steps dark, late ones bright, so the direction of travel shows.

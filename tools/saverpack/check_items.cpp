@@ -6,7 +6,7 @@
 #include "base/intconv.h"
 #include "base/streams.h"
 #include "build.h"
-#include "package/keys.h"
+#include "package/settings_keys.h"
 #include "package/savername.h"
 #include "package_file.h"
 #include "support/JpgImg/jpgimg.h"
@@ -15,7 +15,7 @@
 namespace saverpack {
 namespace {
 
-using package::Key;
+namespace keys = package::keys;
 
 // The dialog shows its information picture in a fixed frame of this size.
 constexpr int kConfigPictureWidth = 311, kConfigPictureHeight = 69;
@@ -28,7 +28,7 @@ const char* const kPictureHint = "save it as an 8-bit baseline or progressive JP
                                  "(saverpack new converts pictures)";
 
 bool IsPicture(const TItemSlot& slot) {
-  return slot.PointerKey.rfind("Audio", 0) != 0 && slot.PointerKey.rfind("Video", 0) != 0;
+  return slot.Kind != &format::kMusicItem && slot.Kind != &format::kVideoItem;
 }
 
 // Decodes as the saver does: with its options for 256-colour displays and for true colour.
@@ -55,8 +55,8 @@ std::string DecodeProblem(const std::string& bytes, int& width, int& height) {
   return "";
 }
 
-int IntOr0(const TSettingsText& text, const std::string& key) {
-  const TSettingLine* line = text.Find(key);
+int IntOr0(const TSettingsText& text, const package::TSettingKey& key, int number = 0) {
+  const TSettingLine* line = text.Find(package::NumberedKey(key, number));
   std::int32_t value = 0;
   return line && base::TryStrToInt(line->Value, value) ? value : 0;
 }
@@ -66,7 +66,7 @@ void CheckPicture(const TItemSlot& slot, const std::string& bytes, std::vector<T
   const std::string problem = DecodeProblem(bytes, width, height);
   if (!problem.empty()) {
     findings.push_back({TFinding::flError, 0, slot.SourceKey, problem, kPictureHint});
-  } else if (slot.PointerKey == "ConfigPointer" && (width != kConfigPictureWidth || height != kConfigPictureHeight)) {
+  } else if (slot.Kind == &format::kConfigItem && (width != kConfigPictureWidth || height != kConfigPictureHeight)) {
     findings.push_back({TFinding::flWarning, 0, slot.SourceKey,
                         "the information picture is " + std::to_string(width) + " x " + std::to_string(height) +
                             ": the dialog shows it stretched to 311 x 69",
@@ -75,7 +75,7 @@ void CheckPicture(const TItemSlot& slot, const std::string& bytes, std::vector<T
 }
 
 void CheckTrackName(const TItemSlot& slot, const std::string& name, std::vector<TFinding>& findings) {
-  if (slot.PointerKey.rfind("Audio", 0) != 0) return;
+  if (slot.Kind != &format::kMusicItem) return;
   const std::string extension = Lower(name.size() >= 3 ? name.substr(name.size() - 3) : name);
   if (extension == "mid" || extension == "rmi" || extension == "wav") return;
   findings.push_back({TFinding::flError, 0, slot.SourceKey,
@@ -115,21 +115,21 @@ void CheckItems(const base::TStringList& settings, const TItemSource& items, std
 }
 
 void CheckLogoBoxes(const TSettingsText& text, std::vector<TFinding>& findings) {
-  const TSettingLine* imageScr = text.Find("ImageScr");
+  const TSettingLine* imageScr = text.Find(keys::ImageScr.Name);
   if (!imageScr || imageScr->Value != "true") return;
   long long allPixels = 0;
-  for (int i = 0, count = std::max(0, std::min(IntOr0(text, "NumberOfLogos"), format::kMaxLogos)); i < count; ++i) {
-    const int width = IntOr0(text, Key("BigWidthLogo", i)), height = IntOr0(text, Key("BigHeightLogo", i));
-    if (IntOr0(text, Key("NumberLogo", i)) <= 0 || width <= 0 || height <= 0) continue;
+  for (int i = 0, count = std::max(0, std::min(IntOr0(text, keys::NumberOfLogos), format::kMaxLogos)); i < count; ++i) {
+    const int width = IntOr0(text, keys::BigWidthLogo, i), height = IntOr0(text, keys::BigHeightLogo, i);
+    if (IntOr0(text, keys::NumberLogo, i) <= 0 || width <= 0 || height <= 0) continue;
     allPixels += static_cast<long long>(width) * height;
     if (width > kSmallScreenWidth || height > kSmallScreenHeight)
-      findings.push_back({TFinding::flWarning, 0, Key("BigWidthLogo", i),
+      findings.push_back({TFinding::flWarning, 0, package::NumberedKey(keys::BigWidthLogo, i),
                           "the box of logo " + std::to_string(i) + " is " + std::to_string(width) + " x " +
                               std::to_string(height) + ", larger than a 1024 x 768 screen",
                           "logo sizes are in pixels: keep boxes well inside the smallest screen"});
   }
   if (allPixels > kAllBoxesPixels)
-    findings.push_back({TFinding::flWarning, 0, "NumberOfLogos",
+    findings.push_back({TFinding::flWarning, 0, keys::NumberOfLogos.Name,
                         "the logos' boxes cover " + std::to_string(allPixels) +
                             " pixels together: on a screen of fewer pixels (1024 x 1024 or less) the saver refuses them",
                         "make the boxes smaller"});

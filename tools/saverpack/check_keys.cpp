@@ -5,7 +5,7 @@
 
 #include "base/intconv.h"
 #include "base/stringlist.h"
-#include "package/keys.h"
+#include "package/motion_kinds.h"
 #include "package_file.h"
 #include "text.h"
 
@@ -16,6 +16,7 @@ using package::TKeyGroup;
 using package::TKeyNumbers;
 using package::TKeyType;
 using package::TSettingKey;
+namespace keys = package::keys;
 
 // Comment lines: the saver reads no key from a line without "=", and the checker does not
 // take a line starting with ";" or "#" for a mistyped key.
@@ -30,45 +31,36 @@ std::string Range(const TSettingKey& key) {
 
 // The count the saver reads from the key, within the key's range; 0 when it is missing,
 // malformed or out of range (each of which is a finding of its own).
-int CountOf(const TSettingsText& text, const std::string& key) {
-  const TSettingLine* line = text.Find(key);
+int CountOf(const TSettingsText& text, const TSettingKey& key, int number = 0) {
+  const TSettingLine* line = text.Find(package::NumberedKey(key, number));
   std::int32_t count = 0;
   if (!line || !base::TryStrToInt(line->Value, count)) return 0;
-  const package::TKeyMatch match = package::MatchSettingKey(key);
-  return count < 0 || count > match.Key->Max ? 0 : count;
+  return count < 0 || count > key.Max ? 0 : count;
 }
 
-bool IsOn(const TSettingsText& text, const char* key) {
-  const TSettingLine* line = text.Find(key);
+bool IsOn(const TSettingsText& text, const TSettingKey& key) {
+  const TSettingLine* line = text.Find(key.Name);
   return line && line->Value == "true";
 }
 
 bool GroupIsRead(const TSettingsText& text, TKeyGroup group) {
   if (group == TKeyGroup::kgStartUp) {
-    const TSettingLine* line = text.Find("StartUpImage");
+    const TSettingLine* line = text.Find(keys::StartUpImage.Name);
     return !line || line->Value != "false";
   }
-  const char* const switchKey = package::GroupInfo(group).Switch;
-  return *switchKey == '\0' || IsOn(text, switchKey);
+  const TSettingKey* const switchKey = package::GroupInfo(group).Switch;
+  return !switchKey || IsOn(text, *switchKey);
 }
 
 void AddNumbered(const TSettingKey& key, const TSettingsText& text, std::vector<TReadKey>& keys) {
-  switch (key.Numbers) {
-    case TKeyNumbers::knNone: keys.push_back({&key}); break;
-    case TKeyNumbers::knBackground:
-      for (int n = 0, count = CountOf(text, "BgImgCount"); n < count; ++n) keys.push_back({&key, n});
-      break;
-    case TKeyNumbers::knTrack:
-      for (int n = 0, count = CountOf(text, "AudioNo"); n < count; ++n) keys.push_back({&key, n});
-      break;
-    case TKeyNumbers::knLogo:
-      for (int i = 0, count = CountOf(text, "NumberOfLogos"); i < count; ++i) keys.push_back({&key, i});
-      break;
-    case TKeyNumbers::knLogoPicture:
-      for (int i = 0, count = CountOf(text, "NumberOfLogos"); i < count; ++i)
-        for (int j = 0, pictures = CountOf(text, package::Key("NumberLogo", i)); j < pictures; ++j)
-          keys.push_back({&key, j, i});
-      break;
+  const TSettingKey* const counting = package::CountingKey(key.Numbers);
+  if (!counting) {
+    keys.push_back({&key});
+  } else if (key.Numbers != TKeyNumbers::knLogoPicture) {
+    for (int n = 0, count = CountOf(text, *counting); n < count; ++n) keys.push_back({&key, n});
+  } else {
+    for (int i = 0, count = CountOf(text, keys::NumberOfLogos); i < count; ++i)
+      for (int j = 0, pictures = CountOf(text, keys::NumberLogo, i); j < pictures; ++j) keys.push_back({&key, j, i});
   }
 }
 
@@ -117,13 +109,10 @@ void CheckSwitchValue(const TSettingLine& line, const TSettingKey& key, std::vec
                       "write true or false, in small letters"});
 }
 
-// Motion kind 6 runs towards a target that no setting gives.
-constexpr int kTargetRun = 6;
-
 void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector<TFinding>& findings) {
   std::int32_t value = 0;
-  const std::string name = key.Name;
-  if ((name == "EffectLogo" || name == "VidEffect") && base::TryStrToInt(line.Value, value) && value == kTargetRun)
+  const bool motion = &key == &keys::EffectLogo || &key == &keys::VidEffect;
+  if (motion && base::TryStrToInt(line.Value, value) && value == package::mkTarget)
     findings.push_back({TFinding::flWarning, line.Number, line.Name,
                         "motion kind 6 never gets a target: it stays in the top-left corner", "choose a kind from 1 to 5"});
   if (!base::TryStrToInt(line.Value, value)) {
@@ -139,20 +128,18 @@ void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector
 void CheckBeyondCount(const TSettingLine& line, const package::TKeyMatch& match, const TSettingsText& text,
                       std::vector<TFinding>& findings) {
   if (!GroupIsRead(text, match.Key->Group)) return;
-  std::string countKey;
-  int number = match.First;
-  switch (match.Key->Numbers) {
-    case TKeyNumbers::knNone: return;
-    case TKeyNumbers::knBackground: countKey = "BgImgCount"; break;
-    case TKeyNumbers::knTrack: countKey = "AudioNo"; break;
-    case TKeyNumbers::knLogo: countKey = "NumberOfLogos"; break;
-    case TKeyNumbers::knLogoPicture:
-      countKey = match.Second < CountOf(text, "NumberOfLogos") ? package::Key("NumberLogo", match.Second) : "NumberOfLogos";
-      if (countKey == "NumberOfLogos") number = match.Second;
-      break;
+  const TSettingKey* counting = package::CountingKey(match.Key->Numbers);
+  if (!counting) return;
+  int number = match.First, countNumber = 0;
+  if (match.Key->Numbers == TKeyNumbers::knLogoPicture) {
+    if (match.Second < CountOf(text, keys::NumberOfLogos))
+      countNumber = match.Second;
+    else
+      counting = &keys::NumberOfLogos, number = match.Second;
   }
-  const int count = CountOf(text, countKey);
+  const int count = CountOf(text, *counting, countNumber);
   if (number < count) return;
+  const std::string countKey = package::NumberedKey(*counting, countNumber);
   findings.push_back({TFinding::flWarning, line.Number, line.Name,
                       "not read: " + countKey + " is " + std::to_string(count),
                       "raise " + countKey + " to count it, or remove the line"});
@@ -179,8 +166,8 @@ const TSettingLine* TSettingsText::Find(const std::string& key) const {
 
 std::vector<TReadKey> KeysRead(const TSettingsText& text) {
   std::vector<TReadKey> keys;
-  for (const TSettingKey& key : package::SettingKeys())
-    if (key.Type != TKeyType::ktFile && GroupIsRead(text, key.Group)) AddNumbered(key, text, keys);
+  for (const TSettingKey* row : package::SettingKeys())
+    if (const TSettingKey& key = *row; key.Type != TKeyType::ktFile && GroupIsRead(text, key.Group)) AddNumbered(key, text, keys);
   return keys;
 }
 
@@ -188,8 +175,8 @@ std::string NearestKey(const std::string& name) {
   const std::vector<int> numbers = NumbersIn(name);
   std::string best;
   int bestDistance = std::max<int>(2, int(name.size()) / 4) + 1;
-  for (const TSettingKey& key : package::SettingKeys()) {
-    const std::string candidate = CandidateFor(key, numbers);
+  for (const TSettingKey* key : package::SettingKeys()) {
+    const std::string candidate = CandidateFor(*key, numbers);
     const int distance = Distance(Lower(name), Lower(candidate));
     if (distance < bestDistance) {
       best = candidate;

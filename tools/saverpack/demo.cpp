@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "build.h"
@@ -20,6 +21,7 @@ namespace saverpack {
 namespace {
 
 namespace fs = std::filesystem;
+namespace keys = package::keys;
 
 struct Rgb {
   unsigned char r, g, b;
@@ -131,23 +133,23 @@ const DemoBackground kBackgrounds[] = {
 };
 
 void WriteGlobals(TSettingsWriter& out) {
-  out.Set("TextUnderBitmap", "A demonstration saver drawn by saverpack");
-  out.Set("Text1", "Demo saver");
-  out.Set("Text2", "Backgrounds, a start-up picture and two logos");
-  out.Set("Text3", "Made with saverpack demo");
-  out.Set("Text4", "");
-  out.Set("ConfigBitmap", "info.jpg");
-  out.Set("Quality", "true");
-  out.Set("StartUpImage", "true");
-  out.Set("StartUpFile", "startup.jpg");
-  out.Set("StartUpTransitionSpeed", 25);
-  out.Set("StartUpDisplayTime", 2000);
-  out.Set("StartUpTransitionType", 0);
+  out.Set(keys::TextUnderBitmap, "A demonstration saver drawn by saverpack");
+  out.Set(keys::Text1, "Demo saver");
+  out.Set(keys::Text2, "Backgrounds, a start-up picture and two logos");
+  out.Set(keys::Text3, "Made with saverpack demo");
+  out.Set(keys::Text4, "");
+  out.Set(keys::ConfigBitmap, "info.jpg");
+  out.Set(keys::Quality, "true");
+  out.Set(keys::StartUpImage, "true");
+  out.Set(keys::StartUpFile, "startup.jpg");
+  out.Set(keys::StartUpTransitionSpeed, 25);
+  out.Set(keys::StartUpDisplayTime, 2000);
+  out.Set(keys::StartUpTransitionType, 0);
 }
 
 void WriteBackgrounds(TSettingsWriter& out) {
-  out.Set("BgEnabled", true);
-  out.Set("BgImgCount", int(std::size(kBackgrounds)));
+  out.Set(keys::BgEnabled, true);
+  out.Set(keys::BgImgCount, int(std::size(kBackgrounds)));
   for (std::size_t n = 0; n < std::size(kBackgrounds); ++n) {
     const DemoBackground& bg = kBackgrounds[n];
     WriteBackground(out, int(n), {bg.file, bg.transition, bg.speed, bg.displayTime, bg.tiled, bg.fullScreen, 40, 30, 10, 10, 30});
@@ -168,34 +170,35 @@ const DemoLogo kLogos[] = {
 };
 
 void WriteLogos(TSettingsWriter& out) {
-  out.Set("ImageScr", "true");
-  out.Set("NumberOfLogos", int(std::size(kLogos)));
+  out.Set(keys::ImageScr, "true");
+  out.Set(keys::NumberOfLogos, int(std::size(kLogos)));
   for (std::size_t i = 0; i < std::size(kLogos); ++i) {
     const DemoLogo& logo = kLogos[i];
-    auto key = [&](const std::string& name) { return name + "Logo" + std::to_string(i); };
-    out.Set(key("BigWidth"), logo.size);
-    out.Set(key("BigHeight"), logo.size);
-    out.Set(key("Number"), int(logo.pictures.size()));
+    const int n = int(i);
+    out.Set(keys::BigWidthLogo, n, logo.size);
+    out.Set(keys::BigHeightLogo, n, logo.size);
+    out.Set(keys::NumberLogo, n, int(logo.pictures.size()));
+    const package::TSettingKey* const optionKeys[] = {&keys::Option1Logo, &keys::Option2Logo, &keys::Option3Logo,
+                                                      &keys::Option4Logo, &keys::Option5Logo, &keys::Option6Logo,
+                                                      &keys::Option7Logo, &keys::Option8Logo};
     const int options[] = {
         logo.option1, logo.option2, logo.option3, logo.option4, logo.option5, 0, 0, logo.interval};
-    for (int k = 0; k < 8; ++k) out.Set(key("Option" + std::to_string(k + 1)), options[k]);
-    out.Set(key("Effect"), logo.effect);
-    out.Set(key("Option10"), logo.option10);
-    for (const char* flag : {"Option11", "Option12", "Option13"}) out.Set(key(flag), "false");
-    out.Set("LogoMaskEnabled" + std::to_string(i), logo.mask != nullptr);
-    for (std::size_t j = 0; j < logo.pictures.size(); ++j) {
-      auto pic = [&](const std::string& name) {
-        return name + std::to_string(j) + "Logo" + std::to_string(i);
-      };
-      out.Set(pic("ImageFile"), logo.pictures[j]);
-      out.Set(pic("MaskEnabled"), logo.mask != nullptr);
-      if (logo.mask) out.Set(pic("MaskFile"), logo.mask);
-      out.Set(pic("ImageVid"), "false");
-      out.Set(pic("TransitionType"), j == 0 ? 0 : 7);
-      out.Set(pic("TransitionSpeed"), 30);
-      out.Set(pic("DisplayTime"), 3000);
-      out.Set(pic("LogoWidth"), logo.size);
-      out.Set(pic("LogoHeight"), logo.size);
+    for (int k = 0; k < 8; ++k) out.Set(*optionKeys[k], n, options[k]);
+    out.Set(keys::EffectLogo, n, logo.effect);
+    out.Set(keys::Option10Logo, n, logo.option10);
+    for (const package::TSettingKey* flag : {&keys::Option11Logo, &keys::Option12Logo, &keys::Option13Logo})
+      out.Set(*flag, n, false);
+    out.Set(keys::LogoMaskEnabled, n, logo.mask != nullptr);
+    for (int j = 0; j < int(logo.pictures.size()); ++j) {
+      out.Set(keys::ImageFile, j, n, logo.pictures[j]);
+      out.Set(keys::MaskEnabled, j, n, logo.mask != nullptr);
+      if (logo.mask) out.Set(keys::MaskFile, j, n, logo.mask);
+      out.Set(keys::ImageVid, j, n, false);
+      out.Set(keys::TransitionType, j, n, j == 0 ? 0 : 7);
+      out.Set(keys::TransitionSpeed, j, n, 30);
+      out.Set(keys::DisplayTime, j, n, 3000);
+      out.Set(keys::LogoWidth, j, n, logo.size);
+      out.Set(keys::LogoHeight, j, n, logo.size);
     }
   }
 }
@@ -207,26 +210,29 @@ const std::vector<int> kTunes[] = {
 };
 
 void WriteMusic(TSettingsWriter& out) {
-  out.Set("AudioEnabled", "true");
-  out.Set("AudioNo", int(std::size(kTunes)));
+  out.Set(keys::AudioEnabled, "true");
+  out.Set(keys::AudioNo, int(std::size(kTunes)));
   for (std::size_t n = 0; n < std::size(kTunes); ++n) {
-    out.Set("AudioFile" + std::to_string(n), "tune" + std::to_string(n) + ".mid");
-    out.Set("TimeBetweenTracks" + std::to_string(n), 1);
+    out.Set(keys::AudioFile, int(n), "tune" + std::to_string(n) + ".mid");
+    out.Set(keys::TimeBetweenTracks, int(n), 1);
   }
 }
 
 // The clip bounces over the screen in a window of its own.
 void WriteVideo(TSettingsWriter& out) {
-  out.Set("VideoScr", "true");
-  out.Set("VideoFile", "clip.avi");
-  out.Set("VidEffect", 1);
-  const int options[] = {0, 0, 2, 1, 0, 0, 0, 30};
-  for (int k = 0; k < 8; ++k) out.Set("VidOption" + std::to_string(k + 1), options[k]);
-  for (int k = 10; k <= 13; ++k) out.Set("VidOption" + std::to_string(k), "false");
-  out.Set("VidHSize", 160);
-  out.Set("VidVSize", 120);
-  out.Set("VidPosX", 0);
-  out.Set("VidPosY", 0);
+  out.Set(keys::VideoScr, "true");
+  out.Set(keys::VideoFile, "clip.avi");
+  out.Set(keys::VidEffect, 1);
+  const std::pair<const package::TSettingKey*, int> options[] = {
+      {&keys::VidOption1, 0}, {&keys::VidOption2, 0}, {&keys::VidOption3, 2}, {&keys::VidOption4, 1},
+      {&keys::VidOption5, 0}, {&keys::VidOption6, 0}, {&keys::VidOption7, 0}, {&keys::VidOption8, 30}};
+  for (const auto& [key, value] : options) out.Set(*key, value);
+  for (const package::TSettingKey* flag : {&keys::VidOption10, &keys::VidOption11, &keys::VidOption12, &keys::VidOption13})
+    out.Set(*flag, false);
+  out.Set(keys::VidHSize, 160);
+  out.Set(keys::VidVSize, 120);
+  out.Set(keys::VidPosX, 0);
+  out.Set(keys::VidPosY, 0);
 }
 
 void WriteMedia(const fs::path& media) {

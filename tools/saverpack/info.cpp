@@ -35,8 +35,8 @@ int PrintInfo(const std::string& path, std::ostream& out) {
   if (base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) && dataPointer >= 0 && dataPointer < file.Size()) {
     settings.SetText(file.TextAt(dataPointer, kMaxSettingsBytes));
     out << "settings at " << dataPointer << ":\n";
-    for (const char* const* key = kKeySettings; *key; ++key)
-      out << "  " << *key << "=" << Printable(settings.Values(*key)) << "\n";
+    for (const package::TSettingKey* key : kKeySettings)
+      out << "  " << key->Name << "=" << Printable(settings.Values(key->Name)) << "\n";
     ListItems(index, settings, out);
   }
   out << "findings:\n";

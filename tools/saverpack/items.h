@@ -24,6 +24,7 @@ public:
 };
 
 struct TItemSlot {
+  const format::TItemKind* Kind = nullptr;
   std::string PointerKey;
   std::string SizeKey;
   std::string SourceKey;
@@ -37,6 +38,6 @@ struct TItemSlot {
 std::vector<TItemSlot> ItemSlots(const base::TStringList& settings, std::vector<std::string>* problems = nullptr);
 
 // The key settings of a saver, for listings.
-extern const char* const kKeySettings[];
+extern const package::TSettingKey* const kKeySettings[9];
 
 }  // namespace saverpack

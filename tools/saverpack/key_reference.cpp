@@ -2,6 +2,7 @@
 
 #include "effects/bgeffect/bgeffect.h"
 #include "package/format.h"
+#include "package/motion_kinds.h"
 #include "package/settings_keys.h"
 
 namespace saverpack {
@@ -9,32 +10,6 @@ namespace {
 
 using package::TKeyType;
 using package::TSettingKey;
-
-// What each motion kind makes of the logo's option keys (the video's VidOption keys alike).
-struct TMotionKindInfo {
-  int Kind;
-  const char* Name;
-  const char* Sizes;  // Option1, Option2
-  const char* Option3;
-  const char* Option4;
-  const char* Option5;
-  const char* Flags;  // Option10, Option11, Option12
-};
-
-constexpr TMotionKindInfo kMotionKinds[] = {
-    {0, "none: stands still", "", "", "", "", ""},
-    {1, "bounce off the screen's edges", "", "horizontal pixels a step", "vertical pixels a step", "", ""},
-    {2, "orbit (a spiral with Option10)", "x and y radius", "phase speed, half-degrees a step", "spiral turns", "",
-     "Option10: spiral"},
-    {3, "ball bouncing along the floor", "", "number of arches", "damping, in tenths (20 = 2.0)", "",
-     "Option10: travels left to right"},
-    {4, "Lissajous figure", "x and y amplitude", "y frequency, in tenths", "x frequency, in tenths",
-     "phase speed, half-degrees a step", ""},
-    {5, "line", "the line's ends across its main axis", "pixels a step along the line", "", "",
-     "Option10: forward; Option11: ping-pong; Option12: horizontal"},
-    {6, "target run: no setting gives it a target, so it stays in the top-left corner", "", "pixels a step", "", "",
-     ""},
-};
 
 const char* const kGroupNames[] = {"reveal", "moving", "pattern"};
 
@@ -93,10 +68,10 @@ std::string GroupTables() {
   std::string text;
   for (const package::TGroupInfo& group : package::SettingGroups()) {
     text += "### " + std::string(group.Title) + "\n\n" + group.About;
-    if (*group.Switch) text += " Read only when `" + std::string(group.Switch) + "` is `true`.";
+    if (group.Switch) text += " Read only when `" + std::string(group.Switch->Name) + "` is `true`.";
     text += "\n\n| Key | Type | Range | Missing or malformed | Meaning |\n|---|---|---|---|---|\n";
-    for (const TSettingKey& key : package::SettingKeys())
-      if (key.Group == group.Group)
+    for (const TSettingKey* row : package::SettingKeys())
+      if (const TSettingKey& key = *row; key.Group == group.Group)
         text += "| `" + package::KeyPattern(key) + "` | " + TypeOf(key) + " | " + RangeOf(key) + " | " + key.Missing +
                 " | " + MeaningOf(key) + " |\n";
     text += "\n";
@@ -118,7 +93,7 @@ std::string MotionTable() {
       "### Motion kinds\n\n`EffectLogo<i>` and `VidEffect`; the option keys are `Option<k>Logo<i>` for a logo and "
       "`VidOption<k>` for the video:\n\n"
       "| Kind | Motion | Option1, Option2 | Option3 | Option4 | Option5 | Flags |\n|---|---|---|---|---|---|---|\n";
-  for (const TMotionKindInfo& kind : kMotionKinds)
+  for (const package::TMotionKindInfo& kind : package::kMotionKinds)
     text += "| " + std::to_string(kind.Kind) + " | " + kind.Name + " | " + kind.Sizes + " | " + kind.Option3 + " | " +
             kind.Option4 + " | " + kind.Option5 + " | " + kind.Flags + " |\n";
   return text + "\n";
@@ -134,7 +109,7 @@ std::string IndexTable() {
     const bool music = &item.Kind == &package::format::kMusicItem;
     text += "| `" + ItemPattern(item.Kind.Pointer, item.Kind.Numbering, music) + "`, `" +
             ItemPattern(item.Kind.Size, item.Kind.Numbering, music) + "` | " + item.What + " | `" +
-            ItemPattern(item.Kind.Source, item.Kind.Numbering, music) + "` |\n";
+            package::KeyPattern(item.Kind.Source) + "` |\n";
   }
   return text + "\n";
 }

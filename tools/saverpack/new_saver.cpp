@@ -10,7 +10,6 @@
 #include "build.h"
 #include "check_items.h"
 #include "effects/bgeffect/bgeffect.h"
-#include "package/keys.h"
 #include "package/settings_keys.h"
 #include "settings_writer.h"
 #include "text.h"
@@ -19,7 +18,7 @@ namespace saverpack {
 namespace {
 
 namespace fs = std::filesystem;
-using package::Key;
+namespace keys = package::keys;
 
 // A varied round of transitions, as stored (the engine's type minus 1): wipes, a dissolve, the
 // iris, slides, pushes, fans and the clock.
@@ -76,31 +75,31 @@ void WriteGeneral(TSettingsWriter& out, const std::string& name, const std::stri
   out.Comment("Check it with: saverpack check " + name + ".txt");
   out.Blank();
   out.Comment("The dialog: its information picture (311 x 69) and texts.");
-  out.Set("ConfigBitmap", media + "/info.jpg");
-  out.Set("TextUnderBitmap", std::to_string(pictures) + " photographs" + (tracks > 0 ? " with music" : ""));
-  out.Set("Text1", name);
-  out.Set("Text2", "A slideshow of photographs");
-  out.Set("Text3", "Made with saverpack new");
-  out.Set("Text4", "");
-  out.Set("ShowGeneral", false);
-  out.Set("AllowBgFullScreen", true);
-  out.Set("Quality", true);
+  out.Set(keys::ConfigBitmap, media + "/info.jpg");
+  out.Set(keys::TextUnderBitmap, std::to_string(pictures) + " photographs" + (tracks > 0 ? " with music" : ""));
+  out.Set(keys::Text1, name);
+  out.Set(keys::Text2, "A slideshow of photographs");
+  out.Set(keys::Text3, "Made with saverpack new");
+  out.Set(keys::Text4, "");
+  out.Set(keys::ShowGeneral, false);
+  out.Set(keys::AllowBgFullScreen, true);
+  out.Set(keys::Quality, true);
   out.Blank();
   out.Comment("No start-up picture: the first photograph comes at once.");
-  out.Set("StartUpImage", false);
-  out.Set("ImageScr", false);
-  out.Set("NumberOfLogos", 0);
-  out.Set("VideoScr", false);
+  out.Set(keys::StartUpImage, false);
+  out.Set(keys::ImageScr, false);
+  out.Set(keys::NumberOfLogos, 0);
+  out.Set(keys::VideoScr, false);
 }
 
 void WriteMusic(TSettingsWriter& out, const std::vector<std::string>& tracks) {
   out.Blank();
   out.Comment(tracks.empty() ? "No music." : "The music, one track after the other without end, 2 s apart.");
-  out.Set("AudioEnabled", !tracks.empty());
-  out.Set("AudioNo", int(tracks.size()));
+  out.Set(keys::AudioEnabled, !tracks.empty());
+  out.Set(keys::AudioNo, int(tracks.size()));
   for (std::size_t n = 0; n < tracks.size(); ++n) {
-    out.Set(Key("AudioFile", n), tracks[n]);
-    out.Set(Key("TimeBetweenTracks", n), 2);
+    out.Set(keys::AudioFile, int(n), tracks[n]);
+    out.Set(keys::TimeBetweenTracks, int(n), 2);
   }
 }
 
@@ -110,7 +109,7 @@ std::vector<std::string> AddMusic(const std::string& musicDir, const fs::path& m
   std::vector<std::string> tracks;
   if (musicDir.empty()) return tracks;
   for (const fs::path& file : FilesIn(musicDir, {".mid", ".midi", ".rmi", ".wav"}, "music")) {
-    if (int(tracks.size()) == package::MatchSettingKey("AudioNo").Key->Max) break;
+    if (int(tracks.size()) == keys::AudioNo.Max) break;
     const std::string extension = Lower(file.extension().string()) == ".midi" ? ".mid" : Lower(file.extension().string());
     const std::string name = "track" + std::to_string(tracks.size()) + extension;
     fs::copy_file(file, mediaDir / name, fs::copy_options::overwrite_existing);
@@ -149,7 +148,7 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
   std::error_code error;
   fs::create_directories(mediaDir, error);
   if (error) throw EPackError("cannot create " + mediaDir.string() + ": " + error.message());
-  const int limit = package::MatchSettingKey("BgImgCount").Key->Max;
+  const int limit = keys::BgImgCount.Max;
   TSettingsWriter backgrounds;
   int count = 0;
   for (const fs::path& photo : photos) {
@@ -183,8 +182,8 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
   WriteMusic(out, tracks);
   out.Blank();
   out.Comment("The slideshow: each picture centred on black, brought in by its transition.");
-  out.Set("BgEnabled", true);
-  out.Set("BgImgCount", count);
+  out.Set(keys::BgEnabled, true);
+  out.Set(keys::BgImgCount, count);
   WriteTextFile(settingsPath.string(), out.Text() + backgrounds.Text());
   return count;
 }

@@ -1,26 +1,25 @@
 #include "settings_writer.h"
 
-#include "package/keys.h"
 
 namespace saverpack {
 
 void WriteBackground(TSettingsWriter& out, int n, const TBackgroundRecord& bg) {
-  using package::Key;
-  out.Set(Key("BgFileName", n), bg.File);
-  out.Set(Key("BgImgSpeed", n), bg.Speed);
-  out.Set(Key("BgImgTrnTime", n), bg.DisplayTime);
-  out.Set(Key("BgTranstype", n), bg.Transition);
-  out.Set(Key("BgPosX", n), 0);
-  out.Set(Key("BgPosY", n), 0);
-  out.Set(Key("BgBlockX", n), bg.BlockX);
-  out.Set(Key("BgBlockY", n), bg.BlockY);
-  out.Set(Key("BgColorR", n), bg.Red);
-  out.Set(Key("BgColorG", n), bg.Green);
-  out.Set(Key("BgColorB", n), bg.Blue);
-  out.Set(Key("UseFullScreen", n), bg.FullScreen);
-  out.Set(Key("BgTiled", n), bg.Tiled);
-  out.Set(Key("BgMoved", n), bg.Tiled);
-  out.Set(Key("BgHV", n), true);
+  namespace keys = package::keys;
+  out.Set(keys::BgFileName, n, bg.File);
+  out.Set(keys::BgImgSpeed, n, bg.Speed);
+  out.Set(keys::BgImgTrnTime, n, bg.DisplayTime);
+  out.Set(keys::BgTranstype, n, bg.Transition);
+  out.Set(keys::BgPosX, n, 0);
+  out.Set(keys::BgPosY, n, 0);
+  out.Set(keys::BgBlockX, n, bg.BlockX);
+  out.Set(keys::BgBlockY, n, bg.BlockY);
+  out.Set(keys::BgColorR, n, bg.Red);
+  out.Set(keys::BgColorG, n, bg.Green);
+  out.Set(keys::BgColorB, n, bg.Blue);
+  out.Set(keys::UseFullScreen, n, bg.FullScreen);
+  out.Set(keys::BgTiled, n, bg.Tiled);
+  out.Set(keys::BgMoved, n, bg.Tiled);
+  out.Set(keys::BgHV, n, true);
 }
 
 }  // namespace saverpack

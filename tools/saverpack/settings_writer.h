@@ -3,19 +3,36 @@
 // picture written as one record.
 #include <string>
 
+#include "package/settings_keys.h"
+
 namespace saverpack {
 
+// Keys are written through their rows, with their numbers: Set(keys::BgImgSpeed, n, 20).
 class TSettingsWriter {
 public:
   void Comment(const std::string& text) { text_ += "; " + text + "\r\n"; }
   void Blank() { text_ += "\r\n"; }
-  void Set(const std::string& key, const std::string& value) { text_ += key + "=" + value + "\r\n"; }
-  void Set(const std::string& key, const char* value) { Set(key, std::string(value)); }
-  void Set(const std::string& key, int value) { Set(key, std::to_string(value)); }
-  void Set(const std::string& key, bool value) { Set(key, value ? "true" : "false"); }
+  template <typename Value>
+  void Set(const package::TSettingKey& key, const Value& value) {
+    Line(package::NumberedKey(key), TextOf(value));
+  }
+  template <typename Value>
+  void Set(const package::TSettingKey& key, int first, const Value& value) {
+    Line(package::NumberedKey(key, first), TextOf(value));
+  }
+  template <typename Value>
+  void Set(const package::TSettingKey& key, int first, int second, const Value& value) {
+    Line(package::NumberedKey(key, first, second), TextOf(value));
+  }
   const std::string& Text() const { return text_; }
 
 private:
+  static std::string TextOf(const std::string& value) { return value; }
+  static std::string TextOf(const char* value) { return value; }
+  static std::string TextOf(int value) { return std::to_string(value); }
+  static std::string TextOf(bool value) { return value ? "true" : "false"; }
+  void Line(const std::string& key, const std::string& value) { text_ += key + "=" + value + "\r\n"; }
+
   std::string text_;
 };
 

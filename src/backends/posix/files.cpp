@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "backends/posix/fd.h"
@@ -30,10 +31,21 @@ std::optional<std::string> AbsoluteEnv(const char* name) {
   return WithoutTrailingSeparators(value);
 }
 
+// The session's runtime directory must be a directory of this user; one that is missing, not a
+// directory or another user's counts as unset, as the XDG rules say.
+std::optional<std::string> UsableRuntimeDir() {
+  std::optional<std::string> runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (!runtime || ::stat(runtime->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return std::nullopt;
+  return runtime;
+}
+
 std::string RuntimeDirPath() {
   if (systemDirOverride) return *systemDirOverride;
   if (const char* dir = std::getenv("SCREENSAVER_SYSTEM_DIR"); dir && *dir) return dir;
-  if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) return *runtime + "/screensaver";
+  if (auto runtime = UsableRuntimeDir()) return *runtime + "/screensaver";
   return AbsoluteEnv("TMPDIR").value_or("/tmp") + "/screensaver-" + std::to_string(::geteuid());
 }
 
@@ -79,6 +91,36 @@ bool CopyContents(int from, int to) {
   }
 }
 
+constexpr std::string_view kRunDirPrefix = "run-";
+
+// The names in a folder that start with the prefix.
+std::vector<std::string> NamesIn(const std::string& dir, std::string_view prefix) {
+  std::vector<std::string> names;
+  if (DIR* folder = ::opendir(dir.c_str())) {
+    while (const dirent* entry = ::readdir(folder)) {
+      std::string_view name = entry->d_name;
+      if (name != "." && name != ".." && name.starts_with(prefix)) names.emplace_back(name);
+    }
+    ::closedir(folder);
+  }
+  return names;
+}
+
+// A run's folder holds only files of its own.
+void RemoveFolder(const std::string& path) {
+  for (const std::string& name : NamesIn(path, "")) ::unlink((path + "/" + name).c_str());
+  ::rmdir(path.c_str());
+}
+
+// A live run holds its folder locked; a folder whose lock can be taken is a killed run's.
+void RemoveDeadRunDirs(const std::string& dir) {
+  for (const std::string& name : NamesIn(dir, kRunDirPrefix)) {
+    const std::string path = dir + "/" + name;
+    posix::UniqueFd folder = posix::OpenFile(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (folder.Valid() && posix::TryLock(folder.Get(), LOCK_EX)) RemoveFolder(path);
+  }
+}
+
 }  // namespace
 
 std::string SystemDir() {
@@ -88,22 +130,31 @@ std::string SystemDir() {
 }
 
 TPrivateSystemDir::TPrivateSystemDir() {
-  std::string pattern = SystemDir() + "/run-XXXXXX";
-  if (!::mkdtemp(pattern.data()))
-    throw base::EFOpenError("Cannot create a folder in " + SystemDir() + ": " + std::strerror(errno));
-  path_ = pattern;
-  systemDirOverride = path_;
+  const std::string dir = SystemDir();
+  RemoveDeadRunDirs(dir);
+  // The folder gets its run name only once its lock is held, so a cleaner never sees it unheld.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string staging = dir + "/new-XXXXXX";
+    if (!::mkdtemp(staging.data()))
+      throw base::EFOpenError("Cannot create a folder in " + dir + ": " + std::strerror(errno));
+    posix::UniqueFd mark = posix::OpenFile(staging, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    const std::string path = dir + "/" + std::string(kRunDirPrefix) + staging.substr(dir.size() + 5);
+    if (mark.Valid() && posix::TryLock(mark.Get(), LOCK_EX) &&
+        ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+      path_ = path;
+      liveMark_ = mark.Release();
+      systemDirOverride = path_;
+      return;
+    }
+    ::rmdir(staging.c_str());
+  }
+  throw base::EFOpenError("Cannot create a folder in " + dir);
 }
 
 TPrivateSystemDir::~TPrivateSystemDir() {
   systemDirOverride.reset();
-  if (DIR* dir = ::opendir(path_.c_str())) {
-    while (const dirent* entry = ::readdir(dir))
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    ::closedir(dir);
-  }
-  ::rmdir(path_.c_str());
+  RemoveFolder(path_);
+  ::close(int(liveMark_));
 }
 
 std::string RunningProgramPath() {
@@ -143,13 +194,7 @@ void DeleteLeftovers(const std::string& prefix) {
   } catch (const base::EFOpenError&) {
     return;
   }
-  std::vector<std::string> names;
-  if (DIR* folder = ::opendir(dir.c_str())) {
-    while (const dirent* entry = ::readdir(folder))
-      if (std::string_view(entry->d_name).starts_with(prefix)) names.emplace_back(entry->d_name);
-    ::closedir(folder);
-  }
-  for (const auto& name : names) RemoveFile(dir + "/" + name);
+  for (const auto& name : NamesIn(dir, prefix)) RemoveFile(dir + "/" + name);
 }
 
 // Only a file of this one name: a link must not pass the change on to another file.

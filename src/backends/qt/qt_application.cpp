@@ -34,7 +34,7 @@ int& CheckedArgc(int& argc) {
 }  // namespace
 
 QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
-    : app_(CheckedArgc(argc), argv), signals_([this] { Terminate(); }), placement_(placement) {
+    : app_(CheckedArgc(argc), argv), signals_([this] { EndRun(); }), placement_(placement) {
   QApplication::setQuitOnLastWindowClosed(false);
   components::SetModalRunner(this);
 }
@@ -42,7 +42,7 @@ QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
 QtApplication::~QtApplication() { components::SetModalRunner(nullptr); }
 
 void QtApplication::ShowException(const std::exception& e) {
-  if (placement_.kind != SaverPlacement::Kind::Screen ||
+  if (placement_.kind != SaverPlacement::Kind::Screen || terminating_ ||
       QGuiApplication::platformName() == "offscreen") {
     Application::ShowException(e);
     return;
@@ -55,6 +55,35 @@ void QtApplication::ShowException(const std::exception& e) {
   QPointer<QWindow> previous = QGuiApplication::focusWindow();
   box.exec();
   if (previous) previous->requestActivate();
+}
+
+void QtApplication::ShowStartFailure(const std::exception& e) {
+  if (placement_.kind == SaverPlacement::Kind::Screen) {
+    Application::ShowStartFailure(e);
+    return;
+  }
+  Application::ShowException(e);
+  const std::uint64_t host =
+      placement_.kind == SaverPlacement::Kind::HostWindow ? placement_.window : X11RootWindow();
+  try {
+    hostMessage_ = std::make_unique<QtHostMessage>(
+        host, QString::fromStdString(PrintableLine(Title() + ": " + e.what() + ".")),
+        [this] { EndRun(); });
+  } catch (const base::Exception&) {
+    EndRun();  // no window to wait in; the message above says what is wrong
+  }
+}
+
+void QtApplication::Terminate() {
+  // The failure stays in the host's window until the host ends the run.
+  if (!hostMessage_) EndRun();
+}
+
+void QtApplication::EndRun() {
+  terminating_ = true;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget)) box->reject();
+  Application::Terminate();
 }
 
 std::unique_ptr<Window> QtApplication::CreateSaverWindow() {

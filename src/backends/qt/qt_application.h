@@ -2,7 +2,10 @@
 // The application object of the real program.
 #include <QApplication>
 
+#include <memory>
+
 #include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_host_message.h"
 #include "backends/qt/qt_loop.h"
 #include "backends/qt/qt_signals.h"
 #include "components/modal.h"
@@ -19,6 +22,11 @@ public:
   // A message box with the error icon; standard error where nobody could see a box (inside a
   // host daemon's window, or without a real screen).
   void ShowException(const std::exception& e) override;
+  // Inside a host's window: standard error, and the message in the window until the host ends
+  // the run (the run ends at once when the window is not there).
+  void ShowStartFailure(const std::exception& e) override;
+  // Ends the run, unless a run in a host's window shows why it could not start.
+  void Terminate() override;
   std::unique_ptr<Window> CreateSaverWindow() override;
   std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
   // A palette display's colour count (a screen of at most 8 bits), else -1.
@@ -27,10 +35,15 @@ public:
   components::TModalResult RunModal(components::TForm& form) override;
 
 private:
+  // Message boxes still open are closed: nobody has to answer them for the run to end.
+  void EndRun();
+
   QApplication app_;
   QtLoop loop_;
   TerminationSignals signals_;
   SaverPlacement placement_;
+  std::unique_ptr<QtHostMessage> hostMessage_;
+  bool terminating_ = false;
 };
 
 }  // namespace platform::qt

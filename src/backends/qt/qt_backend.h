@@ -20,6 +20,10 @@ struct SaverPlacement {
 // base::Exception when there is no display to connect to.
 std::unique_ptr<Application> CreateApplication(int& argc, char** argv, SaverPlacement placement);
 
+// Ends the process by the termination signal that ended the run, if one did (after the run
+// has cleaned up), so that the host that sent it sees the end it asked for.
+void RaiseEndingSignal();
+
 // From now on the toolkit's debug, information and warning messages are dropped.
 void QuietToolkitMessages();
 

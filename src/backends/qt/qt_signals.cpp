@@ -3,16 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
+#include "backends/qt/qt_backend.h"
 #include "platform/application.h"
 
 namespace platform::qt {
 namespace {
 
-int pipeFds[2] = {-1, -1};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
 
-void OnSignal(int) {
+int pipeFds[2] = {-1, -1};
+std::atomic<int> endingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set inside a signal handler");
+
+void OnSignal(int signal) {
+  int none = 0;
+  endingSignal.compare_exchange_strong(none, signal);
   // A decode on the main thread holds the loop up: it stops at once, and the loop then reads the pipe.
   platform::RequestEnd();
   char c = 1;
@@ -25,8 +33,7 @@ void Install(void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   // A second signal, should the clean-up hang, ends the program the default way.
   action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -51,6 +58,15 @@ TerminationSignals::~TerminationSignals() {
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);
   pipeFds[0] = pipeFds[1] = -1;
+}
+
+int EndingSignal() { return endingSignal.load(); }
+
+void RaiseEndingSignal() {
+  const int signal = EndingSignal();
+  if (signal == 0) return;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace platform::qt

@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT end the run cleanly: the handler only writes to a pipe, and the main loop
-// terminates the application when it reads it, so the forms clean up as on any other end.
+// The signals that ask a process to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM) end
+// the run cleanly: the handler only writes to a pipe, and the main loop terminates the
+// application when it reads it, so the forms clean up as on any other end.
 #include <QSocketNotifier>
 
 #include <functional>
@@ -19,5 +20,8 @@ private:
   std::function<void()> onSignal_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// The first of those signals that came, or 0.
+int EndingSignal();
 
 }  // namespace platform::qt

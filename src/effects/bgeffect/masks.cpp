@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/bgeffect/transitions.h"
+#include "gfx/ellipse.h"
 #include "gfx/span.h"
 
 namespace effects {
@@ -136,16 +137,20 @@ TParts SweptParts(const TEffectState& s, TPoint centre, double R, int k0, int k1
 }
 
 // Draws the lines (from, to) with the black pen and blackens the part of the mask that seed
-// lies in, bounded by them.
+// lies in, bounded by them. False when seed lies on a line or off the mask, so the fill
+// blackens nothing and the whole mask but the lines is white.
 template <std::size_t N>
-void BlackenUnswept(TEffectState& s, const TPoint (&lines)[N][2], TPoint seed) {
+bool BlackenUnswept(TEffectState& s, const TPoint (&lines)[N][2], TPoint seed) {
   gfx::TCanvas mask = s.MaskBitmap.Canvas();
   mask.Brush = gfx::TBrush{gfx::clBlack, nullptr};
   for (const auto& line : lines) {
     mask.MoveTo(line[0].X, line[0].Y);
     mask.LineTo(line[1].X, line[1].Y);
   }
+  const bool onMask = seed.X >= 0 && seed.Y >= 0 && seed.X < s.MaskBitmap.Width() && seed.Y < s.MaskBitmap.Height();
+  const bool fills = onMask && s.MaskBitmap.GetPixel(seed.X, seed.Y) != gfx::PixelFromColor(gfx::clBlack);
   mask.FloodFill(seed.X, seed.Y, gfx::clBlack);
+  return fills;
 }
 
 // A fan: a line through half a turn about a pivot in the middle of one edge. offset is in
@@ -162,16 +167,54 @@ void Fan(TEffectState& s, const TFan& fan) {
   const double R = SweepRadius(s);
   const TPoint end = SweepEnd(fan.Centre, R, k);
   FillMask(s, gfx::clWhite);
-  if (P < 360) {
-    const TPoint lines[1][2] = {{fan.Start, end}};
-    BlackenUnswept(s, lines, fan.Seed);
-  }
+  const TPoint lines[1][2] = {{fan.Start, end}};
+  const bool parted = P >= 360 || BlackenUnswept(s, lines, fan.Seed);
   // The last step whitens the rest of the half turn.
   const int swept = P < 360 ? k : std::max(k, fan.Offset + 360);
-  ComposeThroughMask(s, SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept), {k, 0});
+  ComposeThroughMask(s, parted ? SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)),
+                     {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 360);
   s.ProgressX = Advance(P, s.StepX);
+}
+
+// Copies pixels left to right - 1 of the image's row y to the screen, within the screen.
+void RevealRowPiece(TEffectState& s, int y, long long left, long long right) {
+  const long long screenY = static_cast<long long>(s.PosY) + y, posX = s.PosX;
+  if (screenY < 0 || screenY >= s.ScreenBitmap.Height() || y >= s.ImageBitmap.Height()) return;
+  const long long from = std::max({left, 0LL, -posX});
+  const long long to = std::min({right, static_cast<long long>(s.ImageBitmap.Width()), s.ScreenBitmap.Width() - posX});
+  if (from >= to) return;
+  const int x = static_cast<int>(from), count = static_cast<int>(to - from), onScreen = static_cast<int>(posX + from);
+  const int row = static_cast<int>(screenY);
+  Drew(s, {onScreen, row, onScreen + count, row + 1});
+  std::copy_n(s.ImageBitmap.Scanline(y) + x, count, s.ScreenBitmap.Scanline(row) + onScreen);
+}
+
+TRect EllipseBox(TPoint centre, TPoint radii) {
+  return {centre.X - radii.X, centre.Y - radii.Y, centre.X + radii.X, centre.Y + radii.Y};
+}
+
+// The iris's mask is white inside the ellipse's outline and black elsewhere, so composing
+// through it shows the image inside and keeps the screen outside. The screen shows the image
+// inside the last step's ellipse already: on each row only the pixels inside this ellipse and
+// outside that one are copied, and no mask is drawn.
+void RevealEllipseRing(TEffectState& s, TPoint centre, TPoint radii) {
+  RestoreNow(s);
+  const bool follows = FollowsLastMask(s);
+  const TRect ellipse = EllipseBox(centre, radii), lastEllipse = EllipseBox(centre, s.LastMask.Shape);
+  const int first = std::max(ellipse.Top, 0), end = std::min(ellipse.Bottom, s.AreaHeight);
+  gfx::TEllipseWalk before(follows ? lastEllipse : TRect{}, first);
+  for (gfx::TEllipseWalk now(ellipse, first); now.Y() < end; now.Next(), before.Next()) {
+    const gfx::TEllipseSpan inside = now.Inside(), shown = before.Inside();
+    if (shown.Empty()) {
+      RevealRowPiece(s, now.Y(), inside.Left, inside.Right);
+      continue;
+    }
+    RevealRowPiece(s, now.Y(), inside.Left, std::min(inside.Right, shown.Left));
+    RevealRowPiece(s, now.Y(), std::max(inside.Left, shown.Right), inside.Right);
+  }
+  s.LastMask = {true, s.EffectType, {s.PosX, s.PosY}, radii};
 }
 
 }  // namespace
@@ -200,26 +243,19 @@ void PatternDissolve(TEffectState& s) {
   s.RestoreFirst = false;
 }
 
-// The iris shows a growing ellipse: the white lies in its box, and outside the rectangle inside
-// the last step's ellipse.
-TParts IrisParts(const TEffectState& s, TPoint centre, TPoint radii) {
-  const TRect box = Inflated({centre.X - radii.X, centre.Y - radii.Y, centre.X + radii.X, centre.Y + radii.Y}, kMargin);
-  if (!FollowsLastMask(s)) return Only(box);
-  const TPoint last = s.LastMask.Shape;
-  const int a = static_cast<int>(last.X / std::sqrt(2.0)) - kMargin;
-  const int b = static_cast<int>(last.Y / std::sqrt(2.0)) - kMargin;
-  if (a <= 0 || b <= 0) return Only(box);
-  return gfx::PiecesOutside(box, {centre.X - a, centre.Y - b, centre.X + a, centre.Y + b});
-}
-
 void Iris(TEffectState& s) {
   const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX, Q = s.ProgressY;
   const int cx = W / 2, cy = H / 2;
-  FillMask(s, gfx::clBlack);
-  gfx::TCanvas mask = s.MaskBitmap.Canvas();
-  mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
-  mask.Ellipse({cx - P, cy - Q, cx + P, cy + Q});
-  ComposeThroughMask(s, IrisParts(s, {cx, cy}, {P, Q}), {P, Q});
+  // Whole frames draw the mask and compose through it, as before damage was tracked.
+  if (gfx::DamageTracking()) {
+    RevealEllipseRing(s, {cx, cy}, {P, Q});
+  } else {
+    FillMask(s, gfx::clBlack);
+    gfx::TCanvas mask = s.MaskBitmap.Canvas();
+    mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
+    mask.Ellipse(EllipseBox({cx, cy}, {P, Q}));
+    ComposeThroughMask(s, Only(WholeArea(s)), {P, Q});
+  }
   s.RestoreFirst = false;
   EndWhen(s, P >= cx + W / 4 && Q >= cy + W / 4);
   s.ProgressX = Advance(P, s.StepX);
@@ -253,13 +289,11 @@ void Clock(TEffectState& s) {
   const double R = SweepRadius(s);
   const TPoint end = SweepEnd(centre, R, k);
   FillMask(s, gfx::clWhite);
-  if (P < 359) {
-    const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
-    BlackenUnswept(s, lines, {W / 2 - 1, 0});
-  }
+  const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
+  const bool parted = P >= 359 || BlackenUnswept(s, lines, {W / 2 - 1, 0});
   // The last step whitens the rest of the turn.
   const int swept = P < 359 ? k : std::max(k, 540);
-  ComposeThroughMask(s, SweptParts(s, centre, R, s.LastMask.Shape.X, swept), {k, 0});
+  ComposeThroughMask(s, parted ? SweptParts(s, centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)), {k, 0});
   s.RestoreFirst = false;
   EndWhen(s, P >= 359);
   s.ProgressX = Advance(P, s.StepX);

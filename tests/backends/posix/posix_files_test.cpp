@@ -43,7 +43,11 @@ TEST(SystemDir, DefaultsAreMadePrivateWhenMissing) {
       {dirs.Root(), std::nullopt, dirs.Root() + "/screensaver"},
       {"relative/ignored", dirs.Root(), dirs.Root() + "/screensaver-" + uid},
       {std::nullopt, dirs.Root() + "/", dirs.Root() + "/screensaver-" + uid},
+      // A runtime directory that cannot be used counts as unset.
+      {dirs.Path("missing"), dirs.Root(), dirs.Root() + "/screensaver-" + uid},
+      {dirs.Path("file"), dirs.Root(), dirs.Root() + "/screensaver-" + uid},
   };
+  WriteFileBytes(dirs.Path("file"), BytesOf("x"));
   for (const auto& c : cases) {
     testhelpers::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
     testhelpers::ScopedEnv tmp("TMPDIR", c.tmp);
@@ -220,6 +224,35 @@ TEST(DeleteLeftovers, RemovesUnheldFilesOfThePrefixOnly) {
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(run)) left.insert(entry.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"held.x", "Quorla", "temp.held"}));
+}
+
+// Each run's own folder is the system directory while it lives and goes with it; making one
+// removes the folders that killed runs left (no lock on them), never a live run's.
+TEST(PrivateSystemDir, IsTheRunsOwnAndRemovesOnlyDeadRunsFolders) {
+  testhelpers::TempDirs dirs;
+  const std::string run = dirs.SystemDir();
+  fs::create_directory(run + "/run-dead01");
+  WriteFileBytes(run + "/run-dead01/temp.scr", BytesOf("x"));
+  fs::create_directory(run + "/other");
+  std::set<std::string> during;
+  {
+    platform::TPrivateSystemDir live;
+    const std::string liveDir = platform::SystemDir();
+    EXPECT_EQ(fs::path(liveDir).parent_path(), fs::path(run));
+    EXPECT_EQ(ModeOf(liveDir), 0700u);
+    WriteFileBytes(liveDir + "/temp.scr", BytesOf("x"));
+    {
+      platform::TPrivateSystemDir next;
+      EXPECT_NE(platform::SystemDir(), liveDir);
+      EXPECT_TRUE(fs::exists(liveDir + "/temp.scr")) << "the live run's folder stays";
+    }
+    for (const auto& entry : fs::directory_iterator(run)) during.insert(entry.path().filename().string());
+    EXPECT_EQ(during, (std::set<std::string>{"other", fs::path(liveDir).filename().string()}));
+  }
+  EXPECT_EQ(platform::SystemDir(), run);
+  std::set<std::string> after;
+  for (const auto& entry : fs::directory_iterator(run)) after.insert(entry.path().filename().string());
+  EXPECT_EQ(after, (std::set<std::string>{"other"}));
 }
 
 }  // namespace

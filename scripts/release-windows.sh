@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Makes the Windows release archive saverengine-<version>-windows.zip: the bare engine, the
+# demonstration saver made with it (Demo.scr), the saver maker saverpack.exe where this build
+# makes one, a text that says how to install and uninstall a saver, and the author's manual as
+# HTML with its pictures.
+# usage: scripts/release-windows.sh [-o DIR] [LINUX-BUILD-DIR]   (default DIR: out/, build: build)
+# Needs scripts/build-windows.sh and the Linux build (its saverpack makes the demo) done first.
+set -euo pipefail
+out=out
+linux=build
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -o) [ -n "${2:-}" ] || { echo "release-windows.sh: -o needs a folder" >&2; exit 2; }; out=$2; shift 2 ;;
+    -*) echo "release-windows.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+    *) linux=$1; shift ;;
+  esac
+done
+root=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^project(saverengine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+engine=$root/build-win32/bin/saverengine.exe
+saverpack=$linux/bin/saverpack
+[ -f "$engine" ] || { echo "release-windows.sh: $engine is missing: run scripts/build-windows.sh first" >&2; exit 1; }
+[ -x "$saverpack" ] || { echo "release-windows.sh: $saverpack is missing: build for Linux first" >&2; exit 1; }
+command -v cmark >/dev/null || { echo "release-windows.sh: cmark is missing: run scripts/install-deps.sh" >&2; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/saverengine-zip.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+name=saverengine-$version-windows
+dest=$work/$name
+mkdir -p "$dest/manual"
+cp "$engine" "$dest/saverengine.exe"
+"$saverpack" demo -o "$work/demo" --engine "$engine" >/dev/null
+cp "$work/demo/Demo.scr" "$dest/Demo.scr"
+[ -f "$root/build-win32/bin/saverpack.exe" ] && cp "$root/build-win32/bin/saverpack.exe" "$dest/"
+
+# The manual: its Markdown as a page of HTML beside its pictures.
+{
+  printf '%s\n' '<!DOCTYPE html>' '<html lang="en"><head><meta charset="utf-8">' \
+    "<title>Making a saver - saverengine $version</title>" \
+    '<style>body{max-width:60em;margin:2em auto;padding:0 1em;font-family:sans-serif;line-height:1.5}' \
+    'pre,code{background:#f4f4f4}pre{padding:.5em;overflow:auto}img{max-width:100%}' \
+    'table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:.2em .5em}</style>' \
+    '</head><body>'
+  cmark --to html "$root/docs/authoring.md"
+  printf '%s\n' '</body></html>'
+} >"$dest/manual/authoring.html"
+cp "$root"/docs/*.png "$dest/manual/"
+
+sed 's/$/\r/' >"$dest/README.txt" <<TEXT
+saverengine $version for Windows
+=================================
+
+Demo.scr is a screen saver: the engine (saverengine.exe) with a demonstration package
+appended. Any saver made with saverpack is installed the same way.
+
+Trying a saver
+  Double-click Demo.scr (or right-click it and choose Test). A key, a click or a moved
+  mouse ends it. Right-click it and choose Configure for its settings.
+
+Installing a saver
+  Right-click Demo.scr and choose Install: the Screen Saver Settings open with it selected.
+  Or copy Demo.scr into the Windows folder that holds the system's savers:
+    - on 64-bit Windows: C:\Windows\SysWOW64 (the saver is a 32-bit program)
+    - on 32-bit Windows: C:\Windows\System32
+  then choose it in Settings > Personalization > Lock screen > Screen saver settings.
+  Copying into the Windows folder needs an administrator; Install does not.
+
+Uninstalling a saver
+  Choose another saver (or None) in the Screen Saver Settings, then delete Demo.scr from
+  where you copied it. Its preferences are kept under the registry key
+  HKEY_CURRENT_USER\Software\ScreenSaver\Demo; delete that key to remove them too.
+
+Making savers
+  manual\authoring.html describes the settings, the transitions and the motion kinds.
+  saverpack.exe (where included) makes a saver from a settings text and a media folder:
+    saverpack build --settings Name.txt -o Name.scr
+TEXT
+
+rm -f "$out/$name.zip"
+(cd "$work" && zip -qr -X "$out/$name.zip" "$name")
+echo "Release: $out/$name.zip"
