@@ -1,9 +1,11 @@
 #include "app/entry.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/run_modes.h"
+#include "app/trace_file.h"
 #include "backends/media/media_devices.h"
 #include "base/exceptions.h"
 #include "platform/files.h"
@@ -16,6 +18,17 @@ int RunOnToolkit(int& argc, char** argv, const EngineOptions& options) {
   try {
     application = platform::qt::CreateApplication(argc, argv, options.Placement);
   } catch (const base::Exception& e) {
+    platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
+    return 1;
+  }
+  std::unique_ptr<TraceFile> trace;
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    trace = std::make_unique<TraceFile>(options.TracePath, [start] {
+      return platform::Millis(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start).count());
+    });
+  } catch (const std::runtime_error& e) {
     platform::PrintError(platform::ApplicationTitle(platform::ModuleFileName()), e);
     return 1;
   }

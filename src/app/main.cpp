@@ -29,6 +29,8 @@ constexpr const char* kUsage =
     "                   $XSCREENSAVER_WINDOW); one dash works as well as two\n"
     "  --package FILE   read FILE as the saver instead of this program file\n"
     "  --full-redraw    compose and show every frame whole, not only what changed\n"
+    "  --trace FILE     write the run's events to FILE, one JSON object a line, timed in\n"
+    "                   milliseconds since the start\n"
     "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
 
 }  // namespace

@@ -1,17 +1,12 @@
-// The core linked with the inert backend: the run modes' forms and the saver made from them, as
-// the engine makes them, with nothing shown. It exists to be measured (scripts/windows-size.sh).
+// The core linked with the inert backend: the engine's run modes, their forms and the saver made
+// from them, with nothing shown. It exists to be measured (scripts/windows-size.sh).
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/run_modes.h"
 #include "backends/stub/stub_backend.h"
-#include "base/exceptions.h"
-#include "config/f_config.h"
-#include "config/f_preview.h"
-#include "framework/scrcontrol.h"
-#include "saver/saver_factory.h"
 
 // The runtime's own terminate handler prints the exception's demangled type: the demangler alone
 // is tens of kilobytes. A saver's errors are shown by its handler before they get that far.
@@ -26,20 +21,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::stub::StubApplication application;
-  platform::SetApplication(&application);
   platform::stub::StubMediaDevices devices;
-  platform::MediaDevicesScope media(devices);
-  {
-    framework::TScrForms forms(framework::ParseScrCommand(std::vector<std::string>(argv + 1, argv + argc)));
-    try {
-      new config::TConfigForm(&forms);
-      new config::TPreviewForm(&forms);
-      if (argc > 1 && std::strcmp(argv[1], "/s") == 0) CreateSaverForm(forms);
-      application.Loop().Run();
-    } catch (const base::Exception& e) {
-      application.ShowException(e);
-    }
-  }
-  platform::SetApplication(nullptr);
-  return 0;
+  return app::RunModes(application, devices, std::vector<std::string>(argv + 1, argv + argc));
 }

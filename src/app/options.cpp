@@ -36,11 +36,13 @@ EngineOptions TakeEngineOptions(int& argc, char** argv, const char* hostWindowEn
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
     // A host daemon may spell its options with one dash or two.
-    if (arg == "--package" || arg == "-window-id" || arg == "--window-id") {
+    if (arg == "--package" || arg == "--trace" || arg == "-window-id" || arg == "--window-id") {
       if (!hasValue) throw OptionError(std::string(arg) + " needs a value");
       std::string value = argv[++i];
       if (arg == "--package")
         options.PackageFile = value;
+      else if (arg == "--trace")
+        options.TracePath = value;
       else
         windowId = WindowIdOrThrow(value, std::string(arg));
     } else if (arg == "--verbose") {

@@ -15,6 +15,7 @@ struct EngineOptions {
   platform::qt::SaverPlacement Placement;
   bool FullRedraw = false;  // compose and show every frame whole (for comparing costs)
   bool Verbose = false;  // the libraries' own diagnostics stay on standard error
+  std::string TracePath;  // the run's events, one JSON object a line (for tests)
   bool Hosted() const { return Placement.kind != platform::qt::SaverPlacement::Kind::Screen; }
 };
 
@@ -24,7 +25,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Removes the engine's options (--full-redraw too) from argv (argc shrinks; argv[argc] stays null). A host window
+// Removes the engine's options (--full-redraw and --trace too) from argv (argc shrinks; argv[argc] stays null). A host window
 // comes from -window-id, else from hostWindowEnv ($XSCREENSAVER_WINDOW) when set and the
 // command line names no other mode (it holds -root or nothing else), else from -root. Both
 // options are also taken with two dashes. Throws OptionError.

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "app/program_name.h"
-#include "backends/sim/json_trace.h"
+#include "app/trace_file.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
 #include "base/exceptions.h"
 #include "gfx/damage.h"
 #include "platform/files.h"
-#include "platform/filestream.h"
 #include "saver/saver_factory.h"
 
 namespace app {
@@ -37,27 +36,6 @@ void MakeOutputDir(const std::string& dir) {
   if (!platform::MakeDir(dir)) throw Failure("cannot make the frame folder", dir);
 }
 
-// Installs the trace sink for the run and removes it however the run ends.
-class TraceScope {
-public:
-  TraceScope(const std::string& path, platform::sim::VirtualLoop& clock) {
-    if (path.empty()) return;
-    try {
-      file_ = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmCreate);
-    } catch (const base::EFCreateError&) {
-      throw Failure("cannot write the trace", path);
-    }
-    sink_ = std::make_unique<platform::sim::JsonTraceSink>(*file_, [&clock] { return clock.Now(); });
-    platform::SetTraceSink(sink_.get());
-  }
-  ~TraceScope() { platform::SetTraceSink(nullptr); }
-  TraceScope(const TraceScope&) = delete;
-  TraceScope& operator=(const TraceScope&) = delete;
-
-private:
-  std::unique_ptr<platform::TFileStream> file_;
-  std::unique_ptr<platform::sim::JsonTraceSink> sink_;
-};
 
 // Damage tracking as the run asks, back on however the run ends.
 class DamageTrackingScope {
@@ -97,7 +75,7 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
   platform::sim::SimApplication application(options.Size);
   application.SetTitleFromPath(options.PackagePath);
   platform::SetModuleFileName(options.PackagePath);
-  TraceScope trace(options.TracePath, application.Clock());
+  TraceFile trace(options.TracePath, [&application] { return application.Clock().Now(); });
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
   const DamageTrackingScope damageTracking(!options.FullRedraw);

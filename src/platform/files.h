@@ -13,18 +13,20 @@ inline constexpr std::string_view kPathSeparators = "\\/";
 inline constexpr std::string_view kPathSeparators = "/";
 #endif
 
-// The per-user private runtime directory (the system directory of a saver), without a trailing
-// separator: $SCREENSAVER_SYSTEM_DIR, else $XDG_RUNTIME_DIR/screensaver (when that names a
-// directory of this user), else ${TMPDIR:-/tmp}/screensaver-<uid>. Created mode 0700 when missing; a symlink, a directory
-// owned by another user or one that others may write to is refused with EFOpenError naming it.
+// The per-user private folder for a saver's temporary files (its system directory), without a
+// trailing separator; while a TPrivateSystemDir lives, that one. Otherwise
+// $SCREENSAVER_SYSTEM_DIR, else on POSIX $XDG_RUNTIME_DIR/screensaver (when that names a
+// directory of this user) or ${TMPDIR:-/tmp}/screensaver-<uid>, on Windows %TEMP%\ScreenSaver.
+// Created when missing (mode 0700 on POSIX); a link in its place, or on POSIX a directory of
+// another user or one that others may write to, is refused with EFOpenError naming it.
 std::string SystemDir();
 
-// A folder of the run's own inside the system directory (made mode 0700 with a unique name),
-// which is the system directory while the object lives; removed then with the files left in
-// it. Runs that may overlap by one user (--render, the dialog, runs in a host's window) keep
-// their temporary files apart with it. The folder is marked live while the object lives, and
-// making one first removes the folders of runs that were killed, never a live run's.
-// Throws EFOpenError when the folder cannot be made.
+// A folder of the run's own with a unique name inside the system directory, which is the
+// system directory while the object lives; removed then with the files left in it. Runs that
+// may overlap by one user (--render, the dialog, runs in a host's window) keep their temporary
+// files apart with it. The folder is marked live while the object lives, and making one first
+// removes the folders of runs that were killed, never a live run's. Throws EFOpenError when the
+// folder cannot be made.
 class TPrivateSystemDir {
 public:
   TPrivateSystemDir();
@@ -52,8 +54,9 @@ enum class TCopyResult {
   crDestinationFailed,  // the destination could not be written; no partial copy is left
 };
 
-// Copies a regular file, replacing the destination's contents in place unless another opener
-// holds it (then the destination is left alone). Copying a file onto itself changes nothing.
+// Copies a regular file into a new file of the destination's name, which replaces whatever had
+// the name unless another opener holds it (then the destination is left alone). Copying a file
+// onto itself changes nothing.
 TCopyResult CopyFileTo(const std::string& from, const std::string& to);
 // Deletes a file; returns false when it could not, or when another opener holds it (the
 // callers ignore that).
@@ -67,7 +70,8 @@ void SetNormalAttributes(const std::string& path);
 // Whether a regular file of that name exists.
 bool FileExists(const std::string& path);
 // Creates a folder (its parent must exist) unless one of that name is there already; false when
-// there is no folder of that name afterwards, with errno saying why.
+// there is no folder of that name afterwards, with errno saying why (ENOTDIR: a file has the
+// name).
 bool MakeDir(const std::string& path);
 
 }  // namespace platform

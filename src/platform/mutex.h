@@ -1,7 +1,8 @@
 #pragma once
 // A named, system-wide mutex that marks a running instance. It is a lock file of that name in
-// the runtime directory (files.h: SystemDir), held with an advisory lock for as long as its owner
-// runs; the kernel drops the lock when the owner exits or crashes, so a stale file means nothing.
+// the per-user runtime directory (files.h: SystemDir, never a run's private folder), held with
+// an advisory lock for as long as its owner runs; the kernel drops the lock when the owner exits
+// or crashes, so a stale file means nothing.
 #include <memory>
 #include <string>
 

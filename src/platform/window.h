@@ -23,11 +23,18 @@ public:
   virtual void SetCursorHidden(bool hidden) = 0;
 };
 
+// Where a saver window shows the saver: over the screen (the one full-screen saver), inside a
+// host daemon's window of about a screen's size (one of the several runs a host may start, one a
+// monitor), or scaled down in a host's window much smaller than its screen (a preview).
+enum class TShowing { Screen, HostWindow, HostPreview };
+
 class Window {
 public:
   virtual ~Window() = default;
 
-  // Device pixels.
+  virtual TShowing Showing() const { return TShowing::Screen; }
+
+  // Device pixels of the frames it shows (a host preview's are its screen's, shown scaled).
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 

@@ -71,7 +71,8 @@ void TSaverForm::FormShow(base::TObject*) {
   TrackCount = Package.SettingInt(keys::AudioNo);
   VideoScr = Package.SettingIsTrue(keys::VideoScr);
   ImageScr = Package.SettingIsTrue(keys::ImageScr);
-  AudioActive = Package.SettingIsTrue(keys::AudioEnabled);
+  MusicTurn = TMusicTurn(Window().Showing());
+  AudioActive = Package.SettingIsTrue(keys::AudioEnabled) && MusicTurn.Plays();
   InitializeStartup();
 }
 

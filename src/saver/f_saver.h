@@ -22,6 +22,7 @@
 #include "package/package.h"
 #include "package/registry.h"
 #include "saver/bg_pictures.h"
+#include "saver/music_turn.h"
 
 namespace effects {
 class TBgEffect;
@@ -104,6 +105,7 @@ public:
   bool VideoScr = false;
   bool ImageScr = false;
   bool AudioActive = false;
+  TMusicTurn MusicTurn;
   effects::TBgEffect* BgEffect = nullptr;
   bool StartUpImage = true;
   bool StartupFirstTick = true;

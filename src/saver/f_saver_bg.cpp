@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "base/exceptions.h"
 #include "components/timer.h"
@@ -183,9 +185,13 @@ void TSaverForm::SetBgComponent() {
   BgEffect->SetMovedHV(record.MovedHV);
   BgEffect->SetFullScreen(record.FullScreen);
   BgEffect->SetBgColor(record.Color);
+  // The copy fails only when its memory cannot be had: the effect then keeps its last picture
+  // whole (the copy is made first and moved in) and the slideshow goes on with it rather than
+  // ending the saver.
   try {
-    BgEffect->SourceBitmap() = picture;
-  } catch (const std::exception&) {
+    gfx::TBitmap copy = picture;
+    BgEffect->SourceBitmap() = std::move(copy);
+  } catch (const std::bad_alloc&) {
   }
 }
 

@@ -4,10 +4,12 @@
 // the window's panel, restarted by LoopVideo whenever it ends and moved by VideoTimerTimer.
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "base/exceptions.h"
 #include "overlays/motionmath.h"
 #include "package/motion_kinds.h"
+#include "package/package.h"
 #include "platform/files.h"
 #include "platform/filestream.h"
 #include "platform/trace.h"
@@ -134,13 +136,19 @@ void TSaverForm::RunAudio(base::TObject*) {
   }
   if (!AudioActive) return;
   AudioTimer->SetEnabled(false);
+  // Another run plays the music, or none may: ask again later.
+  if (!MusicTurn.Take()) {
+    AudioTimer->SetInterval(kMusicTurnPollMs);
+    AudioTimer->SetEnabled(true);
+    return;
+  }
   // The player needs no window of its own: its notification comes through the main loop.
   m.AudioPlayer = new components::TMediaPlayer(this);
   m.AudioPlayer->SetOnNotify([this](base::TObject*) { StopAudio(); });
 
   const int n = m.CurrentTrack;
   const std::string sourceName = Package.SettingFile(keys::AudioFile, n);
-  TTempMediaFile track(Package.SystemDir() + "/temp." + TrackExtension(sourceName, n));
+  TTempMediaFile track(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + TrackExtension(sourceName, n));
   WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track.Path());
   m.AudioPlayer->SetFileName(track.Path());
   m.AudioPlayer->Open();
@@ -179,7 +187,7 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer = new components::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
-  TTempMediaFile clip(Package.SystemDir() + "/temp.avi");
+  TTempMediaFile clip(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + "avi");
   WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip.Path());
   m.VideoPlayer->SetFileName(clip.Path());
   m.VideoPlayer->Open();

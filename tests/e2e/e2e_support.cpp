@@ -28,6 +28,34 @@ gfx::TBitmap TestPicture() {
   return picture;
 }
 
+namespace {
+
+bool Near(gfx::Pixel a, gfx::Pixel b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ShowsTheTestPicture(const gfx::TBitmap& shot, int screenWidth, int screenHeight) {
+  if (shot.Width() == 0) return false;
+  if (screenWidth == 0) screenWidth = shot.Width(), screenHeight = shot.Height();
+  const gfx::TBitmap picture = TestPicture();
+  const int left = (screenWidth - picture.Width()) / 2, top = (screenHeight - picture.Height()) / 2;
+  // A point of the picture (or beside it) on the screen, where the shot shows it.
+  auto shown = [&](int x, int y) {
+    return shot.GetPixel((left + x) * shot.Width() / screenWidth, (top + y) * shot.Height() / screenHeight);
+  };
+  for (int y : {16, 48})
+    for (int x : {24, 72})
+      if (!Near(shown(x, y), picture.GetPixel(x, y))) return false;
+  for (int x : {-12, picture.Width() + 12})
+    if (!Near(shown(x, picture.Height() / 2), gfx::kBlackPixel)) return false;
+  return shot.GetPixel(4, 4) == gfx::kBlackPixel &&
+         shot.GetPixel(shot.Width() - 4, shot.Height() - 4) == gfx::kBlackPixel;
+}
+
 std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts) {
   testhelpers::PackageWriter writer;
   writer.ProgramImage(parts.programImage);

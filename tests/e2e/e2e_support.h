@@ -17,6 +17,10 @@ namespace e2e {
 // The one background picture of the test saver: a 96 x 64 picture of four coloured quarters,
 // shown centred on black at once, with no start-up picture, and held for ten minutes.
 gfx::TBitmap TestPicture();
+// Whether the shot shows the test picture as the saver shows it on a screen of the given size
+// (the shot's own by default) scaled to the shot's size: its quarters where they belong, black
+// around it and in the corners. The colours may be off a little, as JPEG and scaling leave them.
+bool ShowsTheTestPicture(const gfx::TBitmap& shot, int screenWidth = 0, int screenHeight = 0);
 
 struct TestSaverParts {
   // What comes before the package: a real engine makes a saver file that runs by itself.

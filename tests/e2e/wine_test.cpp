@@ -1,8 +1,8 @@
 // The Windows engine under Wine on a private X display: its size, the full-screen saver of a
 // packed demo saver compared with the frame --render makes of the same moment, the single
 // instance, the dialog storing into the registry, the preview inside another program's window,
-// and the video. Skipped unless the build names a Windows engine (SAVER_WINDOWS_ENGINE) and
-// Wine and Xvfb are installed.
+// and the video. Skipped until the Windows engine the build names (SAVER_WINDOWS_ENGINE) is built,
+// and where Wine or Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,7 +45,8 @@ int Mismatches(const gfx::TBitmap& shot, const gfx::TBitmap& expected, int left,
 class OnWine : public testing::Test {
 protected:
   void SetUp() override {
-    if (std::string(kEngine).empty()) GTEST_SKIP() << "no Windows engine was built";
+    if (!std::filesystem::exists(kEngine))
+      GTEST_SKIP() << "no Windows engine at " << kEngine << " (scripts/build-windows.sh builds it)";
     if (!std::filesystem::exists(kWine)) GTEST_SKIP() << "Wine is not installed";
     if (!std::filesystem::exists(e2e::kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
     server_ = std::make_unique<e2e::XvfbServer>("320x240x24");

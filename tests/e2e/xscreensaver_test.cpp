@@ -77,25 +77,6 @@ pid_t ProcessRunning(const std::string& program) {
 
 bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Near the colour in each channel: the picture went through JPEG.
-bool Near(gfx::Pixel a, gfx::Pixel b) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return false;
-  return true;
-}
-
-// The test picture centred on black, as the saver shows it on a screen of the shot's size.
-bool ShowsTheTestPicture(const gfx::TBitmap& shot) {
-  if (shot.Width() == 0) return false;
-  const gfx::TBitmap picture = e2e::TestPicture();
-  const int left = (shot.Width() - picture.Width()) / 2, top = (shot.Height() - picture.Height()) / 2;
-  for (int y : {16, 48})
-    for (int x : {24, 72})
-      if (!Near(shot.GetPixel(left + x, top + y), picture.GetPixel(x, y))) return false;
-  return shot.GetPixel(4, 4) == gfx::kBlackPixel &&
-         shot.GetPixel(shot.Width() - 4, shot.Height() - 4) == gfx::kBlackPixel;
-}
-
 struct UnderXScreenSaver : testing::Test {
   void SetUp() override {
     if (!fs::exists(kDaemon) || !fs::exists(kCommand)) GTEST_SKIP() << "xscreensaver is not installed";
@@ -156,7 +137,7 @@ TEST_F(UnderXScreenSaver, TheDaemonShowsTheSaverFromItsProgramsListAndEndsIt) {
 
   pid_t engine = 0;
   ASSERT_TRUE(e2e::WaitFor([&] { return (engine = ProcessRunning(saver)) != 0; }, 20000)) << daemon.Stderr();
-  EXPECT_TRUE(e2e::WaitFor([&] { return ShowsTheTestPicture(e2e::Capture(server.X(), DefaultRootWindow(server.X()))); },
+  EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ShowsTheTestPicture(e2e::Capture(server.X(), DefaultRootWindow(server.X()))); },
                            20000))
       << "the saver's picture is not on the screen";
 

@@ -47,15 +47,23 @@ std::string Title(Display* x, XWindow window) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::string& screen) {
+XvfbServer::XvfbServer(const std::string& screen)
+    : XvfbServer(kXvfb, {"-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, "") {}
+
+XvfbServer::XvfbServer(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& hostDisplay) {
   int fds[2];
   if (::pipe(fds) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
     ::close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-            "tcp", "-noreset", static_cast<char*>(nullptr));
+    if (!hostDisplay.empty()) ::setenv("DISPLAY", hostDisplay.c_str(), 1);
+    std::vector<std::string> command = {program, "-displayfd", std::to_string(fds[1])};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(fds[1]);

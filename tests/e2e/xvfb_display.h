@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "gfx/bitmap.h"
 
@@ -20,6 +21,10 @@ inline constexpr const char* kXvfb = "/usr/bin/Xvfb";
 class XvfbServer {
 public:
   explicit XvfbServer(const std::string& screen);
+  // Another server program that takes -displayfd, with its own arguments; hostDisplay is the
+  // display a nested server shows itself on.
+  XvfbServer(const std::string& program, const std::vector<std::string>& args,
+             const std::string& hostDisplay);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

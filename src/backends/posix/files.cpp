@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/posix/fd.h"
+#include "backends/posix/runtime_dir.h"
 #include "base/exceptions.h"
 
 namespace platform {
@@ -42,12 +43,13 @@ std::optional<std::string> UsableRuntimeDir() {
   return runtime;
 }
 
-std::string RuntimeDirPath() {
-  if (systemDirOverride) return *systemDirOverride;
+std::string UserRuntimeDirPath() {
   if (const char* dir = std::getenv("SCREENSAVER_SYSTEM_DIR"); dir && *dir) return dir;
   if (auto runtime = UsableRuntimeDir()) return *runtime + "/screensaver";
   return AbsoluteEnv("TMPDIR").value_or("/tmp") + "/screensaver-" + std::to_string(::geteuid());
 }
+
+std::string RuntimeDirPath() { return systemDirOverride ? *systemDirOverride : UserRuntimeDirPath(); }
 
 [[noreturn]] void Refuse(const std::string& dir, const char* why) {
   throw base::EFOpenError("The runtime directory " + dir + " " + why);
@@ -125,6 +127,12 @@ void RemoveDeadRunDirs(const std::string& dir) {
 
 std::string SystemDir() {
   std::string dir = WithoutTrailingSeparators(RuntimeDirPath());
+  EnsurePrivateDir(dir);
+  return dir;
+}
+
+std::string posix::UserRuntimeDir() {
+  std::string dir = WithoutTrailingSeparators(UserRuntimeDirPath());
   EnsurePrivateDir(dir);
   return dir;
 }

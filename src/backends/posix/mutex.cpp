@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "base/exceptions.h"
-#include "platform/files.h"
+#include "backends/posix/runtime_dir.h"
 
 namespace platform {
 namespace {
@@ -30,7 +30,7 @@ private:
   bool owned_;
 };
 
-std::string LockPath(const std::string& name) { return SystemDir() + "/" + name; }
+std::string LockPath(const std::string& name) { return posix::UserRuntimeDir() + "/" + name; }
 
 // CLOEXEC keeps child processes from inheriting the lock; NOFOLLOW keeps a planted symlink from
 // redirecting the open.

@@ -91,7 +91,7 @@ std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
     case SaverPlacement::Kind::Screen:
       return std::make_unique<QtSaverWindow>(std::nullopt);
     case SaverPlacement::Kind::HostWindow:
-      return std::make_unique<QtSaverWindow>(placement_.window);
+      return std::make_unique<QtSaverWindow>(placement_.window, true);
     case SaverPlacement::Kind::RootWindow:
       return std::make_unique<QtSaverWindow>(X11RootWindow());
   }

@@ -29,6 +29,16 @@ QSize DeviceSize(QSize logical, qreal ratio) {
                int(std::lround(logical.height() * ratio)));
 }
 
+QRect DeviceGeometry(const QScreen& screen) {
+  const qreal ratio = screen.devicePixelRatio();
+  const QRect logical = screen.geometry();
+  return QRect(QPoint(int(std::lround(logical.x() * ratio)), int(std::lround(logical.y() * ratio))),
+               DeviceSize(logical.size(), ratio));
+}
+
+// A host window at most this part of its screen's width and height is a preview.
+constexpr int kPreviewFraction = 2;
+
 // How often a host window is looked at. Hosts resize and close rarely, and a look costs a
 // round trip to the server.
 constexpr int kHostWatchMs = 200;
@@ -75,8 +85,8 @@ void QtPanel::PaintOn(QPainter& painter) const {
   painter.restore();
 }
 
-QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
-    : endsOnInput_(!hostWindow), store_(this), panel_(*this) {
+QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow, bool scalesPreview)
+    : endsOnInput_(!hostWindow), scalesPreview_(scalesPreview), store_(this), panel_(*this) {
   if (hostWindow) {
     if (!OnX11()) throw base::Exception("Drawing into a host window needs an X11 display");
     std::optional<X11Size> size = X11WindowSize(*hostWindow);
@@ -85,7 +95,7 @@ QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
     host_.reset(QWindow::fromWinId(WId(*hostWindow)));
     hostId_ = *hostWindow;
     setParent(host_.get());
-    deviceSize_ = QSize(size->width, size->height);
+    FitToHost(QSize(size->width, size->height));
     setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
     // The host is another program's window: nothing tells this one when it changes.
     hostWatch_.callOnTimeout([this] { WatchHost(); });
@@ -97,11 +107,13 @@ QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow)
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setGeometry(screen->geometry());
     deviceSize_ = DeviceSize(screen->geometry().size(), screen->devicePixelRatio());
+    frameSize_ = deviceSize_;
   }
   store_.resize(size());
 }
 
 QtSaverWindow::~QtSaverWindow() {
+  covers_.reset();
   // The host's stand-in window would otherwise delete this one as its child.
   destroy();
   setParent(nullptr);
@@ -111,9 +123,17 @@ void QtSaverWindow::Show() {
   if (endsOnInput_) {
     showFullScreen();
     requestActivate();
+    if (!covers_)
+      covers_ = std::make_unique<QtCovers>(
+          screen(), [this] { EndInput(); }, [this](QPointF global) { MovedTo(global); });
   } else {
     show();
   }
+}
+
+void QtSaverWindow::Hide() {
+  covers_.reset();
+  QWindow::hide();
 }
 
 void QtSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
@@ -137,6 +157,11 @@ void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std
     QPainter painter(store_.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!painted_) painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    if (frameSize_ != deviceSize_) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.scale(qreal(deviceSize_.width()) / frameSize_.width(),
+                    qreal(deviceSize_.height()) / frameSize_.height());
+    }
     if (frame) {
       const qreal ratio = devicePixelRatio();
       const QImage image = Wrap(*frame, ratio);
@@ -155,9 +180,11 @@ void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std
 }
 
 QRect QtSaverWindow::ToLogical(const TRect& area) const {
-  qreal ratio = devicePixelRatio();
-  return QRect(int(std::floor(area.Left / ratio)), int(std::floor(area.Top / ratio)),
-               int(std::ceil(area.Width() / ratio)) + 1, int(std::ceil(area.Height() / ratio)) + 1);
+  const qreal ratio = devicePixelRatio();
+  const qreal sx = qreal(deviceSize_.width()) / frameSize_.width() / ratio;
+  const qreal sy = qreal(deviceSize_.height()) / frameSize_.height() / ratio;
+  return QRect(int(std::floor(area.Left * sx)), int(std::floor(area.Top * sy)),
+               int(std::ceil(area.Width() * sx)) + 1, int(std::ceil(area.Height() * sy)) + 1);
 }
 
 void QtSaverWindow::SetCursorHidden(bool hidden) {
@@ -191,11 +218,31 @@ void QtSaverWindow::WatchHost() {
   }
   const QSize device(host->width, host->height);
   if (device == deviceSize_) return;
-  deviceSize_ = device;
+  FitToHost(device);
   setGeometry(QRect(QPoint(0, 0), deviceSize_ / devicePixelRatio()));
   store_.resize(size());
   painted_ = false;
   if (OnResize) OnResize(Width(), Height());
+}
+
+void QtSaverWindow::FitToHost(QSize host) {
+  deviceSize_ = host;
+  frameSize_ = host;
+  showing_ = TShowing::HostWindow;
+  QScreen* screen = scalesPreview_ ? HostScreen() : nullptr;
+  if (!screen) return;
+  const QSize full = DeviceGeometry(*screen).size();
+  if (host.width() * kPreviewFraction <= full.width() && host.height() * kPreviewFraction <= full.height()) {
+    frameSize_ = full;
+    showing_ = TShowing::HostPreview;
+  }
+}
+
+QScreen* QtSaverWindow::HostScreen() const {
+  if (std::optional<X11Point> centre = X11WindowCentre(hostId_))
+    for (QScreen* screen : QGuiApplication::screens())
+      if (DeviceGeometry(*screen).contains(centre->x, centre->y)) return screen;
+  return QGuiApplication::primaryScreen();
 }
 
 void QtSaverWindow::keyPressEvent(QKeyEvent*) { EndInput(); }
@@ -203,8 +250,12 @@ void QtSaverWindow::mousePressEvent(QMouseEvent*) { EndInput(); }
 void QtSaverWindow::wheelEvent(QWheelEvent*) { EndInput(); }
 
 void QtSaverWindow::mouseMoveEvent(QMouseEvent* event) {
+  MovedTo(event->globalPosition());
+}
+
+void QtSaverWindow::MovedTo(QPointF global) {
   if (!endsOnInput_ || !OnMouseMove) return;
-  QPointF device = event->position() * devicePixelRatio();
+  QPointF device = (global - QPointF(geometry().topLeft())) * devicePixelRatio();
   OnMouseMove(int(device.x()), int(device.y()));
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "backends/qt/qt_covers.h"
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -40,16 +41,18 @@ private:
 
 class QtSaverWindow : public Window, private QWindow {
 public:
-  // Ends on input when shown over the screen; inside a host's window (hostWindow set) it never
-  // does, takes the host window's size and follows it (OnResize), until the host is gone
-  // (OnHostGone).
-  explicit QtSaverWindow(std::optional<std::uint64_t> hostWindow);
+  // Ends on input when shown over the screen, and covers every other monitor black while shown.
+  // Inside a host's window (hostWindow set) it never ends on input, takes the host window's size
+  // and follows it (OnResize), until the host is gone (OnHostGone). With scalesPreview, a host
+  // window much smaller than its screen gets frames of the screen's size, shown scaled down.
+  explicit QtSaverWindow(std::optional<std::uint64_t> hostWindow, bool scalesPreview = false);
   ~QtSaverWindow() override;
 
-  int Width() const override { return deviceSize_.width(); }
-  int Height() const override { return deviceSize_.height(); }
+  TShowing Showing() const override { return showing_; }
+  int Width() const override { return frameSize_.width(); }
+  int Height() const override { return frameSize_.height(); }
   void Show() override;
-  void Hide() override { QWindow::hide(); }
+  void Hide() override;
   using Window::Present;
   void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
   void SetCursorHidden(bool hidden) override;
@@ -72,8 +75,14 @@ private:
   void focusOutEvent(QFocusEvent* event) override;
 
   void EndInput();
+  // A pointer position on the desktop, reported in the window's device pixels.
+  void MovedTo(QPointF global);
   // Looks at the host window: gone, or of another size than the window.
   void WatchHost();
+  // Takes the host window's device size and the frames' size that goes with it.
+  void FitToHost(QSize host);
+  // The screen under the middle of the host window.
+  QScreen* HostScreen() const;
   QRect ToLogical(const TRect& area) const;
   // Repaints the region of the store: the frame's rectangles (device pixels), then the panel.
   void Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects);
@@ -82,9 +91,13 @@ private:
   std::uint64_t hostId_ = 0;
   QTimer hostWatch_;
   const bool endsOnInput_;
-  QSize deviceSize_;
+  const bool scalesPreview_;
+  TShowing showing_ = TShowing::Screen;
+  QSize deviceSize_;  // the window's
+  QSize frameSize_;   // the frames', which are scaled to the window's size
   QBackingStore store_;
   QtPanel panel_;
+  std::unique_ptr<QtCovers> covers_;
   bool painted_ = false;
   bool wasActive_ = false;
 };

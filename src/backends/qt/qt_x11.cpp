@@ -19,6 +19,19 @@ int RecordError(Display*, XErrorEvent* event) {
   return 0;
 }
 
+// Runs a request on the window; false when it failed or raised an X error. A wrong window id is
+// an X error, which would otherwise end the program.
+template <typename Request>
+bool Guarded(Display* display, Request request) {
+  XSync(display, False);
+  lastError = 0;
+  auto previous = XSetErrorHandler(RecordError);
+  const bool ok = request() != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return ok && lastError == 0;
+}
+
 }  // namespace
 
 bool OnX11() { return X11Display() != nullptr; }
@@ -26,16 +39,24 @@ bool OnX11() { return X11Display() != nullptr; }
 std::optional<X11Size> X11WindowSize(std::uint64_t window) {
   Display* display = X11Display();
   if (!display) return std::nullopt;
-  // A wrong window id is an X error, which would otherwise end the program.
-  XSync(display, False);
-  lastError = 0;
-  auto previous = XSetErrorHandler(RecordError);
   XWindowAttributes attributes{};
-  Status ok = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  if (!ok || lastError != 0) return std::nullopt;
+  if (!Guarded(display, [&] { return XGetWindowAttributes(display, static_cast<Window>(window), &attributes); }))
+    return std::nullopt;
   return X11Size{attributes.width, attributes.height};
+}
+
+std::optional<X11Point> X11WindowCentre(std::uint64_t window) {
+  Display* display = X11Display();
+  std::optional<X11Size> size = X11WindowSize(window);
+  if (!display || !size) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!Guarded(display, [&] {
+        return XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display),
+                                     size->width / 2, size->height / 2, &x, &y, &child);
+      }))
+    return std::nullopt;
+  return X11Point{x, y};
 }
 
 std::uint64_t X11RootWindow() {

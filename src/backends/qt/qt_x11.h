@@ -10,10 +10,17 @@ struct X11Size {
   int height = 0;
 };
 
+struct X11Point {
+  int x = 0;
+  int y = 0;
+};
+
 // Whether the application runs on an X11 display.
 bool OnX11();
 // The size of an X11 window in device pixels; nothing when no such window exists.
 std::optional<X11Size> X11WindowSize(std::uint64_t window);
+// The middle of an X11 window in the root window's device pixels; nothing when it is gone.
+std::optional<X11Point> X11WindowCentre(std::uint64_t window);
 std::uint64_t X11RootWindow();
 
 }  // namespace platform::qt
