@@ -22,7 +22,7 @@ public:
   components::TModalResult Run();
   HWND Handle() const { return window_; }
   // The window of a control of the form, or null.
-  HWND WindowOf(const components::TControl& control) const { return context_.WindowOf(&control); }
+  HWND WindowOf(const components::TControl& control) const { return FindControlWindow(window_, &control); }
 
 private:
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);

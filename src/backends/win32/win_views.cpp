@@ -237,7 +237,7 @@ public:
   }
 
   void Place() override {
-    HWND edit = context_.WindowOf(upDown_.Associate);
+    HWND edit = FindControlWindow(GetParent(window_), upDown_.Associate);
     if (!edit) return WinView::Place();
     RECT r;
     GetWindowRect(edit, &r);
@@ -349,7 +349,7 @@ protected:
     }
     SendMessageW(window_, TCM_SETCURSEL, WPARAM(active), 0);
     for (TControl* page : pages_.Children())
-      if (HWND sheet = pages_.ActivePage() ? context_.WindowOf(page) : nullptr)
+      if (HWND sheet = pages_.ActivePage() ? FindControlWindow(window_, page) : nullptr)
         ShowWindow(sheet, page == pages_.ActivePage() ? SW_SHOWNA : SW_HIDE);
   }
 
@@ -452,15 +452,30 @@ DialogContext::~DialogContext() {
     for (HFONT font : row) DeleteObject(font);
 }
 
-HWND DialogContext::WindowOf(const TControl* control) const {
-  auto found = windows_.find(control);
-  return found == windows_.end() ? nullptr : found->second;
+namespace {
+
+struct ControlSearch {
+  const TControl* control;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchControlWindow(HWND window, LPARAM l) {
+  auto& search = *reinterpret_cast<ControlSearch*>(l);
+  if (WinView* view = WinView::Of(window); view && &view->Control() == search.control) search.found = window;
+  return !search.found;
+}
+
+}  // namespace
+
+HWND FindControlWindow(HWND ancestor, const TControl* control) {
+  ControlSearch search{control};
+  if (control) EnumChildWindows(ancestor, MatchControlWindow, LPARAM(&search));
+  return search.found;
 }
 
 WinView::WinView(TControl& control, HWND window, DialogContext& context)
     : control_(control), window_(window), context_(context) {
   SetPropW(window_, kViewProperty, this);
-  context_.SetWindowOf(control_, window_);
   control_.SetView(this);
 }
 

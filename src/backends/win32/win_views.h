@@ -1,7 +1,6 @@
 #pragma once
 // The Win32 mirror of the dialog controls: one native window a control, built from the control
 // tree, told after every change of its control, and passing the user's edits back to it.
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,8 +18,8 @@ struct DialogFont {
 // The system's: the desktop's message font at the screen's resolution.
 DialogFont SystemDialogFont();
 
-// What every view of one dialog shares: the dialog font in the styles the controls ask for, the
-// design's scale for that font, and the controls' windows.
+// What every view of one dialog shares: the dialog font in the styles the controls ask for, and
+// the design's scale for that font.
 class DialogContext {
 public:
   explicit DialogContext(const DialogFont& font = SystemDialogFont());
@@ -37,17 +36,12 @@ public:
   // A control identifier for WM_COMMAND, above the dialog's own IDOK and IDCANCEL.
   int NextId() { return nextId_++; }
 
-  void SetWindowOf(const components::TControl& control, HWND window) { windows_[&control] = window; }
-  // The window of a control of the dialog, or null.
-  HWND WindowOf(const components::TControl* control) const;
-
 private:
   int dpi_ = 96;
   HFONT fonts_[2][2] = {};
   int lineHeight_ = components::kDesignLineHeight;
   components::TDialogScale scale_;
   int nextId_ = 100;
-  std::map<const components::TControl*, HWND> windows_;
 };
 
 class WinView : public components::ControlView {
@@ -92,6 +86,9 @@ protected:
   HWND window_;
   DialogContext& context_;
 };
+
+// The window of the control's view among the window's descendants, or null.
+HWND FindControlWindow(HWND ancestor, const components::TControl* control);
 
 // Builds the views of the control's children (and theirs) inside the parent view.
 void BuildChildViews(WinView& parent, DialogContext& context,
