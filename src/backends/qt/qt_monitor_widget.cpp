@@ -32,7 +32,7 @@ void PaintMarker(QPainter& painter, const TCornerMarker& marker, TCornerAction a
 
 }  // namespace
 
-MonitorWidget::MonitorWidget(QWidget* parent, std::function<void(QPoint)> click)
+MonitorWidget::MonitorWidget(QWidget* parent, std::function<void(QSize, QPoint)> click)
     : QWidget(parent), click_(std::move(click)) {}
 
 void MonitorWidget::SetCorners(const std::array<TCornerAction, 4>& corners) {
@@ -62,7 +62,7 @@ void MonitorWidget::paintEvent(QPaintEvent*) {
 }
 
 void MonitorWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) click_(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) click_(size(), event->position().toPoint());
 }
 
 }  // namespace platform::qt

@@ -11,8 +11,8 @@ namespace platform::qt {
 
 class MonitorWidget : public QWidget {
 public:
-  // click is called with the point of each left click.
-  MonitorWidget(QWidget* parent, std::function<void(QPoint)> click);
+  // click is called with the widget's size and the point of each left click.
+  MonitorWidget(QWidget* parent, std::function<void(QSize, QPoint)> click);
 
   void SetCorners(const std::array<components::TCornerAction, 4>& corners);
 
@@ -21,7 +21,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  std::function<void(QPoint)> click_;
+  std::function<void(QSize, QPoint)> click_;
   std::array<components::TCornerAction, 4> corners_{};
 };
 

@@ -249,8 +249,8 @@ protected:
 class MonitorView : public View<TMonitorControl, MonitorWidget> {
 public:
   MonitorView(TMonitorControl& control, QWidget& parent, MirrorContext& context)
-      : View(control, new MonitorWidget(&parent, [&control = control, this](QPoint point) {
-               RunHandler([&] { control.ClickAt(widget.width(), widget.height(), point.x(), point.y()); });
+      : View(control, new MonitorWidget(&parent, [&control = control](QSize size, QPoint point) {
+               RunHandler([&] { control.ClickAt(size.width(), size.height(), point.x(), point.y()); });
              }),
              context) {}
 
