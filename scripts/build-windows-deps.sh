@@ -86,18 +86,19 @@ if ! built libpng libpng1.6; then
 fi
 
 # The decoder is part of the Windows engine, which must stay below 620000 bytes: built for size,
-# without arithmetic coding (which pictures hardly use), without scaling in the inverse DCT (the
-# engine always decodes at full size), with the system's own scanf and printf (its memory manager
-# reads a setting with sscanf) and without unwind tables (its errors leave by longjmp). The
+# without scaling in the inverse DCT (the engine always decodes at full size), with the system's
+# own scanf and printf (its memory manager reads a setting with sscanf) and without unwind tables
+# (its errors leave by longjmp). It decodes arithmetic-coded pictures as the Linux library does;
+# the arithmetic encoder serves the tests' fixtures only (the engine compresses nothing). The
 # stamp's name changes with these options, so a library built otherwise is rebuilt.
-if ! built libjpeg-decoder libjpeg-turbo; then
+if ! built libjpeg-arith libjpeg-turbo; then
   echo "== libjpeg-turbo"
   src=$(fetch libjpeg-turbo)
   sed -i 's|^#define IDCT_SCALING_SUPPORTED|#undef IDCT_SCALING_SUPPORTED|' "$src/jmorecfg.h"
   cmake_lib libjpeg "$src" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
-    -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DWITH_ARITH_DEC=ON -DWITH_ARITH_ENC=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
     "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -D__USE_MINGW_ANSI_STDIO=0"
-  mark libjpeg-decoder libjpeg-turbo
+  mark libjpeg-arith libjpeg-turbo
 fi
 
 if ! built googletest googletest; then

@@ -37,7 +37,7 @@ mkdir -p "$out/logs" "$out/crashes"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-harnesses=(package_fuzz settings_fuzz jpeg_fuzz bmp_fuzz midi_fuzz regfile_fuzz saver_run_fuzz)
+harnesses=(package_fuzz settings_fuzz jpeg_fuzz bmp_fuzz midi_fuzz media_fuzz regfile_fuzz saver_run_fuzz)
 
 run() {
   local name=$1

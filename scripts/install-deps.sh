@@ -16,8 +16,9 @@ packages=(
   xvfb x11-apps
   # The fuzzing harnesses (scripts/fuzz.sh): clang with its libFuzzer runtime.
   clang libclang-rt-14-dev
-  # The image viewer that bench/idle/run.sh measures next to the saver.
-  feh
+  # The image viewer that bench/idle/run.sh measures next to the saver; the encoder program that
+  # bench/video/run.sh measures saverpack video against.
+  feh ffmpeg bc
   # The real host daemon of the whole-program test under XScreenSaver.
   xscreensaver
   # Two monitors for the whole-program tests: a nested X server with two heads.
@@ -31,6 +32,9 @@ packages=(
   # pulls JACK 2, which would replace the JACK that FluidSynth's headers need: its headers keep
   # both.
   g++-mingw-w64-i686-posix wine wine32:i386 libjack-jackd2-dev dpkg-dev
+  # Wine's 32-bit X11 driver finds the monitors of a display through Xinerama, which it loads
+  # only when present: the two-monitor test of the Windows saver.
+  libxinerama1:i386
 )
 
 [ "${1:-}" = --demo ] && packages+=(plasma-workspace-wallpapers)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the core on the inert backend as the Windows engine is linked (every layer -Os in
-# sections, unused ones dropped, no relocations, no demangler, no iostreams), strips it and shows
-# its size against the package's offset of 620000 bytes, with what takes the room by layer and
-# library (from the linker's map).
+# Builds the Windows engine as it ships (every layer -Os, no relocations, no demangler, no
+# iostreams, with its icon, version information and manifest) and shows its size against the
+# package's offset of 620000 bytes, with what takes the room by layer and library (from the
+# linker's map); then the size of the core alone on the inert backend, linked the same way.
 # usage: scripts/windows-size.sh   (after scripts/build-windows.sh, which it runs when needed)
 set -euo pipefail
 case "${1:-}" in
@@ -11,20 +11,19 @@ case "${1:-}" in
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win32
-[ -f "$build/CMakeCache.txt" ] || "$root/scripts/build-windows.sh" Release -- --target saverengine_stub
-cmake --build "$build" -j "$(nproc)" --target saverengine_stub >/dev/null
-stripped=$build/saverengine_stub.stripped.exe
-i686-w64-mingw32-strip -o "$stripped" "$build/bin/saverengine_stub.exe"
-bytes=$(stat -c %s "$stripped")
-echo "stripped engine on the inert backend: $bytes bytes; limit 620000; room left $((620000 - bytes))"
-i686-w64-mingw32-size -A "$stripped" | awk '$2 ~ /^[0-9]+$/ && $1 != "Total" {printf "  %-10s %8d\n", $1, $2}'
+[ -f "$build/CMakeCache.txt" ] || "$root/scripts/build-windows.sh" Release -- --target saverengine
+cmake --build "$build" -j "$(nproc)" --target saverengine saverengine_stub >/dev/null
+engine=$build/bin/saverengine.exe
+bytes=$(stat -c %s "$engine")
+echo "shipped engine: $bytes bytes; limit 620000; room left $((620000 - bytes))"
+i686-w64-mingw32-size -A "$engine" | awk '$2 ~ /^[0-9]+$/ && $1 != "Total" {printf "  %-10s %8d\n", $1, $2}'
 echo
-# Input sections that reach the program (code, constants, data, unwind tables), summed by the
+# Input sections that reach the program (code, constants, data, unwind tables, resources), summed by the
 # archive or object they come from.
 awk '
   /^Linker script and memory map/ { placed = 1; next }
   !placed { next }
-  /^ \.(text|rdata|data|eh_frame|idata|CRT|tls)/ {
+  /^ \.(text|rdata|data|eh_frame|idata|CRT|tls|rsrc)/ {
     if (NF >= 4) add($3, $4); else pending = 1
     next
   }
@@ -35,8 +34,9 @@ awk '
     unit = file
     if (unit ~ /libjpeg\.a/) unit = "libjpeg-turbo"
     else if (unit ~ /^\.\.\/[a-z_\/]+\/lib[a-z_]+\.a\(/) { sub(/.*\/lib/, "", unit); sub(/\.a\(.*/, "", unit) }
-    else if (unit ~ /stub_backend/) unit = "backend_stub"
-    else if (unit ~ /saverengine_stub\.dir/) unit = "app (main, options)"
+    else if (unit ~ /saverengine\.dir\/objects\.a\(win(_|32)/) unit = "backend_win32"
+    else if (unit ~ /saverengine\.dir.*\.res/ || unit ~ /\.rc\.res/) unit = "resources (icon, version, manifest)"
+    else if (unit ~ /saverengine\.dir/) unit = "app (main, options, run modes)"
     else if (unit ~ /libstdc\+\+/) unit = "libstdc++"
     else if (unit ~ /libmingwex/) unit = "MinGW C library (printf, scanf, strtod)"
     else if (unit ~ /libpthread|libwinpthread/) unit = "threads (winpthreads)"
@@ -50,4 +50,8 @@ awk '
     return value
   }
   END { for (u in total) printf "%9d  %s\n", total[u], u }
-' "$build/saverengine_stub.map" | sort -rn | awk '{ sum += $1; print } END { printf "%9d  total placed (alignment and headers make up the rest)\n", sum }'
+' "$build/saverengine.map" | sort -rn | awk '{ sum += $1; print } END { printf "%9d  total placed (alignment and headers make up the rest)\n", sum }'
+echo
+stripped=$build/saverengine_stub.stripped.exe
+i686-w64-mingw32-strip -o "$stripped" "$build/bin/saverengine_stub.exe"
+echo "the core alone on the inert backend, stripped: $(stat -c %s "$stripped") bytes"

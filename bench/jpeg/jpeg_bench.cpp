@@ -1,13 +1,21 @@
-// Decoding a 1920 x 1080 photo-like JPEG with the decoder settings the program uses, next to a
-// plain libjpeg decode of the same bytes with the same parameters into an image buffer.
-// Google Benchmark reports the times of each; then each setting's ratio of ours to plain is
-// measured in alternating pairs (the median of the pair ratios), so that the machine's load
-// changing during the run falls on both sides. The goal is a ratio of at most 1.10.
+// Decoding JPEGs with the decoder settings the program uses, next to a plain libjpeg decode of
+// the same bytes with the same parameters into an image buffer, for a set of pictures: a
+// 1920 x 1080 photo-like picture, the same in grey, a 640 x 480 one (the size of small media),
+// and every .jpg file of the folder named by $JPEG_BENCH_DIR (real photos). Google Benchmark
+// reports the times of each for the first picture; then each set's and setting's ratio of ours
+// to plain is measured in alternating pairs (the median of the pair ratios), so that the
+// machine's load changing during the run falls on both sides. The goal is a ratio of at most
+// 1.10 in every set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,10 +31,40 @@ using support::TDither;
 using support::TJPEGImage;
 using support::TNumOfColors;
 
-const testhelpers::Bytes& Photo() {
-  static const testhelpers::Bytes bytes = testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(1920, 1080));
-  return bytes;
+struct PictureSet {
+  std::string name;
+  std::vector<testhelpers::Bytes> pictures;
+};
+
+testhelpers::Bytes FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::vector<PictureSet> PictureSets() {
+  testhelpers::JpegOptions grey;
+  grey.grey = true;
+  std::vector<PictureSet> sets = {
+      {"photo 1920x1080", {testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(1920, 1080))}},
+      {"grey 1920x1080", {testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(1920, 1080), grey)}},
+      {"photo 640x480", {testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(640, 480))}},
+  };
+  if (const char* dir = std::getenv("JPEG_BENCH_DIR")) {
+    PictureSet files{dir, {}};
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.path().extension() == ".jpg" || entry.path().extension() == ".jpeg")
+        files.pictures.push_back(FileBytes(entry.path()));
+    if (!files.pictures.empty()) sets.push_back(std::move(files));
+  }
+  return sets;
+}
+
+const std::vector<PictureSet>& Sets() {
+  static const std::vector<PictureSet> sets = PictureSets();
+  return sets;
+}
+
+const testhelpers::Bytes& Photo() { return Sets().front().pictures.front(); }
 
 struct Setting {
   const char* name;
@@ -54,7 +92,8 @@ const Setting kSettings[] = {
 
 class OursDecoder {
 public:
-  explicit OursDecoder(const Setting& s) : image_(nullptr), stream_(testhelpers::MemoryStreamOf(Photo())) {
+  OursDecoder(const Setting& s, const testhelpers::Bytes& jpeg)
+      : image_(nullptr), stream_(testhelpers::MemoryStreamOf(jpeg)) {
     image_.SetNumOfColors(s.colors);
     image_.SetDCTMethod(s.dct);
     image_.SetDither(s.dither);
@@ -72,12 +111,12 @@ private:
   base::TMemoryStream stream_;
 };
 
-void PlainDecode(const Setting& s) {
+void PlainDecode(const Setting& s, const testhelpers::Bytes& jpeg) {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, Photo().data(), static_cast<unsigned long>(Photo().size()));
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (s.quantize) {
     cinfo.quantize_colors = TRUE;
@@ -100,12 +139,12 @@ void PlainDecode(const Setting& s) {
 }
 
 void Ours(benchmark::State& state, const Setting& s) {
-  OursDecoder decoder(s);
+  OursDecoder decoder(s, Photo());
   for (auto _ : state) decoder.Decode();
 }
 
 void Plain(benchmark::State& state, const Setting& s) {
-  for (auto _ : state) PlainDecode(s);
+  for (auto _ : state) PlainDecode(s, Photo());
 }
 
 template <class F>
@@ -115,18 +154,34 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double PairedRatio(const Setting& s, int pairs) {
-  OursDecoder ours(s);
-  ours.Decode();
-  PlainDecode(s);
-  std::vector<double> ratios;
+struct Paired {
+  double ratio, oursUs, plainUs;  // medians
+};
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Each pair decodes every picture of the set once each way.
+Paired PairedRatio(const Setting& s, const PictureSet& set, int pairs) {
+  std::deque<OursDecoder> ours;  // decoders stay where they were made
+  for (const testhelpers::Bytes& jpeg : set.pictures) ours.emplace_back(s, jpeg);
+  const auto decodeOurs = [&] {
+    for (OursDecoder& decoder : ours) decoder.Decode();
+  };
+  const auto decodePlain = [&] {
+    for (const testhelpers::Bytes& jpeg : set.pictures) PlainDecode(s, jpeg);
+  };
+  decodeOurs();
+  decodePlain();
+  std::vector<double> ratios, a, b;
   for (int i = 0; i < pairs; ++i) {
-    const double a = Seconds([&] { ours.Decode(); });
-    const double b = Seconds([&] { PlainDecode(s); });
-    ratios.push_back(a / b);
+    a.push_back(Seconds(decodeOurs));
+    b.push_back(Seconds(decodePlain));
+    ratios.push_back(a.back() / b.back());
   }
-  std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-  return ratios[static_cast<std::size_t>(pairs / 2)];
+  return {Median(ratios), Median(a) * 1e6, Median(b) * 1e6};
 }
 
 }  // namespace
@@ -142,8 +197,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   constexpr int kPairs = 31;
-  for (const Setting& s : kSettings)
-    std::printf("%-16s ours / plain = %.3f (median of %d alternating pairs; goal <= 1.10)\n", s.name,
-                PairedRatio(s, kPairs), kPairs);
+  for (const PictureSet& set : Sets())
+    for (const Setting& s : kSettings)
+      if (const Paired p = PairedRatio(s, set, kPairs); true)
+        std::printf("%-24s %-16s ours / plain = %.3f (%.0f / %.0f us; median of %d alternating pairs; goal <= 1.10)\n",
+                    set.name.c_str(), s.name, p.ratio, p.oursUs, p.plainUs, kPairs);
   return 0;
 }

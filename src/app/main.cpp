@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  --full-redraw    compose and show every frame whole, not only what changed\n"
     "  --trace FILE     write the run's events to FILE, one JSON object a line, timed in\n"
     "                   milliseconds since the start\n"
-    "  --verbose        let the toolkit and the sound library print their own diagnostics\n";
+    "  --verbose        let the toolkit and the sound and decoding libraries print their diagnostics\n";
 
 }  // namespace
 

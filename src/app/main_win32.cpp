@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     options = app::TakeEngineOptions(argc, argv, nullptr);
     if (options.Hosted()) throw app::OptionError("--window-id and --root need an X11 display");
   } catch (const app::OptionError& e) {
-    std::fprintf(stderr, "%s: %s\n", app::ProgramName(argv[0]).c_str(), e.what());
+    std::fputs((app::ProgramName(argv[0]) + ": " + e.what() + "\n").c_str(), stderr);
     return 2;
   }
   if (options.PackageFile) platform::SetModuleFileName(*options.PackageFile);

@@ -3,10 +3,10 @@
 // run-mode dispatcher see them: --package FILE, --verbose, and the host daemon's -window-id ID
 // and -root.
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "backends/qt/qt_backend.h"
+#include "base/exceptions.h"
 
 namespace app {
 
@@ -20,9 +20,9 @@ struct EngineOptions {
 };
 
 // A bad option: the message is the one line to print.
-class OptionError : public std::runtime_error {
+class OptionError : public base::Exception {
 public:
-  using std::runtime_error::runtime_error;
+  using base::Exception::Exception;
 };
 
 // Removes the engine's options (--full-redraw and --trace too) from argv (argc shrinks; argv[argc] stays null). A host window

@@ -6,6 +6,7 @@
 
 #include "app/program_name.h"
 #include "app/trace_file.h"
+#include "backends/media/av_decoders.h"
 #include "backends/sim/png.h"
 #include "backends/sim/sim_application.h"
 #include "backends/sim/sim_media.h"
@@ -36,6 +37,24 @@ void MakeOutputDir(const std::string& dir) {
   if (!platform::MakeDir(dir)) throw Failure("cannot make the frame folder", dir);
 }
 
+// Hands each event of the run to the event sink, with the virtual time, while the scope lasts
+// (an empty sink gets nothing and installs nothing).
+class EventForwarder : public platform::TraceSink {
+public:
+  EventForwarder(const TEventSink& events, platform::sim::VirtualLoop& clock) : events_(events), clock_(clock) {
+    if (events_) platform::SetTraceSink(this);
+  }
+  ~EventForwarder() override {
+    if (events_) platform::SetTraceSink(nullptr);
+  }
+  EventForwarder(const EventForwarder&) = delete;
+  EventForwarder& operator=(const EventForwarder&) = delete;
+  void Write(std::string_view event, platform::TraceFields fields) override { events_(clock_.Now(), event, fields); }
+
+private:
+  const TEventSink& events_;
+  platform::sim::VirtualLoop& clock_;
+};
 
 // Damage tracking as the run asks, back on however the run ends.
 class DamageTrackingScope {
@@ -66,16 +85,17 @@ std::string FramePath(const std::string& dir, platform::Millis time) {
   return dir + name;
 }
 
-int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+int RunFrames(const TRenderOptions& options, const TFormFactory& createForm, const TFrameSink& frame,
+              const TEventSink& events) {
   CheckPackage(options.PackagePath);
-  MakeOutputDir(options.OutputDir);
   // Renders by one user may run side by side; each copies the package to a folder of its own.
   platform::TPrivateSystemDir runDir;
 
   platform::sim::SimApplication application(options.Size);
   application.SetTitleFromPath(options.PackagePath);
   platform::SetModuleFileName(options.PackagePath);
-  TraceFile trace(options.TracePath, [&application] { return application.Clock().Now(); });
+  TraceFile trace(events ? std::string() : options.TracePath, [&application] { return application.Clock().Now(); });
+  const EventForwarder forwarder(events, application.Clock());
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
   const DamageTrackingScope damageTracking(!options.FullRedraw);
@@ -87,13 +107,23 @@ int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) 
   auto& window = dynamic_cast<platform::sim::SimWindow&>(form.Window());
   for (platform::Millis time : options.Times) {
     // The saver ended itself: there is nothing more to show.
-    if (!application.Clock().AdvanceTo(time)) break;
-    platform::sim::WritePng(window.Screen(), FramePath(options.OutputDir, time));
+    if (!application.Clock().AdvanceTo(time) || !frame(time, window.Screen())) break;
   }
   return int(application.ShownErrors().size());
 }
 
+int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm) {
+  CheckPackage(options.PackagePath);
+  MakeOutputDir(options.OutputDir);
+  return RunFrames(options, createForm, [&](platform::Millis time, const gfx::TBitmap& screen) {
+    platform::sim::WritePng(screen, FramePath(options.OutputDir, time));
+    return true;
+  });
+}
+
 int RunRender(int argc, char** argv) {
+  // Only the saver's own messages reach standard error.
+  platform::media::QuietDecodingLibrary();
   try {
     const TRenderOptions options = ParseRenderOptions(Arguments(argc, argv));
     if (options.Help) {

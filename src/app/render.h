@@ -1,9 +1,12 @@
 #pragma once
 // --render: the full-screen saver on the simulated platform, written out frame by frame.
 #include <functional>
+#include <string_view>
 
 #include "app/render_options.h"
 #include "framework/scrform.h"
+#include "gfx/bitmap.h"
+#include "platform/trace.h"
 
 namespace app {
 
@@ -17,9 +20,20 @@ int RunRender(int argc, char** argv);
 
 using TFormFactory = std::function<framework::TScrForm&(base::TComponent& owner)>;
 
-// Shows the form made by the factory at virtual time 0 and writes a frame at each time; returns
-// the number of errors the saver showed. Raises std::runtime_error (one line) when the package,
-// the folder or the trace file cannot be used, and the file errors of the frames.
+// What a run does with the screen at each requested time; false ends the run there.
+using TFrameSink = std::function<bool(platform::Millis time, const gfx::TBitmap& screen)>;
+// The run's events as they happen, with the virtual time they happen at (in place of a trace
+// file).
+using TEventSink = std::function<void(platform::Millis time, std::string_view event, platform::TraceFields fields)>;
+
+// Shows the form made by the factory at virtual time 0 and hands the screen to the sink at each
+// of the options' times; returns the number of errors the saver showed. Raises
+// std::runtime_error (one line) when the package or the trace file cannot be used, and what
+// the sink raises.
+int RunFrames(const TRenderOptions& options, const TFormFactory& createForm, const TFrameSink& frame,
+              const TEventSink& events = {});
+
+// RunFrames writing each frame as a PNG file into the options' folder.
 int RenderFrames(const TRenderOptions& options, const TFormFactory& createForm);
 
 // DIR/frame-0001000.png for 1000 ms.

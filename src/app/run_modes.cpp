@@ -29,7 +29,8 @@ std::unique_ptr<platform::TPrivateSystemDir> OwnFolder(bool required) {
 
 int RunModes(platform::Application& application, platform::MediaDevices& media,
              const std::vector<std::string>& arguments, bool hosted) {
-  const bool fullScreen = !hosted && !arguments.empty() && arguments.front() == "/s";
+  const bool fullScreen =
+      !hosted && !arguments.empty() && framework::IsFullScreenSwitch(arguments.front());
   std::unique_ptr<platform::TMutexHandle> mutex;
   if (fullScreen) mutex = platform::OpenNamedMutex(kMutexName);
   struct Installed {
@@ -39,12 +40,12 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
   application.SetTitleFromPath(platform::ModuleFileName());
   platform::MediaDevicesScope mediaScope(media);
   std::unique_ptr<platform::TPrivateSystemDir> ownFolder;
-  framework::TScrForms forms(
+  auto forms = std::make_unique<framework::TScrForms>(
       framework::ParseScrCommand(hosted ? std::vector<std::string>{"/s"} : arguments));
   try {
     if (!fullScreen) ownFolder = OwnFolder(hosted);
-    new config::TConfigForm(&forms);
-    new config::TPreviewForm(&forms);
+    new config::TConfigForm(forms.get());
+    new config::TPreviewForm(forms.get());
     if (fullScreen) {
       if (mutex) return 0;
       mutex = platform::CreateNamedMutex(kMutexName);
@@ -53,9 +54,11 @@ int RunModes(platform::Application& application, platform::MediaDevices& media,
       // No other full-screen saver runs, so unheld temporary files are a killed run's.
       platform::DeleteLeftovers(std::string(package::kTempFilePrefix));
     }
-    if (fullScreen || hosted) CreateSaverForm(forms);
+    if (fullScreen || hosted) CreateSaverForm(*forms);
     application.Loop().Run();
   } catch (const base::Exception& e) {
+    // The forms go first: their dispatcher would otherwise run inside the message's loop.
+    forms.reset();
     application.ShowStartFailure(e);
     if (hosted) application.Loop().Run();
   }

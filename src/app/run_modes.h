@@ -10,8 +10,8 @@
 namespace app {
 
 // Installs the application and the media devices for the run, which the arguments (those after
-// the program's path) choose; the full-screen saver runs only for a first argument of exactly
-// "/s". Only that saver keeps the single-instance rule and uses the runtime folder itself;
+// the program's path) choose; the full-screen saver runs only for a first argument of "/s"
+// (in either case). Only that saver keeps the single-instance rule and uses the runtime folder itself;
 // every other run, a hosted one (inside a host daemon's window) included, keeps its temporary
 // files in a folder of its own. A hosted run that cannot start waits for the host to end it.
 // Returns 0.

@@ -33,6 +33,10 @@ SAVER_EXCEPTION(ERegistryException, Exception)
 SAVER_EXCEPTION(EMCIDeviceError, Exception)
 SAVER_EXCEPTION(EJPEGException, Exception)
 SAVER_EXCEPTION(EOutOfResources, Exception)
+// Faults of the program itself rather than of its input: an index past the end of a table, a
+// call the object is not ready for.
+SAVER_EXCEPTION(ERangeError, Exception)
+SAVER_EXCEPTION(EInvalidOperation, Exception)
 
 #undef SAVER_EXCEPTION
 

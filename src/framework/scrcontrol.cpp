@@ -45,6 +45,11 @@ TScrCommand ParseScrCommand(const std::vector<std::string>& arguments) {
   return command;
 }
 
+bool IsFullScreenSwitch(const std::string& firstArgument) {
+  return firstArgument.size() == 2 && firstArgument[0] == '/' &&
+         std::tolower(static_cast<unsigned char>(firstArgument[1])) == 's';
+}
+
 TScrControl::TScrControl(base::TComponent* owner) : base::TComponent(owner) {
   platform::App().Loop().Post([this, watch = life_.Watch()] {
     if (watch.Alive() && AutoExecute) Execute();
@@ -130,9 +135,7 @@ void TScrControl::RunConfig() {
 }
 
 void TScrControl::RunPasswordChange() {
-  platform::App().ShowException(
-      base::Exception("Screen-saver passwords are not available on this system; the screen "
-                      "locker of the desktop protects the session"));
+  platform::App().ShowPasswordChangeNotice();
   Terminate();
 }
 

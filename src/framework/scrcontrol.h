@@ -31,6 +31,10 @@ struct TScrCommand {
 // argument or the next, in the C "%i" form (decimal, 0x hexadecimal, 0 octal).
 TScrCommand ParseScrCommand(const std::vector<std::string>& arguments);
 
+// Whether the first argument asks for the full-screen saver: "/s" in either case, since
+// Windows' own double-click and "Test" pass "/S".
+bool IsFullScreenSwitch(const std::string& firstArgument);
+
 // The application's forms: like every owner it runs each form's FormDestroy before any of them
 // goes, and it carries the command line's request to the dispatcher.
 class TScrForms : public base::TComponent {

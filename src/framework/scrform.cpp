@@ -1,8 +1,8 @@
 #include "framework/scrform.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "base/exceptions.h"
 #include "gfx/bitmap.h"
 #include "platform/application.h"
 
@@ -15,7 +15,7 @@ TScrForm::~TScrForm() = default;
 void TScrForm::SetWindow(std::unique_ptr<platform::Window> window) { window_ = std::move(window); }
 
 platform::Window& TScrForm::Window() {
-  if (!window_) throw std::logic_error("form has no window");
+  if (!window_) throw base::EInvalidOperation("form has no window");
   return *window_;
 }
 

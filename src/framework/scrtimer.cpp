@@ -19,14 +19,21 @@ void TScrTimer::UpdateTimer() {
   }
   platform::MainLoop& loop = platform::App().Loop();
   if (!pacer_) pacer_ = loop.CreatePacer(platform::PacerKind::Worker, kBelowNormal, [this] { Timer(); });
-  platform::Millis due = running_ ? lastStart_ + Interval() : loop.Now();
+  const platform::Millis due = running_ ? lastStart_ + Interval() : FirstDue(loop.Now());
   running_ = true;
   pacer_->Arm(due);
+}
+
+platform::Millis TScrTimer::FirstDue(platform::Millis now) const {
+  if (!keepsBeat_ || !ticked_ || now < lastStart_) return now;
+  const platform::Millis interval = Interval();
+  return lastStart_ + ((now - lastStart_) / interval + 1) * interval;
 }
 
 void TScrTimer::Timer() {
   platform::MainLoop& loop = platform::App().Loop();
   lastStart_ = loop.Now();
+  ticked_ = true;
   std::uint64_t updates = updates_;
   if (!platform::RunHandlerFor(life_, [this] { CallOnTimer(); })) return;
   if (updates != updates_) return;

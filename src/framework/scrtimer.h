@@ -16,10 +16,20 @@ class TScrTimer : public components::TTimerComponent<std::uint32_t> {
 public:
   explicit TScrTimer(base::TComponent* owner) : TTimerComponent(owner) {}
 
+  // A timer that keeps its beat: started again after it ticked, its first tick comes at the
+  // next instant of its old rhythm (a whole number of intervals after its last tick's start,
+  // later than now) instead of at once, so pausing it moves no tick that a running timer would
+  // have had with something to do.
+  bool KeepsBeat() const { return keepsBeat_; }
+  void SetKeepsBeat(bool value) { keepsBeat_ = value; }
+
 private:
   void UpdateTimer() override;
   void Timer();
+  platform::Millis FirstDue(platform::Millis now) const;
 
+  bool keepsBeat_ = false;
+  bool ticked_ = false;
   bool running_ = false;
   platform::Millis lastStart_ = 0;
   std::uint64_t updates_ = 0;  // counts UpdateTimer, so a tick sees a change by its handler

@@ -1,7 +1,7 @@
 #include "gfx/bitmap.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include "base/exceptions.h"
 
 namespace gfx {
 
@@ -31,19 +31,19 @@ void TBitmap::Allocate(int width, int height) {
 }
 
 Pixel* TBitmap::Scanline(int y) {
-  if (y < 0 || y >= height_) throw std::out_of_range("TBitmap::Scanline");
+  if (y < 0 || y >= height_) throw base::ERangeError("TBitmap::Scanline");
   return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
 }
 
 const Pixel* TBitmap::Scanline(int y) const { return const_cast<TBitmap*>(this)->Scanline(y); }
 
 Pixel TBitmap::GetPixel(int x, int y) const {
-  if (x < 0 || x >= width_) throw std::out_of_range("TBitmap::GetPixel");
+  if (x < 0 || x >= width_) throw base::ERangeError("TBitmap::GetPixel");
   return Scanline(y)[x];
 }
 
 void TBitmap::SetPixel(int x, int y, Pixel p) {
-  if (x < 0 || x >= width_) throw std::out_of_range("TBitmap::SetPixel");
+  if (x < 0 || x >= width_) throw base::ERangeError("TBitmap::SetPixel");
   Scanline(y)[x] = p & kPixelMask;  // the top byte stays zero, so every raster operation sees 24 bits
 }
 

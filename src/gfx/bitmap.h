@@ -68,7 +68,7 @@ public:
   // every one of them next.
   void Allocate(int width, int height);
 
-  // Bounds-checked row access (throws std::out_of_range); inner loops walk the row pointer.
+  // Bounds-checked row access (throws base::ERangeError); inner loops walk the row pointer.
   Pixel* Scanline(int y);
   const Pixel* Scanline(int y) const;
   Pixel GetPixel(int x, int y) const;

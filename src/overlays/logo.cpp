@@ -1,8 +1,8 @@
 #include "overlays/logo.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "base/exceptions.h"
 #include "components/timer.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "gfx/canvas.h"
@@ -64,7 +64,7 @@ TLogo::~TLogo() {
 
 void TLogo::SetNumberLogo(int count) {
   if (count < 0 || count > kMaxPictures)
-    throw std::out_of_range("a logo holds 0 to 11 pictures, not " + std::to_string(count));
+    throw base::ERangeError("a logo holds 0 to 11 pictures, not " + std::to_string(count));
   numberLogo_ = count;
 }
 

@@ -39,7 +39,7 @@ public:
   TLogo(const TLogo&) = delete;
   TLogo& operator=(const TLogo&) = delete;
 
-  // The number of pictures, 0 to kMaxPictures; any other count throws std::out_of_range, so
+  // The number of pictures, 0 to kMaxPictures; any other count throws base::ERangeError, so
   // no per-picture table is ever indexed past its end.
   int NumberLogo() const { return numberLogo_; }
   void SetNumberLogo(int count);

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
+#include "base/exceptions.h"
 #include "platform/files.h"
 #include "platform/workers.h"
 
@@ -24,11 +24,11 @@ std::string PrintableLine(std::string text) {
 }
 
 void PrintError(const std::string& title, const std::exception& e) {
-  std::fprintf(stderr, "%s\n", PrintableLine(title + ": " + e.what() + ".").c_str());
+  std::fputs((PrintableLine(title + ": " + e.what() + ".") + "\n").c_str(), stderr);
 }
 
 Application& App() {
-  if (!current) throw std::logic_error("no application installed");
+  if (!current) throw base::EInvalidOperation("no application installed");
   return *current;
 }
 
@@ -46,6 +46,11 @@ void Application::SetTitleFromPath(const std::string& programPath) { title_ = Ap
 
 void Application::ShowException(const std::exception& e) {
   PrintError(Title(), e);
+}
+
+void Application::ShowPasswordChangeNotice() {
+  ShowException(base::Exception("Screen-saver passwords are not available on this system; the "
+                                "screen locker of the desktop protects the session"));
 }
 
 // SCREENSAVER_DISPLAY_COLORS=256 (or fewer) stands for a palette display; anything else is

@@ -27,6 +27,10 @@ public:
   // "<title>: <message>." on standard error in headless runs).
   virtual void ShowException(const std::exception& e);
 
+  // The answer to a password change (/a): a saver keeps no password of its own; this system's
+  // screen locking protects the session. By default the standard handler shows it.
+  virtual void ShowPasswordChangeNotice();
+
   // A step of the run's start failed (its window, its folder, its package): the standard
   // handler shows why. A run inside a host's window shows it in that window instead, where it
   // stays until the host ends the run.
@@ -50,7 +54,7 @@ private:
   std::string title_ = "Saverengine";
 };
 
-// The installed application. Throws std::logic_error when none is installed.
+// The installed application. Throws base::EInvalidOperation when none is installed.
 Application& App();
 void SetApplication(Application* app);
 

@@ -53,6 +53,8 @@ TSaverForm::TSaverForm(base::TComponent* owner)
     timer->SetInterval(25);
   }
   BgStepTimer->SetOnTimer([this](base::TObject* sender) { BgStepTimerTimer(sender); });
+  // Frames rest while nothing moves; started again they keep the times they had.
+  FrameTimer->SetKeepsBeat(true);
   FrameTimer->SetOnTimer([this](base::TObject* sender) { FrameTimerTimer(sender); });
   BgDisplayTimer->SetEnabled(false);
   BgDisplayTimer->SetOnTimer([this](base::TObject* sender) { BgDisplayTimerTimer(sender); });
@@ -108,6 +110,7 @@ void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::
 
 void TSaverForm::FormResize(base::TObject*) {
   if (ShownPicture) ShowOnScreen(*ShownPicture);
+  WakeFrames();
 }
 
 }  // namespace saver

@@ -184,12 +184,17 @@ private:
   void ComposeFrame(const gfx::TDamage& damage);
   // No logo is ever drawn over the background, and no video: the background is the frame.
   bool BackgroundIsFrame() const;
+  // A transition runs, or logos or a video are shown: a frame may show something new.
+  bool FramesMayChange() const;
+  // Starts the resting frame timer again, once frames have started.
+  void WakeFrames();
 
   // What ShowOnScreen showed last: the start-up picture's bitmap, FrameBitmap, or the
   // background's bitmap when that is the frame.
   const gfx::TBitmap* ShownPicture = nullptr;
   // The slot whose transition BgStepTimer is stepping, for the trace.
   int EnteringBg = 0;
+  bool FramesStarted = false;
 };
 
 }  // namespace saver

@@ -228,6 +228,7 @@ void TSaverForm::BgDisplayTimerTimer(base::TObject*) {
   if (CurrentBg == BgImgCount) CurrentBg = 0;
   BgPictures.KeepOnly(CurrentBg);
   BgStepTimer->SetEnabled(true);
+  WakeFrames();
 }
 
 void TSaverForm::StartBgTransition(int slot) {

@@ -2,7 +2,8 @@
 // so the window never shows half a frame. Only what changed since the last frame is composed
 // and shown: the background's changed parts and the old and new boxes of every logo that moved
 // or changed and of the video window; the pixels are those of a whole composition, and a frame
-// in which nothing changed shows nothing. A frame allocates nothing.
+// in which nothing changed shows nothing. A frame allocates nothing. While no transition runs and
+// no logo or video is shown, the frame timer stops until the next transition starts.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -67,7 +68,11 @@ void Moved(gfx::TDamage& damage, gfx::TRect& shown, const gfx::TRect& now, const
 
 void TSaverForm::FrameTimerTimer(base::TObject*) {
   const gfx::TDamage damage = FrameDamage();
-  if (damage.Empty()) return;
+  if (damage.Empty()) {
+    // Nothing changed, and nothing will until a transition starts: the frames rest.
+    if (!FramesMayChange()) FrameTimer->SetEnabled(false);
+    return;
+  }
   if (BackgroundIsFrame()) return ShowOnScreen(BgEffect->ScreenBitmap(), damage.Rects());
   ComposeFrame(damage);
   ShowOnScreen(FrameBitmap, damage.Rects());
@@ -109,6 +114,14 @@ void TSaverForm::ComposeFrame(const gfx::TDamage& damage) {
     for (int i = 0; i < NumberOfLogos; ++i)
       if (Logos[i]) DrawLogo(frame, area, *Logos[i], Logos[i]->X, Logos[i]->Y);
   }
+}
+
+bool TSaverForm::FramesMayChange() const {
+  return BgStepTimer->Enabled() || (ImageScr && NumberOfLogos > 0) || VideoScr;
+}
+
+void TSaverForm::WakeFrames() {
+  if (FramesStarted) FrameTimer->SetEnabled(true);
 }
 
 bool TSaverForm::BackgroundIsFrame() const {

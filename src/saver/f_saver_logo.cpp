@@ -129,12 +129,13 @@ void TSaverForm::InitializeLogo() {
   for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, preferenceEntries, buffer);
 }
 
-// The logo entries the configuration dialog keeps in the preferences key for this content: the
-// video's alone (as logo 0) when there is a video, else one for each logo with pictures among
-// the first ten. The counts are only peeked at here; the set-up reads and checks each of them
-// in its own order.
+// The logo entries the configuration dialog keeps in the preferences key for this content: one
+// for each logo with pictures among the first ten. With a video the dialog edits the video's
+// values alone and stores them as logo 0's, so the logos then keep their content values: logo
+// 0 taking the video's speed and steps would move as nobody set it. The counts are only peeked
+// at here; the set-up reads and checks each of them in its own order.
 int TSaverForm::PreferenceLogoEntries() const {
-  if (VideoScr) return 1;
+  if (VideoScr) return 0;
   int entries = 0;
   for (int n = 0; n < std::min(NumberOfLogos, format::kPrefsLogoCount); ++n) {
     std::int32_t pictures = 0;

@@ -46,23 +46,34 @@ constexpr VideoIntKey kVideoWindowKeys[] = {{keys::VidHSize, &TSaverMedia::VidHS
                                             {keys::VidPosX, &TSaverMedia::VidPosX},
                                             {keys::VidPosY, &TSaverMedia::VidPosY}};
 
-// A temporary media file: made normal and deleted when the scope ends, whether the player
-// opened it or failed, so no copy outlives the step that wrote it.
-class TTempMediaFile {
+// A temporary media file, owned by the player that plays it: the player closes its device in
+// its own destructor, before its components go, so the file is deleted once no device holds it
+// (Windows cannot delete a file that is open). No copy outlives its player.
+class TTempMediaFile : public base::TComponent {
 public:
-  explicit TTempMediaFile(std::string path) : path_(std::move(path)) {}
-  ~TTempMediaFile() {
+  TTempMediaFile(components::TMediaPlayer* player, std::string path)
+      : base::TComponent(player), path_(std::move(path)) {}
+  ~TTempMediaFile() override {
     platform::SetNormalAttributes(path_);
-    platform::RemoveFile(path_);  // may fail while the device holds the file; ignored
+    platform::RemoveFile(path_);
   }
-  TTempMediaFile(const TTempMediaFile&) = delete;
-  TTempMediaFile& operator=(const TTempMediaFile&) = delete;
 
   const std::string& Path() const { return path_; }
 
 private:
   std::string path_;
 };
+
+// Opens the file on the player; a file the device refused goes at once.
+void OpenTempFile(components::TMediaPlayer& player, TTempMediaFile* file) {
+  player.SetFileName(file->Path());
+  try {
+    player.Open();
+  } catch (...) {
+    delete file;
+    throw;
+  }
+}
 
 // The track's extension is the last three characters of its source name. It becomes part of a
 // file name, so only letters and digits are taken: a separator or dots could send the file
@@ -148,10 +159,11 @@ void TSaverForm::RunAudio(base::TObject*) {
 
   const int n = m.CurrentTrack;
   const std::string sourceName = Package.SettingFile(keys::AudioFile, n);
-  TTempMediaFile track(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + TrackExtension(sourceName, n));
-  WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track.Path());
-  m.AudioPlayer->SetFileName(track.Path());
-  m.AudioPlayer->Open();
+  auto* track = new TTempMediaFile(m.AudioPlayer, Package.SystemDir() + "/" +
+                                                      std::string(package::kTempFilePrefix) +
+                                                      TrackExtension(sourceName, n));
+  WriteItem(Package, package::format::ItemKeys(package::format::kMusicItem, n), track->Path());
+  OpenTempFile(*m.AudioPlayer, track);
   m.AudioPlayer->Play();
   platform::Trace("track-start", {{"track", n}, {"file", sourceName}});
 }
@@ -187,10 +199,10 @@ void TSaverForm::InitializeVideo() {
   m.VideoPlayer = new components::TMediaPlayer(this);
   m.VideoPlayer->SetDisplay(&Window().VideoPanel());
   m.VideoPlayer->SetOnNotify([this](base::TObject*) { LoopVideo(); });
-  TTempMediaFile clip(Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + "avi");
-  WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip.Path());
-  m.VideoPlayer->SetFileName(clip.Path());
-  m.VideoPlayer->Open();
+  auto* clip = new TTempMediaFile(
+      m.VideoPlayer, Package.SystemDir() + "/" + std::string(package::kTempFilePrefix) + "avi");
+  WriteItem(Package, package::format::ItemKeys(package::format::kVideoItem), clip->Path());
+  OpenTempFile(*m.VideoPlayer, clip);
   m.VideoPlayer->SetDisplayRect({0, 0, m.VidHSize, m.VidVSize});
   platform::Panel& panel = Window().VideoPanel();
   MoveVideoPanel(panel, m, 0, 0);

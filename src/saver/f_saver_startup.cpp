@@ -117,6 +117,7 @@ void TSaverForm::HandOverToOverlays() {
     FillBlack(BgEffect->ScreenBitmap(), ScreenWidth, ScreenHeight);
     BgEffect->Repainted();
   }
+  FramesStarted = true;
   FrameTimer->SetEnabled(true);
   platform::Trace("frames-start");
 }

@@ -94,16 +94,29 @@ std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts)
 }
 
 Process::Process(const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& env) {
+                 const std::map<std::string, std::string>& env, ErrorStream errors) {
   char pattern[] = "/tmp/e2e-stderr-XXXXXX";
   int errFd = ::mkstemp(pattern);
   stderrPath_ = pattern;
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::dup2(errFd, 2);
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);
+    ::close(null);
+    if (errors == ErrorStream::kFile) {
+      ::dup2(errFd, 2);
+    } else if (errors == ErrorStream::kBrokenPipe) {
+      int ends[2];
+      if (::pipe(ends) == 0) {
+        ::dup2(ends[1], 2);
+        ::close(ends[0]);
+        ::close(ends[1]);
+      }
+    } else {
+      ::close(2);
+    }
+    ::close(errFd);
     // The engine's children under the sanitizers: leaks of the system's libraries are not ours,
     // and the count of those passed over is no output of the program.
     ::setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 0);

@@ -30,10 +30,15 @@ struct TestSaverParts {
 // Writes the test saver as a package file and returns its path.
 std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts = {});
 
+// Where a child's standard error goes: a file the test reads, nowhere (closed), or a pipe
+// whose reading end is closed.
+enum class ErrorStream { kFile, kClosed, kBrokenPipe };
+
 // A child process of the engine with extra environment variables (an empty value unsets one).
 class Process {
 public:
-  Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+  Process(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+          ErrorStream errors = ErrorStream::kFile);
   ~Process();  // kills a child that still runs
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

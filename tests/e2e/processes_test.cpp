@@ -91,8 +91,39 @@ TEST_F(Processes, TheNextStartCleansWhatAKilledSaverLeft) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("temp.")) << entry.path();
 }
 
+// Each signal that asks a process to end ends the saver as SIGTERM does: cleanly, silently,
+// with its files and its lock gone.
+TEST_F(Processes, EverySignalThatAsksForTheEndEndsTheSaverCleanly) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+    e2e::Process run(Args("/s"), env);
+    ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << signal << ": " << run.Stderr();
+    run.Signal(signal);
+    EXPECT_EQ(run.Wait(30000), 0) << signal;
+    EXPECT_EQ(run.Stderr(), "") << signal;
+    EXPECT_FALSE(CopyExists()) << signal;
+    EXPECT_FALSE(e2e::SaverLockHeld()) << signal;
+  }
+}
+
+// A signal at any moment of the start, before the handlers exist or after, leaves no files.
+TEST_F(Processes, ASignalAtAnyMomentOfTheStartLeavesNoFiles) {
+  for (int delayMs : {0, 2, 5, 10, 20, 40, 80, 160, 320}) {
+    for (const char* mode : {"/s", "/c"}) {
+      e2e::Process run(Args(mode), env);
+      ::usleep(delayMs * 1000);
+      run.Signal(SIGHUP);
+      const std::optional<int> status = run.Wait(30000);
+      EXPECT_TRUE(status == 0 || status == 128 + SIGHUP) << mode << " after " << delayMs << " ms";
+      std::vector<std::string> left;
+      for (const auto& entry : std::filesystem::directory_iterator(dirs.SystemDir()))
+        if (entry.path().filename() != "Quorla") left.push_back(entry.path().filename().string());
+      EXPECT_TRUE(left.empty()) << mode << " after " << delayMs << " ms left " << left.front();
+    }
+  }
+}
+
 TEST_F(Processes, OtherSpellingsOfTheSaverSwitchEndAtOnceShowingNothing) {
-  for (const char* saverSwitch : {"/S", "-s", "s", "-S", "/x"}) {
+  for (const char* saverSwitch : {"-s", "s", "-S", "/x", "/sa"}) {
     e2e::Process run(Args(saverSwitch), env);
     EXPECT_EQ(run.Wait(30000), 0) << saverSwitch;
     EXPECT_EQ(run.Stderr(), "") << saverSwitch;

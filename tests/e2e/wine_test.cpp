@@ -10,8 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "backends/sim/png.h"
 #include "e2e/e2e_support.h"
+#include "e2e/two_heads.h"
 #include "e2e/xvfb_display.h"
 #include "helpers/temp_dirs.h"
 
@@ -49,8 +52,8 @@ protected:
       GTEST_SKIP() << "no Windows engine at " << kEngine << " (scripts/build-windows.sh builds it)";
     if (!std::filesystem::exists(kWine)) GTEST_SKIP() << "Wine is not installed";
     if (!std::filesystem::exists(e2e::kXvfb)) GTEST_SKIP() << "Xvfb is not installed";
-    server_ = std::make_unique<e2e::XvfbServer>("320x240x24");
-    ASSERT_NE(server_->X(), nullptr) << "Xvfb did not start";
+    StartDisplay();
+    ASSERT_NE(X(), nullptr) << "the X server did not start";
     // A new prefix is made before the first run, which could take longer than a test waits for
     // a picture; an existing one is checked in a moment.
     e2e::Process boot({"/usr/bin/wineboot"}, Env());
@@ -59,13 +62,16 @@ protected:
 
   // Every Wine process of the test goes with it, so the next test's find none of this display.
   void TearDown() override {
-    if (server_) e2e::Process({"/usr/bin/wineserver", "-k"}, Env()).Wait(kTimeoutMs);
+    if (X()) e2e::Process({"/usr/bin/wineserver", "-k"}, Env()).Wait(kTimeoutMs);
   }
 
-  Display* X() const { return server_->X(); }
+  // The display of the test: one screen of 320 x 240 here.
+  virtual void StartDisplay() { server_ = std::make_unique<e2e::XvfbServer>("320x240x24"); }
+  virtual Display* X() const { return server_ ? server_->X() : nullptr; }
+  virtual std::string DisplayName() const { return server_ ? server_->Name() : ""; }
 
   std::map<std::string, std::string> Env() const {
-    return {{"DISPLAY", server_ ? server_->Name() : ""},
+    return {{"DISPLAY", DisplayName()},
             {"WINEPREFIX", WINE_PREFIX},
             {"WINEDEBUG", "-all"},
             // No offers to install the .NET and HTML runtimes.
@@ -217,6 +223,85 @@ TEST_F(OnWine, PreviewRunsInsideTheHostWindowUntilItCloses) {
   e2e::RequestClose(X(), hostWindow);
   EXPECT_EQ(host->Wait(kTimeoutMs), 0) << host->Stderr();
   EXPECT_EQ(preview->Wait(kTimeoutMs), 0) << preview->Stderr();
+}
+
+// Two monitors side by side; Wine finds them through Xinerama.
+class OnWineTwoHeads : public OnWine {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kXinerama32))
+      GTEST_SKIP() << "Wine sees one monitor only without the 32-bit Xinerama library (libxinerama1:i386)";
+    if (!std::filesystem::exists(e2e::kXephyr)) GTEST_SKIP() << "Xephyr (xserver-xephyr) is not installed";
+    OnWine::SetUp();
+  }
+  void StartDisplay() override { heads_ = std::make_unique<e2e::TwoHeadServer>(); }
+  Display* X() const override { return heads_ ? heads_->X() : nullptr; }
+  std::string DisplayName() const override { return heads_ ? heads_->Name() : ""; }
+
+  // The viewable top-level window covering the second head, or 0.
+  e2e::XWindow SecondHeadWindow() const {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    e2e::XWindow found = 0;
+    if (!XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable &&
+          a.x == kHeadWidth && a.width == kHeadWidth && a.height == kHeadHeight)
+        found = children[i];
+    }
+    XFree(children);
+    return found;
+  }
+  bool SecondHeadBlack() const {
+    const gfx::TBitmap shot = heads_->CaptureHead(1);
+    for (int y = 0; y < shot.Height(); y += 8)
+      for (int x = 0; x < shot.Width(); x += 8)
+        if (shot.GetPixel(x, y) != gfx::kBlackPixel) return false;
+    return shot.Width() > 0;
+  }
+
+  static constexpr const char* kXinerama32 = "/usr/lib/i386-linux-gnu/libXinerama.so.1";
+  static constexpr int kHeadWidth = e2e::TwoHeadServer::kHeadWidth;
+  static constexpr int kHeadHeight = e2e::TwoHeadServer::kHeadHeight;
+  std::unique_ptr<e2e::TwoHeadServer> heads_;
+};
+
+// The saver shows on the primary monitor, the second one is black, and a key or a mouse move
+// over the second one ends the saver, whose windows all go.
+TEST_F(OnWineTwoHeads, FullScreenSaverCoversTheSecondMonitorAndEndsOnInputOverIt) {
+  const std::string saver = e2e::WriteTestSaver(dirs.Path("Plain.scr"));
+  ::Window desktop = XCreateSimpleWindow(X(), DefaultRootWindow(X()), 0, 0, 2 * kHeadWidth,
+                                         kHeadHeight, 0, 0, 0x808080);
+  XMapWindow(X(), desktop);
+  XSync(X(), False);
+  const char* const inputs[] = {"a key", "a mouse move"};
+  for (const char* input : inputs) {
+    XWarpPointer(X(), None, DefaultRootWindow(X()), 0, 0, 0, 0, kHeadWidth / 2, kHeadHeight / 2);
+    auto run = Wine({kEngine, "--package", saver, "/s"});
+    e2e::XWindow cover = 0;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+          cover = SecondHeadWindow();
+          return cover && e2e::ShowsTheTestPicture(heads_->CaptureHead(0)) && SecondHeadBlack();
+        },
+        kTimeoutMs))
+        << input << ": the saver and a black second monitor are not shown (does Wine see two monitors?)\n"
+        << run->Stderr();
+    if (std::string(input) == "a key") {
+      TypeKey(cover, XK_Escape);
+    } else {
+      for (int step = 0; step < 100 && run->Running(); ++step) {
+        const int along = 60 * (1 + step % 4);
+        XWarpPointer(X(), None, DefaultRootWindow(X()), 0, 0, 0, 0, kHeadWidth + along, along);
+        XSync(X(), False);
+        ::usleep(100 * 1000);
+      }
+    }
+    EXPECT_EQ(run->Wait(kTimeoutMs), 0) << input << " did not end the saver\n" << run->Stderr();
+    EXPECT_TRUE(e2e::WaitFor([&] { return SecondHeadWindow() == 0 && !SecondHeadBlack(); }, 10000))
+        << input << ": the second monitor stayed covered";
+  }
 }
 
 }  // namespace

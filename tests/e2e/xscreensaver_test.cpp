@@ -13,16 +13,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "e2e/two_heads.h"
 #include "e2e/xvfb_display.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 namespace {
 
@@ -63,16 +69,23 @@ testhelpers::Bytes FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The process whose command line starts with the program, or 0.
-pid_t ProcessRunning(const std::string& program) {
+// The processes whose command line starts with the program, in the order of their ids.
+std::set<pid_t> ProcessesRunning(const std::string& program) {
+  std::set<pid_t> found;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream cmdline(entry.path() / "cmdline");
     std::string argv0;
-    if (std::getline(cmdline, argv0, '\0') && argv0 == program) return std::stoi(name);
+    if (std::getline(cmdline, argv0, '\0') && argv0 == program) found.insert(std::stoi(name));
   }
-  return 0;
+  return found;
+}
+
+// The first of them, or 0.
+pid_t ProcessRunning(const std::string& program) {
+  const std::set<pid_t> found = ProcessesRunning(program);
+  return found.empty() ? 0 : *found.begin();
 }
 
 bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -95,17 +108,35 @@ struct UnderXScreenSaver : testing::Test {
   }
 
   // A command run as the host user in the daemon's session.
-  e2e::Process AsUser(std::vector<std::string> command, const std::string& display) {
+  std::vector<std::string> UserCommand(const std::vector<std::string>& command) const {
     std::vector<std::string> args = user.Prefix();
     args.insert(args.end(), command.begin(), command.end());
-    return e2e::Process(args, {{"DISPLAY", display},
-                               {"HOME", home},
-                               {"XDG_RUNTIME_DIR", runtime},
-                               {"SCREENSAVER_SYSTEM_DIR", ""},
-                               {"SCREENSAVER_CONFIG_HOME", ""},
-                               {"XSCREENSAVER_WINDOW", ""},
-                               {"QT_QPA_PLATFORM", "xcb"},
-                               {"WAYLAND_DISPLAY", ""}});
+    return args;
+  }
+  std::map<std::string, std::string> UserEnv(const std::string& display) const {
+    return {{"DISPLAY", display},
+            {"HOME", home},
+            {"XDG_RUNTIME_DIR", runtimeEnv},
+            {"SCREENSAVER_SYSTEM_DIR", ""},
+            {"SCREENSAVER_CONFIG_HOME", ""},
+            {"XSCREENSAVER_WINDOW", ""},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"WAYLAND_DISPLAY", ""}};
+  }
+  e2e::Process AsUser(const std::vector<std::string>& command, const std::string& display) {
+    return e2e::Process(UserCommand(command), UserEnv(display));
+  }
+  // The test saver in the user's home, and the daemon's settings with the README's line for it
+  // and the settings that keep the daemon from fading, locking or showing its splash window.
+  std::string InstallSaver(bool music = false) {
+    const std::string saver = home + "/Demo.scr";
+    e2e::WriteTestSaver(saver, {.programImage = FileBytes(SAVERENGINE_PATH), .music = music});
+    EXPECT_EQ(::chmod(saver.c_str(), 0755), 0);
+    const std::string settings = home + "/.xscreensaver";
+    std::ofstream(settings) << "mode: one\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                               "dpmsEnabled: False\nprograms: \"Demo saver\" " << saver << " --root \\n\\\n\n";
+    EXPECT_EQ(::chown(settings.c_str(), user.uid, user.gid), 0);
+    return saver;
   }
   bool Command(std::vector<std::string> what, const std::string& display) {
     what.insert(what.begin(), kCommand);
@@ -116,19 +147,12 @@ struct UnderXScreenSaver : testing::Test {
   testhelpers::TempDirs dirs;
   std::string home = dirs.Path("home");
   std::string runtime = home + "/run";
+  std::string runtimeEnv = runtime;  // what the session's XDG_RUNTIME_DIR says
   HostUser user{};
 };
 
 TEST_F(UnderXScreenSaver, TheDaemonShowsTheSaverFromItsProgramsListAndEndsIt) {
-  const std::string saver = home + "/Demo.scr";
-  e2e::WriteTestSaver(saver, {.programImage = FileBytes(SAVERENGINE_PATH)});
-  ASSERT_EQ(::chmod(saver.c_str(), 0755), 0);
-  // The README's line, with the settings that keep the daemon from fading, locking or showing
-  // its splash window.
-  const std::string settings = home + "/.xscreensaver";
-  std::ofstream(settings) << "mode: one\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-                             "dpmsEnabled: False\nprograms: \"Demo saver\" " << saver << " --root \\n\\\n\n";
-  ASSERT_EQ(::chown(settings.c_str(), user.uid, user.gid), 0);
+  const std::string saver = InstallSaver();
 
   e2e::XvfbServer server("640x480x24");
   ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
@@ -148,6 +172,93 @@ TEST_F(UnderXScreenSaver, TheDaemonShowsTheSaverFromItsProgramsListAndEndsIt) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("temp.")) << entry.path() << " was left behind";
   Command({"--exit"}, server.Name());
   daemon.Wait(10000);
+}
+
+// How long the daemon's runs are watched for restarts.
+constexpr int kWatchMs = 20000;
+constexpr int kW = e2e::TwoHeadServer::kHeadWidth;
+constexpr int kH = e2e::TwoHeadServer::kHeadHeight;
+
+struct UnderXScreenSaverOnTwoHeads : UnderXScreenSaver {
+  void SetUp() override {
+    if (!fs::exists(e2e::kXephyr)) GTEST_SKIP() << "Xephyr (xserver-xephyr) is not installed";
+    UnderXScreenSaver::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NE(server.X(), nullptr) << "the two-head X server did not start";
+  }
+  // Starts the daemon and its saver; true once each head shows the test picture.
+  bool StartDaemon() {
+    daemon = std::make_unique<e2e::Process>(UserCommand({kDaemon, "--no-splash", "--verbose"}),
+                                            UserEnv(server.Name()));
+    return e2e::WaitFor([&] { return Command({"--select", "1"}, server.Name()); }, 20000) &&
+           e2e::WaitFor([&] { return BothHeadsShowTheSaver(); }, 20000);
+  }
+  bool BothHeadsShowTheSaver() const {
+    return e2e::ShowsTheTestPicture(server.CaptureHead(0)) && e2e::ShowsTheTestPicture(server.CaptureHead(1));
+  }
+  // What the daemon logged, for the messages of failures.
+  std::string DaemonLog() const { return daemon ? daemon->Stderr() : ""; }
+  // How often the daemon's log says it started the saver.
+  int Starts(const std::string& saver) const {
+    std::istringstream log(DaemonLog());
+    int count = 0;
+    for (std::string line; std::getline(log, line);)
+      count += line.find("forked \"" + saver) != std::string::npos;
+    return count;
+  }
+  void StopDaemon(const std::string& saver) {
+    EXPECT_TRUE(Command({"--deactivate"}, server.Name()));
+    EXPECT_TRUE(e2e::WaitFor([&] { return ProcessesRunning(saver).size() <= expectedOthers; }, 20000));
+    Command({"--exit"}, server.Name());
+    daemon->Wait(10000);
+  }
+
+  e2e::TwoHeadServer server;
+  std::unique_ptr<e2e::Process> daemon;
+  std::size_t expectedOthers = 0;  // runs of the saver not started by the daemon
+};
+
+// The daemon starts one run a monitor, and the settings app's preview runs beside them: all
+// three draw, and none ends or is started again while the daemon watches them.
+TEST_F(UnderXScreenSaverOnTwoHeads, EveryMonitorAndThePreviewShowTheSaverWithoutRestarts) {
+  const std::string saver = InstallSaver();
+  Display* x = server.X();
+  // The preview area of the settings app, redirected off-screen so that the test can read it
+  // under the daemon's windows.
+  const ::Window preview = XCreateSimpleWindow(x, DefaultRootWindow(x), kW + 20, 20, 300, 200, 0, 0, 0x808080);
+  XCompositeRedirectWindow(x, preview, CompositeRedirectAutomatic);
+  XMapWindow(x, preview);
+  XSync(x, False);
+  e2e::Process previewRun = AsUser({saver, "--window-id", std::to_string(preview)}, server.Name());
+  ASSERT_TRUE(e2e::WaitFor([&] { return e2e::ShowsTheTestPicture(e2e::Capture(x, preview), kW, kH); }, 20000))
+      << previewRun.Stderr();
+  expectedOthers = 1;
+
+  ASSERT_TRUE(StartDaemon()) << "not both monitors show the saver\n" << DaemonLog();
+  const std::set<pid_t> runs = ProcessesRunning(saver);
+  EXPECT_EQ(runs.size(), 3u);
+  ::usleep(kWatchMs * 1000);
+  EXPECT_EQ(ProcessesRunning(saver), runs) << "runs ended or were started again\n" << DaemonLog();
+  EXPECT_EQ(Starts(saver), 2) << DaemonLog();
+  EXPECT_TRUE(BothHeadsShowTheSaver());
+  EXPECT_TRUE(e2e::ShowsTheTestPicture(e2e::Capture(x, preview), kW, kH));
+
+  StopDaemon(saver);
+  EXPECT_TRUE(previewRun.Running());
+}
+
+// A session whose runtime folder is missing: the runs fall back to the folder of an unset
+// variable, show the saver and are not started again.
+TEST_F(UnderXScreenSaverOnTwoHeads, AMissingRuntimeFolderCausesNoRestarts) {
+  const std::string saver = InstallSaver();
+  runtimeEnv = home + "/missing";
+  ASSERT_TRUE(StartDaemon()) << "not both monitors show the saver\n" << DaemonLog();
+  const std::set<pid_t> runs = ProcessesRunning(saver);
+  EXPECT_EQ(runs.size(), 2u);
+  ::usleep(kWatchMs / 4 * 1000);
+  EXPECT_EQ(ProcessesRunning(saver), runs) << "runs ended or were started again\n" << DaemonLog();
+  EXPECT_EQ(Starts(saver), 2) << DaemonLog();
+  StopDaemon(saver);
 }
 
 }  // namespace

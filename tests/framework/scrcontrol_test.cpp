@@ -66,6 +66,19 @@ TEST(ParseScrCommandTest, ReadsTheModeLetterAndWindowNumber) {
   }
 }
 
+// Windows' double-click passes "/S"; the other spellings the parser takes for 's' stay the
+// dialog's business, as before.
+TEST(ParseScrCommandTest, FullScreenSwitchIsSlashSInEitherCase) {
+  struct Case {
+    const char* argument;
+    bool fullScreen;
+  };
+  const Case cases[] = {{"/s", true},   {"/S", true},  {"-s", false}, {"s", false},
+                        {"/s:1", false}, {"/sa", false}, {"/", false}, {"", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(framework::IsFullScreenSwitch(c.argument), c.fullScreen) << "[" << c.argument << "]";
+}
+
 TEST(MouseMoveWatchTest, EndsOnlyBeyondTheThresholdFromTheFirstPosition) {
   framework::TMouseMoveWatch watch(6);
   EXPECT_FALSE(watch.Moved(100, 100)) << "the first position only sets the origin";

@@ -46,6 +46,28 @@ TEST_F(ScrTimerTest, ZeroIntervalStopsAndRestartingTicksAtOnce) {
   EXPECT_THAT(ticks, ElementsAre(0, 100, 500, 770));
 }
 
+// Paused and started again, a timer that keeps its beat ticks at the next instant of its old
+// rhythm after now, also when it is started on one; before its first tick it starts at once.
+TEST_F(ScrTimerTest, ATimerThatKeepsItsBeatRestartsOnIt) {
+  TScrTimer timer(nullptr);
+  timer.SetEnabled(false);
+  timer.SetKeepsBeat(true);
+  timer.SetInterval(25);
+  timer.SetOnTimer(Record());
+  app.AdvanceTo(10);
+  timer.SetEnabled(true);
+  app.AdvanceTo(40);
+  timer.SetEnabled(false);
+  app.AdvanceTo(113);
+  timer.SetEnabled(true);
+  app.AdvanceTo(140);
+  timer.SetEnabled(false);
+  app.AdvanceTo(210);
+  timer.SetEnabled(true);  // on the beat: the next one
+  app.AdvanceTo(240);
+  EXPECT_THAT(ticks, ElementsAre(10, 35, 135, 235));
+}
+
 // A new interval counts from the start of the last tick, at once if that is already past.
 TEST_F(ScrTimerTest, NewIntervalCountsFromTheLastTickStart) {
   TScrTimer timer(nullptr);

@@ -73,6 +73,19 @@ std::map<std::string, Bytes> MidiSeeds() {
           {"tempos", testhelpers::MidiFile({.division = 96, .tempos = {{0, 250000}, {96, 1000000}}, .lengthTicks = 400})}};
 }
 
+// The first byte chooses the device: 0 wave audio, 1 AVI video.
+std::map<std::string, Bytes> MediaSeeds(const testhelpers::TempDirs& dirs) {
+  const auto withDevice = [](std::uint8_t device, const Bytes& file) {
+    Bytes seed{device};
+    seed.insert(seed.end(), file.begin(), file.end());
+    return seed;
+  };
+  testhelpers::WriteAvi(dirs.Path("seed.avi"), {.width = 16, .height = 8, .frames = 2, .withSound = true});
+  return {{"pcm", withDevice(0, testhelpers::WavFile(8000, 2, 400))},
+          {"mpeg", withDevice(0, testhelpers::MpegWav({2, 1}, 2))},
+          {"avi", withDevice(1, testhelpers::ReadFileBytes(dirs.Path("seed.avi")))}};
+}
+
 std::map<std::string, Bytes> RegfileSeeds() {
   const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Demo]\r\n";
   return {{"dwords", BytesOf(header + "\"BgFullScreen\"=dword:00000001\r\n\"Option8Logo0\"=dword:00000019\r\n\r\n" +
@@ -96,7 +109,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::map<std::string, Bytes>> corpora = {
       {"package_fuzz", PackageSeeds(dirs)}, {"saver_run_fuzz", PackageSeeds(dirs)},
       {"jpeg_fuzz", JpegSeeds()},           {"bmp_fuzz", BmpSeeds()},
-      {"midi_fuzz", MidiSeeds()},           {"regfile_fuzz", RegfileSeeds()},
+      {"midi_fuzz", MidiSeeds()},           {"media_fuzz", MediaSeeds(dirs)},
+      {"regfile_fuzz", RegfileSeeds()},
       {"settings_fuzz", SettingsSeeds()}};
   for (const auto& [harness, seeds] : corpora) {
     const std::string dir = std::string(argv[1]) + "/" + harness;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/exceptions.h"
 #include "pixel_art.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST(Bitmap, ColoursAndPixels) {
   EXPECT_EQ(gfx::ColorFromPixel(0x112233), 0x00332211u);
   EXPECT_EQ(gfx::PixelFromColor(gfx::clWhite), gfx::kWhitePixel);
   EXPECT_EQ(gfx::TBitmap(2, 2).GetPixel(1, 1), gfx::kWhitePixel);
-  EXPECT_THROW(gfx::TBitmap(2, 2).GetPixel(2, 0), std::out_of_range);
+  EXPECT_THROW(gfx::TBitmap(2, 2).GetPixel(2, 0), base::ERangeError);
   gfx::TBitmap bitmap(1, 1);
   bitmap.SetPixel(0, 0, 0xFF123456);
   EXPECT_EQ(bitmap.GetPixel(0, 0), 0x123456u);

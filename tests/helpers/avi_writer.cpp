@@ -1,4 +1,5 @@
-// AVI clips for the tests, encoded with the decoding library's own encoders.
+// AVI clips and MPEG-audio wave files for the tests, encoded with the decoding library's own
+// encoders.
 #include "helpers/media_writer.h"
 
 extern "C" {
@@ -134,6 +135,53 @@ void WriteAvi(const std::string& path, const AviClip& clip) {
   WritePictures(m, clip);
   if (clip.withSound) WriteSound(m, clip);
   Check(av_write_trailer(m.format) >= 0, "trailer refused");
+}
+
+Bytes MpegWav(const std::vector<int>& channelsOfParts, int framesEach) {
+  Bytes audio;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  Check(packet && frame, "out of memory");
+  for (const int channels : channelsOfParts) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
+    Check(codec, "no MPEG audio encoder");
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->sample_fmt = AV_SAMPLE_FMT_S16;
+    context->sample_rate = 44100;
+    av_channel_layout_default(&context->ch_layout, channels);
+    context->bit_rate = 128000;
+    Check(avcodec_open2(context, codec, nullptr) >= 0, "encoder refused");
+    for (int i = 0; i <= framesEach; ++i) {
+      const bool flush = i == framesEach;
+      if (!flush) {
+        av_frame_unref(frame);
+        frame->format = AV_SAMPLE_FMT_S16;
+        frame->sample_rate = 44100;
+        av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
+        frame->nb_samples = context->frame_size;
+        Check(av_frame_get_buffer(frame, 0) >= 0, "no frame buffer");
+        auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
+        for (int n = 0; n < frame->nb_samples * channels; ++n)
+          samples[n] = std::int16_t(2000 * std::sin(2 * M_PI * 440 * n / channels / 44100.0));
+      }
+      Check(avcodec_send_frame(context, flush ? nullptr : frame) >= 0, "encoding failed");
+      while (avcodec_receive_packet(context, packet) == 0) {
+        audio.insert(audio.end(), packet->data, packet->data + packet->size);
+        av_packet_unref(packet);
+      }
+    }
+    avcodec_free_context(&context);
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+
+  return WaveFile({.tag = 0x50,
+                   .channels = channelsOfParts.front(),
+                   .sampleRate = 44100,
+                   .bytesPerSecond = 128000 / 8,
+                   .blockAlign = 1,
+                   .bitsPerSample = 0},
+                  audio);
 }
 
 }  // namespace testhelpers

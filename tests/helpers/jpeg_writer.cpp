@@ -90,6 +90,7 @@ Bytes EncodeJpeg(const gfx::TBitmap& picture, const JpegOptions& options) {
   jpeg_set_defaults(&c.cinfo);
   jpeg_set_quality(&c.cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&c.cinfo);
+  c.cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
   std::vector<jpeg_scan_info> scans = SingleCoefficientScans(options.singleCoefficientBits);
   if (!scans.empty()) {
     c.cinfo.scan_info = scans.data();

@@ -19,6 +19,7 @@ struct JpegOptions {
   bool grey = false;                  // one grey component instead of YCbCr
   bool cmyk = false;                  // four print components (inverted red, green, blue; no black)
   bool progressive = false;
+  bool arithmetic = false;            // arithmetic entropy coding instead of Huffman tables
   // With grey: a progressive scan script sending every AC coefficient in a band of its own,
   // bit by bit from this bit down (63 x (bits + 1) scans after the DC scan); 0 = unused.
   int singleCoefficientBits = 0;

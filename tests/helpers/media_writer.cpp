@@ -60,25 +60,36 @@ Bytes MidiFile(const MidiTune& tune) {
   return file;
 }
 
-Bytes WavFile(int sampleRate, int channels, int frames) {
-  const std::uint32_t dataSize = std::uint32_t(frames) * std::uint32_t(channels) * 2;
+Bytes WaveFile(const WaveFormat& format, const Bytes& data) {
   Bytes file{'R', 'I', 'F', 'F'};
-  Little(file, 36 + dataSize, 4);
+  Little(file, std::uint32_t(4 + 8 + 18 + 8 + data.size()), 4);
   file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Little(file, 16, 4);
-  Little(file, 1, 2);
-  Little(file, std::uint32_t(channels), 2);
-  Little(file, std::uint32_t(sampleRate), 4);
-  Little(file, std::uint32_t(sampleRate * channels * 2), 4);
-  Little(file, std::uint32_t(channels * 2), 2);
-  Little(file, 16, 2);
+  Little(file, 18, 4);
+  Little(file, format.tag, 2);
+  Little(file, std::uint32_t(format.channels), 2);
+  Little(file, format.sampleRate, 4);
+  Little(file, format.bytesPerSecond, 4);
+  Little(file, format.blockAlign, 2);
+  Little(file, format.bitsPerSample, 2);
+  Little(file, 0, 2);  // no format extension
   file.insert(file.end(), {'d', 'a', 't', 'a'});
-  Little(file, dataSize, 4);
+  Little(file, std::uint32_t(data.size()), 4);
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
+
+Bytes WavFile(int sampleRate, int channels, int frames) {
+  Bytes data;
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
-      Little(file, std::uint16_t(std::int16_t(3000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate))),
-             2);
-  return file;
+      Little(data, std::uint16_t(std::int16_t(3000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate))), 2);
+  return WaveFile({.tag = 1,
+                   .channels = channels,
+                   .sampleRate = std::uint32_t(sampleRate),
+                   .bytesPerSecond = std::uint32_t(sampleRate) * std::uint32_t(channels) * 2,
+                   .blockAlign = std::uint16_t(channels * 2),
+                   .bitsPerSample = 16},
+                  data);
 }
 
 }  // namespace testhelpers

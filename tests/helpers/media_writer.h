@@ -22,6 +22,17 @@ struct MidiTune {
 // A format-1 file: a tempo track and a track with one note lasting lengthTicks.
 Bytes MidiFile(const MidiTune& tune);
 
+// A RIFF/WAVE file of the format (an 18-byte format chunk) and the data.
+struct WaveFormat {
+  std::uint16_t tag = 1;  // 1 PCM, 0x50 MPEG audio
+  int channels = 1;
+  std::uint32_t sampleRate = 8000;
+  std::uint32_t bytesPerSecond = 16000;
+  std::uint16_t blockAlign = 2;
+  std::uint16_t bitsPerSample = 16;
+};
+Bytes WaveFile(const WaveFormat& format, const Bytes& data);
+
 // 16-bit PCM with a quiet tone.
 Bytes WavFile(int sampleRate, int channels, int frames);
 
@@ -36,5 +47,9 @@ struct AviClip {
 
 // Writes an AVI clip (MPEG-4 pictures) to the path; throws std::runtime_error on failure.
 void WriteAvi(const std::string& path, const AviClip& clip);
+
+// A wave file of MPEG audio (layer II, 44.1 kHz) in parts of the given channel counts, each
+// framesEach frames of 1152 samples: the stream changes its layout between the parts.
+Bytes MpegWav(const std::vector<int>& channelsOfParts, int framesEach);
 
 }  // namespace testhelpers

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/exceptions.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "helpers/virtual_app.h"
 #include "support/thdtimer/thdtimer.h"
@@ -278,8 +279,8 @@ TEST_F(LogoTest, PictureAndMaskEffectsFinishOnTheSameTick) {
 
 TEST_F(LogoTest, PictureCountsBeyondElevenAreRefused) {
   TLogo logo(&owner);
-  EXPECT_THROW(logo.SetNumberLogo(12), std::out_of_range);
-  EXPECT_THROW(logo.SetNumberLogo(-1), std::out_of_range);
+  EXPECT_THROW(logo.SetNumberLogo(12), base::ERangeError);
+  EXPECT_THROW(logo.SetNumberLogo(-1), base::ERangeError);
   EXPECT_EQ(logo.NumberLogo(), 0);
   logo.SetNumberLogo(11);
   EXPECT_EQ(logo.NumberLogo(), 11);

@@ -149,7 +149,8 @@ TEST(SaverFrames, LogoLimitsCountTheBitmapsOfRunningLogosOnly) {
 
 // The dialog stores the logo entries it counts, each under its logo number: one for each logo
 // with pictures among the first ten, or only the video's (as logo 0) when there is a video. A
-// key holding just those starts every logo, and a logo beyond them keeps its content speed; a
+// key holding just those starts every logo, and a logo beyond them keeps its content speed; with
+// a video the video's entry is not taken for logo 0, which keeps its content speed too; a
 // counted logo whose values are missing (the content gained a logo) is still an error.
 TEST(SaverFrames, LogosReadThePreferencesTheDialogStores) {
   struct Case {
@@ -187,7 +188,8 @@ TEST(SaverFrames, LogosReadThePreferencesTheDialogStores) {
       continue;
     }
     for (const std::string& error : run.Errors()) EXPECT_THAT(error, testing::Not(testing::HasSubstr("Failed to get data")));
-    for (int i : c.logosWithPictures) EXPECT_EQ(run.Form().Logos[i]->Option8Logo, i == 0 ? 40 : 25) << "logo " << i;
+    for (int i : c.logosWithPictures)
+      EXPECT_EQ(run.Form().Logos[i]->Option8Logo, i == 0 && !c.video ? 40 : 25) << "logo " << i;
   }
 }
 

@@ -151,11 +151,19 @@ TEST(SaverMusic, AnExtensionOtherThanLettersAndDigitsWritesNoFile) {
   }
 }
 
-TEST(SaverMusic, TrackFilesAreDeletedAlsoWhenTheDeviceRefusesThem) {
-  for (const char* sourceName : {"song.mid", "song.txt", "song.wav"}) {
+// The device holds its file while it plays (Windows cannot delete it then): the file goes when
+// the player closes, or at once when the device refuses it.
+TEST(SaverMusic, TrackFilesLastAsLongAsTheirPlayer) {
+  const struct {
+    const char* sourceName;
+    std::vector<std::string> whilePlaying;
+  } cases[] = {{"song.mid", {"temp.mid"}}, {"song.txt", {}}, {"song.wav", {}}};
+  for (const auto& [sourceName, whilePlaying] : cases) {
     MusicRun run;
     run.Start(WithMusic({{sourceName, 300, "0"}}));
-    EXPECT_THAT(run.TempFiles(), IsEmpty()) << sourceName;
+    EXPECT_EQ(run.TempFiles(), whilePlaying) << sourceName;
+    run.At(350);
+    EXPECT_THAT(run.TempFiles(), IsEmpty()) << sourceName << ": in the pause after the track";
     run.At(1000);
     run.Close();
     EXPECT_TRUE(std::filesystem::is_empty(run.Dirs.SystemDir())) << sourceName;

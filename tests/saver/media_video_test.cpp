@@ -171,7 +171,7 @@ TEST(SaverVideo, SetUpErrorsStopTheHandOverAndLeaveNoTemporaryFile) {
   } cases[] = {
       {"missing option", [](SaverPackage& p) { p.Remove("VidOption5"); },
        "'' is not a valid integer value"},
-      {"not a clip", nullptr, "the file cannot be read as audio or video"},
+      {"not a clip", nullptr, "not an AVI file"},
       {"huge window", [](SaverPackage& p) { p.Set("VidHSize", "100000"); }, "pixels a side"},
   };
   for (const auto& c : cases) {

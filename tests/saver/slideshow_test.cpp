@@ -50,6 +50,33 @@ TEST(SaverSlideshow, PicturesFollowInSlotOrderWithTheirOwnSpeedAndDisplayTimeAnd
   EXPECT_TRUE(PixelNear(run.Screen(), 39, 29, kBlue));
 }
 
+// Between transitions nothing changes on the screen: the frame timer stops after the frame that
+// showed the last step, and starts again with the next transition, on its old beat.
+TEST(SaverSlideshow, TheFrameTimerRestsWhileAPictureIsHeld) {
+  SaverRun run;
+  SaverPackage package;
+  package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue));
+  for (int n = 0; n < 2; ++n)
+    package.Set(package::Key("BgTranstype", n), "1")
+        .Set(package::Key("BgImgSpeed", n), "10")
+        .Set(package::Key("BgImgTrnTime", n), "1000");
+  run.Start(package);
+  run.At(500);
+  EXPECT_FALSE(run.Form().FrameTimer->Enabled());
+  const int shown = run.PresentCount();
+  run.At(999);
+  EXPECT_EQ(run.PresentCount(), shown);
+  run.At(1000);
+  EXPECT_TRUE(run.Form().FrameTimer->Enabled());
+  // The step at 1070 revealed columns 0 to 27; the frame at 1075 shows it.
+  run.At(1075);
+  EXPECT_TRUE(PixelNear(run.Screen(), 27, 15, kBlue));
+  EXPECT_TRUE(PixelNear(run.Screen(), 28, 15, kGreen));
+  run.At(1500);
+  EXPECT_FALSE(run.Form().FrameTimer->Enabled());
+  EXPECT_TRUE(PixelNear(run.Screen(), 39, 29, kBlue));
+}
+
 // A wipe over the 40-pixel width takes 11 steps, 10 ms apart: 100 ms after it starts it ends.
 TEST(SaverSlideshow, OnePictureRunsItsOwnTransitionAgainOntoItselfForEver) {
   SaverRun run;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "helpers/jpeg_writer.h"
+#include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "package/keys.h"
@@ -101,7 +102,7 @@ struct Check : testing::Test {
     cmyk.cmyk = true;
     Media("cmyk.jpg", testhelpers::EncodeJpeg(testhelpers::PatternBitmap(16, 16), cmyk));
     Media("12bit.jpg", TwelveBitJpeg());
-    Media("tune.mid", testhelpers::BytesOf("MThd"));
+    Media("tune.mid", testhelpers::MidiFile({}));
     platform::sim::WritePng(testhelpers::PatternBitmap(16, 16), dirs.Path("photo.png"));
   }
   void Media(const std::string& name, const Bytes& bytes) { testhelpers::WriteFileBytes(dirs.Path(name), bytes); }
@@ -139,16 +140,16 @@ TEST_F(Check, EachMistakeGivesTheFindingThatNamesIt) {
   };
   using L = TFinding;
   const Case cases[] = {
-      {"a typo in a count", [](Settings& s) { s.Rename("BgImgCount", "BgImgCont"); }, L::flWarning, "BgImgCont",
-       "unknown key: the saver ignores it (did you mean BgImgCount?)"},
-      {"the count the typo leaves out", [](Settings& s) { s.Rename("BgImgCount", "BgImgCont"); }, L::flError,
-       "BgImgCount", "missing: the saver reads it"},
+      {"a typo in a count, told with the count it leaves out",
+       [](Settings& s) { s.Rename("BgImgCount", "BgImgCont"); }, L::flError, "BgImgCount",
+       "missing: the saver reads it and stops with \"'' is not a valid integer value\"; line 17 has BgImgCont instead"},
       {"more logos than are described", [](Settings& s) { s.Set("NumberOfLogos", "3"); }, L::flError, "BigWidthLogo2",
        "missing"},
-      {"a typo in a logo key", [](Settings& s) { s.Rename("EffectLogo0", "EfectLogo0"); }, L::flWarning, "EfectLogo0",
+      {"a typo in a logo key, told with the key it leaves out",
+       [](Settings& s) { s.Rename("EffectLogo0", "EfectLogo0"); }, L::flError, "EffectLogo0",
+       "line 53 has EfectLogo0 instead, which the saver ignores"},
+      {"a typo that leaves no key out", [](Settings& s) { s.Set("EfectLogo0", "1"); }, L::flWarning, "EfectLogo0",
        "did you mean EffectLogo0?"},
-      {"the logo key the typo leaves out", [](Settings& s) { s.Rename("EffectLogo0", "EfectLogo0"); }, L::flError,
-       "EffectLogo0", "missing"},
       {"no track count", [](Settings& s) { s.Remove("AudioNo"); }, L::flError, "AudioNo", "missing"},
       {"a PNG as a background", [](Settings& s) { s.Set("BgFileName1", "photo.png"); }, L::flError, "BgFileName1",
        "the saver cannot decode it"},
@@ -170,15 +171,15 @@ TEST_F(Check, EachMistakeGivesTheFindingThatNamesIt) {
       {"a logo box larger than a small screen", [](Settings& s) { s.Set("BigWidthLogo1", "2000"); }, L::flWarning,
        "BigWidthLogo1", "larger than a 1024 x 768 screen"},
       {"a transition type out of range", [](Settings& s) { s.Set("BgTranstype0", "39"); }, L::flError, "BgTranstype0",
-       "39 is out of range (an integer from 0 to 38"},
+       "39: there is no such transition: the slideshow stalls on this picture for good"},
       {"a motion kind out of range", [](Settings& s) { s.Set("EffectLogo1", "7"); }, L::flError, "EffectLogo1",
-       "out of range (an integer from 0 to 6"},
+       "7: there is no such motion kind: the logo stands still"},
       {"a motion kind that stays put", [](Settings& s) { s.Set("EffectLogo0", "6"); }, L::flWarning, "EffectLogo0",
        "never gets a target"},
       {"a number that is not one", [](Settings& s) { s.Set("BgImgSpeed0", "fast"); }, L::flError, "BgImgSpeed0",
        "'fast' is not a valid integer value"},
-      {"a pause the track timer cannot hold", [](Settings& s) { s.Set("TimeBetweenTracks0", "100"); }, L::flError,
-       "TimeBetweenTracks0", "out of range (an integer from 0 to 65"},
+      {"a pause the track timer cannot hold", [](Settings& s) { s.Set("TimeBetweenTracks0", "100"); }, L::flWarning,
+       "TimeBetweenTracks0", "100 s becomes 34.6 s: the pause timer holds at most 65.5 s"},
       {"a track the saver has no player for", [](Settings& s) { s.Set("AudioFile0", "tune.midi"); }, L::flError,
        "AudioFile0", "'idi'"},
       {"a key given twice", [](Settings& s) { s.Set("bgimgcount", "2"); }, L::flWarning, "bgimgcount",

@@ -12,6 +12,7 @@
 #include "backends/sim/png.h"
 #include "base/stringlist.h"
 #include "helpers/jpeg_writer.h"
+#include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "saverpack/check.h"
@@ -80,7 +81,7 @@ struct NewSaver : testing::Test {
     cmyk.cmyk = true;
     testhelpers::WriteFileBytes(dirs.Path("photos/d-print.jpg"), testhelpers::EncodeJpeg(Halves(64, 32), cmyk));
     testhelpers::WriteFileBytes(dirs.Path("photos/e-notes.txt"), testhelpers::BytesOf("not a picture"));
-    testhelpers::WriteFileBytes(dirs.Path("music/song.midi"), testhelpers::BytesOf("MThd"));
+    testhelpers::WriteFileBytes(dirs.Path("music/song.midi"), testhelpers::MidiFile({}));
     testhelpers::WriteFileBytes(dirs.Path("music/cover.jpg"), testhelpers::BytesOf("no track"));
   }
   int Make(saverpack::TFit fit = {}) {

@@ -147,6 +147,24 @@ TEST(TJPEGImage, CommentMarkersDoNotChangeThePicture) {
   EXPECT_TRUE(SamePixels(plain.Picture.Bitmap, commented.Picture.Bitmap));
 }
 
+// Entropy coding is lossless: an arithmetic-coded picture decodes to the pixels of the same
+// picture with Huffman tables, baseline and progressive, on every system the engine runs on.
+TEST(TJPEGImage, ArithmeticCodedPicturesDecodeAsTheirHuffmanCodedTwins) {
+  const gfx::TBitmap source = testhelpers::PatternBitmap(40, 24);
+  for (bool progressive : {false, true}) {
+    JpegOptions huffman, arithmetic;
+    huffman.progressive = arithmetic.progressive = progressive;
+    arithmetic.arithmetic = true;
+    TJPEGImage plain(nullptr), coded(nullptr);
+    UseSaverSettings(plain);
+    UseSaverSettings(coded);
+    Load(plain, EncodeJpeg(source, huffman));
+    Load(coded, EncodeJpeg(source, arithmetic));
+    EXPECT_EQ(coded.Picture.Bitmap.Width(), 40) << "progressive: " << progressive;
+    EXPECT_TRUE(SamePixels(plain.Picture.Bitmap, coded.Picture.Bitmap)) << "progressive: " << progressive;
+  }
+}
+
 TEST(TJPEGImage, LoadsTheWholeStreamWhateverItsPosition) {
   const Bytes jpeg = EncodeJpeg(Quadrants());
   base::TMemoryStream stream = MemoryStreamOf(jpeg);

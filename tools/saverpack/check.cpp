@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -52,6 +53,37 @@ bool HasErrors(const std::vector<TFinding>& findings) {
   return false;
 }
 
+// A finding that follows from an error of its cause is told with that error, not on its own: a
+// misspelt key gives the missing one its line, and the lines a broken count leaves unread are
+// counted there.
+void GroupUnderCauses(std::vector<TFinding>& findings) {
+  std::map<std::string, std::size_t> errors;
+  for (std::size_t k = 0; k < findings.size(); ++k)
+    if (findings[k].Level == TFinding::flError) errors.emplace(Lower(findings[k].Key), k);
+  std::vector<bool> folded(findings.size(), false);
+  std::map<std::size_t, int> unread;
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    const TFinding& finding = findings[k];
+    const auto cause = finding.Cause.empty() ? errors.end() : errors.find(Lower(finding.Cause));
+    if (finding.Level == TFinding::flError || cause == errors.end()) continue;
+    folded[k] = true;
+    TFinding& error = findings[cause->second];
+    if (finding.Text.rfind("unknown key", 0) == 0) {
+      error.Text += "; line " + std::to_string(finding.Line) + " has " + finding.Key + " instead, which the saver ignores";
+      if (error.Line == 0) error.Line = finding.Line;
+    } else {
+      ++unread[cause->second];
+    }
+  }
+  for (const auto& [k, lines] : unread)
+    findings[k].Text +=
+        "; " + std::to_string(lines) + (lines == 1 ? " line it counts is not read" : " lines it counts are not read");
+  std::vector<TFinding> kept;
+  for (std::size_t k = 0; k < findings.size(); ++k)
+    if (!folded[k]) kept.push_back(std::move(findings[k]));
+  findings = std::move(kept);
+}
+
 }  // namespace
 
 // Lines first, then keys that are missing, then items, each in its own order.
@@ -60,10 +92,11 @@ std::vector<TFinding> CheckText(const std::string& text, const TItemSource& item
   const TSettingsText lines(text);
   CheckLines(lines, findings);
   CheckKeysRead(lines, findings);
+  GroupUnderCauses(findings);
   CheckLogoBoxes(lines, findings);
   base::TStringList settings;
   settings.SetText(text);
-  CheckItems(settings, items, findings);
+  CheckItems(settings, lines, items, findings);
   return findings;
 }
 

@@ -16,6 +16,9 @@ struct TFinding {
   std::string Key;  // empty: the settings as a whole
   std::string Text;
   std::string Hint;
+  // The key whose own finding, if it is an error, this one follows from: the count that leaves
+  // a line unread, the key a misspelt one was meant to be. Such findings are told under it.
+  std::string Cause = {};
 };
 
 // Where the items come from: a media folder, or a built saver's package.

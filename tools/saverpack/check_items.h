@@ -14,7 +14,8 @@ namespace saverpack {
 // Whether the saver's decoder reads the JPEG bytes, on every kind of display.
 bool EngineDecodes(const std::string& bytes);
 
-void CheckItems(const base::TStringList& settings, const TItemSource& items, std::vector<TFinding>& findings);
+void CheckItems(const base::TStringList& settings, const TSettingsText& text, const TItemSource& items,
+                std::vector<TFinding>& findings);
 void CheckLogoBoxes(const TSettingsText& text, std::vector<TFinding>& findings);
 // Only for a media folder: a built saver's index is already in place.
 void CheckIndexFits(const base::TStringList& settings, const std::string& mediaDir, std::vector<TFinding>& findings);

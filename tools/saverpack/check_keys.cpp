@@ -5,6 +5,7 @@
 
 #include "base/intconv.h"
 #include "base/stringlist.h"
+#include "effects/bgeffect/bgeffect.h"
 #include "package/motion_kinds.h"
 #include "package_file.h"
 #include "text.h"
@@ -109,7 +110,53 @@ void CheckSwitchValue(const TSettingLine& line, const TSettingKey& key, std::vec
                       "write true or false, in small letters"});
 }
 
-void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector<TFinding>& findings) {
+// Whether the background whose block size the line gives comes in by a block transition.
+bool BlockTransition(const TSettingsText& text, const TSettingLine& line) {
+  const package::TKeyMatch match = package::MatchSettingKey(line.Name);
+  const TSettingLine* type = text.Find(package::NumberedKey(keys::BgTranstype, match.First));
+  std::int32_t stored = 0;
+  return type && base::TryStrToInt(type->Value, stored) && effects::IsBlockTransition(stored + 1);
+}
+
+// Milliseconds as seconds with one decimal: 4564 gives "4.6".
+std::string Seconds(std::int64_t milliseconds) {
+  const std::int64_t tenths = (milliseconds + 50) / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// What the saver makes of a value outside the key's range, as its row says.
+TFinding BeyondRange(const TSettingLine& line, const TSettingKey& key, std::int32_t value) {
+  using enum package::TBeyondRule;
+  const std::string v = std::to_string(value);
+  const std::string hint = Range(key) + " (" + key.Meaning + ")";
+  const auto error = [&](const std::string& text) { return TFinding{TFinding::flError, line.Number, line.Name, text, hint}; };
+  const auto warning = [&](const std::string& text) { return TFinding{TFinding::flWarning, line.Number, line.Name, text, hint}; };
+  switch (key.Rule) {
+    case brAny: break;
+    case brError: return error(v + " is out of range: " + key.Beyond);
+    case brCliff:
+    case brBlock: return error(v + ": " + key.Beyond);
+    case brCount:
+      if (value < key.Min) return warning(v + " counts as " + key.Beyond);
+      return error(v + " is more than the saver's table holds: it stops with \"'" + v + "' is out of range for " +
+                   line.Name + " (at most " + std::to_string(key.Max) + ")\"");
+    case brTimer16: {
+      const std::uint16_t kept = static_cast<std::uint16_t>(value);
+      if (kept == 0) return error(v + " ms leaves its 16-bit timer at 0, which never ticks: " + key.Beyond);
+      return warning(v + " ms becomes " + std::to_string(kept) + " ms: the timer holds at most 65535 ms");
+    }
+    case brPause16: {
+      const std::uint16_t kept = static_cast<std::uint16_t>(std::int64_t{value} * 1000 + 100);
+      return warning(v + " s becomes " + Seconds(kept) + " s: the pause timer holds at most 65.5 s");
+    }
+    case brLowByte: return warning(v + " is kept as " + std::to_string(value & 255) + ": only the low 8 bits count");
+    case brCopes: return warning(v + " is out of range: " + key.Beyond);
+  }
+  return warning(v + " is out of range");
+}
+
+void CheckIntValue(const TSettingLine& line, const TSettingKey& key, const TSettingsText& text,
+                   std::vector<TFinding>& findings) {
   std::int32_t value = 0;
   const bool motion = &key == &keys::EffectLogo || &key == &keys::VidEffect;
   if (motion && base::TryStrToInt(line.Value, value) && value == package::mkTarget)
@@ -118,9 +165,8 @@ void CheckIntValue(const TSettingLine& line, const TSettingKey& key, std::vector
   if (!base::TryStrToInt(line.Value, value)) {
     findings.push_back({TFinding::flError, line.Number, line.Name,
                         "'" + Printable(line.Value) + "' is not a valid integer value", Range(key)});
-  } else if (value < key.Min || value > key.Max) {
-    findings.push_back({TFinding::flError, line.Number, line.Name, std::to_string(value) + " is out of range",
-                        Range(key) + " (" + key.Meaning + ")"});
+  } else if ((value < key.Min || value > key.Max) && (key.Rule != package::TBeyondRule::brBlock || BlockTransition(text, line))) {
+    findings.push_back(BeyondRange(line, key, value));
   }
 }
 
@@ -142,7 +188,7 @@ void CheckBeyondCount(const TSettingLine& line, const package::TKeyMatch& match,
   const std::string countKey = package::NumberedKey(*counting, countNumber);
   findings.push_back({TFinding::flWarning, line.Number, line.Name,
                       "not read: " + countKey + " is " + std::to_string(count),
-                      "raise " + countKey + " to count it, or remove the line"});
+                      "raise " + countKey + " to count it, or remove the line", countKey});
 }
 
 }  // namespace
@@ -202,7 +248,8 @@ void CheckLines(const TSettingsText& text, std::vector<TFinding>& findings) {
       findings.push_back({TFinding::flWarning, line.Number, Printable(line.Name), "unknown key: the saver ignores it",
                           spaced            ? "no spaces around \"=\": they are part of the key"
                           : nearest.empty() ? "see docs/authoring.md for the keys"
-                                            : "did you mean " + nearest + "?"});
+                                            : "did you mean " + nearest + "?",
+                          nearest});
       continue;
     }
     CheckBeyondCount(line, match, text, findings);
@@ -211,7 +258,19 @@ void CheckLines(const TSettingsText& text, std::vector<TFinding>& findings) {
   }
 }
 
+// With the music on, the saver plays track 0 whatever the count; a count below 1 packs none.
+void CheckTracks(const TSettingsText& text, std::vector<TFinding>& findings) {
+  const TSettingLine* line = text.Find(keys::AudioNo.Name);
+  std::int32_t count = 0;
+  if (!IsOn(text, keys::AudioEnabled) || !line || !base::TryStrToInt(line->Value, count) || count >= 1) return;
+  findings.push_back({TFinding::flError, line->Number, line->Name,
+                      std::to_string(count) + " tracks with the music on: the saver plays track 0, which the "
+                          "package lacks, and stops with \"'' is not a valid integer value\"",
+                      "set AudioEnabled=false, or add a track"});
+}
+
 void CheckKeysRead(const TSettingsText& text, std::vector<TFinding>& findings) {
+  CheckTracks(text, findings);
   // A key missing for several numbers is one finding, at its first number.
   std::map<const TSettingKey*, std::size_t> missing;
   for (const TReadKey& read : KeysRead(text)) {
@@ -219,7 +278,7 @@ void CheckKeysRead(const TSettingsText& text, std::vector<TFinding>& findings) {
     const std::string name = package::NumberedKey(*read.Key, read.First, read.Second);
     const TSettingLine* line = text.Find(name);
     if (line) {
-      CheckIntValue(*line, *read.Key, findings);
+      CheckIntValue(*line, *read.Key, text, findings);
     } else if (const auto earlier = missing.find(read.Key); earlier != missing.end()) {
       findings[earlier->second].Text += (findings[earlier->second].Text.find("; also ") == std::string::npos ? "; also " : ", ") + name;
     } else {

@@ -45,7 +45,7 @@ private:
 // The slot of an item of the kind, read by the engine or not.
 TItemSlot SlotOf(const format::TItemKind& kind, bool read, int n = 0, int logo = 0) {
   format::TItemKeys keys = format::ItemKeys(kind, n, logo);
-  return {&kind, std::move(keys.Pointer), std::move(keys.Size), std::move(keys.Source), read};
+  return {&kind, std::move(keys.Pointer), std::move(keys.Size), std::move(keys.Source), read, n, logo};
 }
 
 }  // namespace

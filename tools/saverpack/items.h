@@ -30,6 +30,7 @@ struct TItemSlot {
   std::string SourceKey;
   // The engine reads this item with these settings (the dialog always reads its picture).
   bool Read = false;
+  int Number = 0, Logo = 0;  // the item's numbers: n, or picture j of logo i
 };
 
 // Every slot the settings give room for, in package order. Counts ("AudioNo", "BgImgCount",

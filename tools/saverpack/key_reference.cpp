@@ -57,6 +57,24 @@ std::string RangeOf(const TSettingKey& key) {
   return std::to_string(key.Min) + " to " + std::to_string(key.Max);
 }
 
+// What the saver does with a value outside the range, as the checker reports it.
+std::string BeyondOf(const TSettingKey& key) {
+  using enum package::TBeyondRule;
+  const std::string beyond = key.Beyond;
+  switch (key.Rule) {
+    case brAny: break;
+    case brError:
+    case brCliff: return "error: " + beyond;
+    case brBlock: return "error, for a block transition: " + beyond;
+    case brCount: return "above: the saver stops with an error; below: " + beyond;
+    case brTimer16: return "warning: kept to 16 bits (70000 becomes 4464); error where that leaves 0: " + beyond;
+    case brPause16: return "warning: the pause, value x 1000 + 100 ms, is kept to 16 bits (70 becomes 4.6 s)";
+    case brLowByte: return "warning: only the low 8 bits count (300 is 44)";
+    case brCopes: return "warning: " + beyond;
+  }
+  return "";
+}
+
 std::string MeaningOf(const TSettingKey& key) {
   std::string meaning = key.Meaning;
   if (*key.Preference) meaning += "; " + std::string(key.Preference);
@@ -69,10 +87,11 @@ std::string GroupTables() {
   for (const package::TGroupInfo& group : package::SettingGroups()) {
     text += "### " + std::string(group.Title) + "\n\n" + group.About;
     if (group.Switch) text += " Read only when `" + std::string(group.Switch->Name) + "` is `true`.";
-    text += "\n\n| Key | Type | Range | Missing or malformed | Meaning |\n|---|---|---|---|---|\n";
+    text += "\n\n| Key | Type | Range | Outside the range | Missing or malformed | Meaning |\n|---|---|---|---|---|---|\n";
     for (const TSettingKey* row : package::SettingKeys())
       if (const TSettingKey& key = *row; key.Group == group.Group)
-        text += "| `" + package::KeyPattern(key) + "` | " + TypeOf(key) + " | " + RangeOf(key) + " | " + key.Missing +
+        text += "| `" + package::KeyPattern(key) + "` | " + TypeOf(key) + " | " + RangeOf(key) + " | " + BeyondOf(key) +
+              " | " + key.Missing +
                 " | " + MeaningOf(key) + " |\n";
     text += "\n";
   }

@@ -1,17 +1,21 @@
 // saverpack: makes a saver from the engine, a settings text and media files, and lists and
 // checks the package of a saver.
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/intconv.h"
 #include "build.h"
 #include "check.h"
 #include "demo.h"
 #include "info.h"
 #include "key_reference.h"
 #include "new_saver.h"
+#include "video.h"
 #include "items.h"
 
 namespace {
@@ -22,6 +26,7 @@ constexpr const char* kUsage =
     "       saverpack info Name.scr\n"
     "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
+    "       saverpack video Name.scr -o Name.mp4 [--size WxH] [--seconds N] [--start MS]\n"
     "       saverpack keys\n"
     "       saverpack --version\n"
     "\n"
@@ -32,7 +37,8 @@ constexpr const char* kUsage =
     "       settings last. Names are looked up inside DIR (default: the settings' folder).\n"
     "check  reports, with line, key and a hint, what the saver would trip on: missing, malformed\n"
     "       or out-of-range values, unknown keys, counts that do not match the items, pictures\n"
-    "       the saver cannot decode. Exits with 1 on errors, 0 when there are only warnings.\n"
+    "       the saver cannot decode, music and video files its media devices refuse or stop early.\n"
+    "       Exits with 1 on errors, 0 when there are only warnings.\n"
     "info   lists the package's items and key settings, then what check finds in it; exits\n"
     "       with 1 on errors.\n"
     "new    writes a commented settings file Name.txt and its media folder Name-media/ for a\n"
@@ -42,6 +48,11 @@ constexpr const char* kUsage =
     "       saverpack build --settings Name.txt -o Name.scr. An existing Name.txt is left alone.\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
     "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
+    "video  runs the saver as --render does, without running the file's own program, and writes\n"
+    "       an MP4 (H.264 and AAC, for browsers) of its frames, a frame every 25 ms, with its music\n"
+    "       as it would play. Default size 1920x1080 (even sides, at most 4096); default length one\n"
+    "       round of the slideshow (30 s without one), at most --seconds; --start skips the first\n"
+    "       MS milliseconds. A progress line shows on a terminal; Ctrl-C leaves no file behind.\n"
     "keys   prints every settings key, the transitions and the motion kinds as Markdown tables.\n"
     "\n"
     "How to make a saver, with every settings key, the transitions and the motion kinds:\n"
@@ -114,6 +125,30 @@ int New(const Args& args) {
   return 0;
 }
 
+int Video(const Args& args) {
+  saverpack::TVideoOptions options;
+  options.Package = FileArgument(args, "video");
+  auto values = Options(Args(args.begin() + 1, args.end()), {"-o", "--size", "--seconds", "--start"});
+  if (!values.count("-o")) throw saverpack::EPackError("video needs -o Name.mp4");
+  options.Output = values["-o"];
+  if (values.count("--size")) saverpack::ParseVideoSize(values["--size"], options);
+  std::int32_t number = 0;
+  if (values.count("--seconds")) {
+    if (!base::TryStrToInt(values["--seconds"], number) || number < 1 || number > 3600)
+      throw saverpack::EPackError("--seconds wants 1 to 3600, not '" + values["--seconds"] + "'");
+    options.Length = platform::Millis(number) * 1000;
+  }
+  if (values.count("--start")) {
+    if (!base::TryStrToInt(values["--start"], number) || number < 0 || number > 3600000)
+      throw saverpack::EPackError("--start wants 0 to 3600000 ms, not '" + values["--start"] + "'");
+    options.Start = number;
+  }
+  const platform::Millis length = saverpack::ExportVideo(options, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  std::cout << options.Output << ": " << length / 1000 << "." << length % 1000 / 100 << " s at " << options.Width << "x"
+            << options.Height << "\n";
+  return 0;
+}
+
 int Demo(const Args& args) {
   auto values = Options(args, {"-o", "--engine"});
   if (!values.count("-o")) throw saverpack::EPackError("demo needs -o DIR");
@@ -140,6 +175,7 @@ int main(int argc, char** argv) {
     if (args[0] == "info") return Info(rest);
     if (args[0] == "new") return New(rest);
     if (args[0] == "demo") return Demo(rest);
+    if (args[0] == "video") return Video(rest);
     if (args[0] == "keys" && rest.empty()) {
       std::cout << saverpack::KeyReference();
       return 0;

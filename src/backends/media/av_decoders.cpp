@@ -13,7 +13,9 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -63,12 +65,44 @@ struct FileSource {
   }
 };
 
+const char* DemuxerName(Container container) { return container == Container::Avi ? "avi" : "wav"; }
+
+// Nested inputs (a playlist's entries, a session description's network streams, ...) are never
+// opened: the clip's own descriptor is all a demuxer gets.
+int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
+}
+
+std::string Range(std::int64_t low, std::int64_t high) {
+  return std::to_string(low) + " to " + std::to_string(high);
+}
+
+// Why a decoded frame is outside the limits, or empty.
+std::string AudioFrameProblem(const AVFrame& frame) {
+  if (frame.sample_rate < kMinSampleRate || frame.sample_rate > kMaxSampleRate)
+    return "a frame's sample rate, " + std::to_string(frame.sample_rate) + " a second, is outside " +
+           Range(kMinSampleRate, kMaxSampleRate);
+  if (frame.ch_layout.nb_channels < 1 || frame.ch_layout.nb_channels > kMaxChannels)
+    return "a frame has " + std::to_string(frame.ch_layout.nb_channels) + " channels, not 1 to " +
+           std::to_string(kMaxChannels);
+  if (frame.nb_samples < 0 || frame.nb_samples > kMaxFrameSamples)
+    return "a frame of " + std::to_string(frame.nb_samples) + " samples is longer than " +
+           std::to_string(kMaxFrameSamples);
+  if (frame.format < 0 || frame.format >= AV_SAMPLE_FMT_NB) return "a frame has no sample format";
+  return "";
+}
+
 }  // namespace
 
 // One stream of one file: the demuxer over the descriptor, the stream's decoder, and the
 // decoding loop. Reopen starts the file from its beginning, which every container supports.
+void QuietDecodingLibrary() { av_log_set_level(AV_LOG_QUIET); }
+
 struct DecoderInput {
-  DecoderInput(const std::string& path, AVMediaType type) : path(path), type(type) {
+  using FrameCheck = std::function<std::string(const AVFrame&)>;
+
+  DecoderInput(const std::string& path, Container container, AVMediaType type)
+      : path(path), container(container), type(type) {
     source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (source.fd < 0) Fail(path, std::strerror(errno));
     source.size = ::lseek(source.fd, 0, SEEK_END);
@@ -106,6 +140,7 @@ struct DecoderInput {
     Release();
     source.position = 0;
     flushing = ended = false;
+    refusal.clear();
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
     io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &source, FileSource::Read, nullptr,
                                      FileSource::Seek)
@@ -117,28 +152,59 @@ struct DecoderInput {
     format = avformat_alloc_context();
     if (!format) Fail(path, "out of memory");
     format->pb = io;
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(format, nullptr) < 0)
-      Fail(path, "the file cannot be read as audio or video");
+    format->io_open = RefuseOpen;
+    OpenDemuxer();
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format, type, -1, -1, &decoder, 0);
     if (index == AVERROR_STREAM_NOT_FOUND) return;
     if (index < 0 || !decoder) Fail(path, std::string("no decoder for its ") + Kind() + " stream");
     codec = avcodec_alloc_context3(decoder);
-    if (!codec || avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0 ||
-        avcodec_open2(codec, decoder, nullptr) < 0)
+    if (!codec || avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0)
+      Fail(path, std::string("its ") + Kind() + " stream cannot be decoded");
+    // The decoder itself refuses to allocate frames beyond the limits.
+    codec->max_pixels = kMaxVideoPixels;
+    codec->max_samples = kMaxFrameSamples;
+    if (avcodec_open2(codec, decoder, nullptr) < 0)
       Fail(path, std::string("its ") + Kind() + " stream cannot be decoded");
     stream = format->streams[index];
+  }
+
+  // The container's own demuxer, with no probing for another and no protocol at all.
+  void OpenDemuxer() {
+    const char* name = DemuxerName(container);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", name, 0);
+    av_dict_set(&options, "protocol_whitelist", "", 0);
+    const int opened = avformat_open_input(&format, nullptr, av_find_input_format(name), &options);
+    av_dict_free(&options);
+    if (opened < 0 || !FindStreamInfo())
+      Fail(path, container == Container::Avi ? "not an AVI file" : "not a wave file");
+  }
+
+  // Reading the streams' parameters decodes a few frames of each: under the same limits.
+  bool FindStreamInfo() {
+    std::vector<AVDictionary*> limits(format->nb_streams, nullptr);
+    for (AVDictionary*& stream : limits) {
+      av_dict_set_int(&stream, "max_pixels", kMaxVideoPixels, 0);
+      av_dict_set_int(&stream, "max_samples", kMaxFrameSamples, 0);
+    }
+    const bool found = avformat_find_stream_info(format, limits.data()) >= 0;
+    for (AVDictionary*& stream : limits) av_dict_free(&stream);
+    return found;
   }
 
   const char* Kind() const { return type == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
 
   // Decodes the next frame of the stream into `frame`; false at its end. A damaged packet is
-  // skipped; a decoder that gives up ends the stream.
+  // skipped; a decoder that gives up, or a frame the check refuses, ends the stream.
   bool NextFrame() {
     while (!ended) {
       const int received = avcodec_receive_frame(codec, frame);
-      if (received == 0) return true;
+      if (received == 0) {
+        refusal = frameCheck(*frame);
+        if (refusal.empty()) return true;
+        break;
+      }
       if (received != AVERROR(EAGAIN) || flushing) break;
       if (av_read_frame(format, packet) < 0) {
         avcodec_send_packet(codec, nullptr);
@@ -162,7 +228,9 @@ struct DecoderInput {
   }
 
   const std::string path;
+  const Container container;
   const AVMediaType type;
+  FrameCheck frameCheck = [](const AVFrame&) { return std::string(); };
   FileSource source;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
@@ -172,30 +240,92 @@ struct DecoderInput {
   AVFrame* frame = nullptr;
   bool flushing = false;
   bool ended = false;
+  std::string refusal;
 };
 
-// Any sample format, rate and channel layout to the one output format.
+// Any sample format, rate and channel layout to the one output format. The resampler is built
+// for the frames' input format and built again when a frame brings another one (a stream may
+// change from stereo to mono between frames).
 struct AudioDecoder::Converter {
-  ~Converter() { swr_free(&swr); }
+  ~Converter() {
+    swr_free(&swr);
+    av_channel_layout_uninit(&layout);
+  }
+
+  // The layout a frame is converted from: one without channel order is taken as the usual one
+  // for its number of channels.
+  static AVChannelLayout InputLayout(const AVFrame& frame) {
+    AVChannelLayout layout{};
+    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+        av_channel_layout_copy(&layout, &frame.ch_layout) < 0)
+      av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
+    return layout;
+  }
+
+  bool Matches(const AVFrame& frame) const {
+    AVChannelLayout in = InputLayout(frame);
+    const bool same = swr && frame.format == format && frame.sample_rate == rate &&
+                      av_channel_layout_compare(&in, &layout) == 0;
+    av_channel_layout_uninit(&in);
+    return same;
+  }
+
+  // False when nothing converts the frame's format.
+  bool Build(const AVFrame& frame) {
+    swr_free(&swr);
+    av_channel_layout_uninit(&layout);
+    layout = InputLayout(frame);
+    format = frame.format;
+    rate = frame.sample_rate;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    return swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &layout,
+                               AVSampleFormat(format), rate, 0, nullptr) >= 0 &&
+           swr_init(swr) >= 0;
+  }
+
+  // Appends the converted samples of `count` input samples; no input drains what the
+  // resampler still holds.
+  void Convert(const std::uint8_t** in, int count) {
+    if (!swr) return;
+    const int room = swr_get_out_samples(swr, count);
+    if (room <= 0) return;
+    const std::size_t start = samples.size();
+    samples.resize(start + std::size_t(room) * kChannels);
+    auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + start);
+    const int made = swr_convert(swr, &out, room, in, count);
+    samples.resize(start + std::size_t(std::max(made, 0)) * kChannels);
+  }
+
   SwrContext* swr = nullptr;
+  int format = -1, rate = 0;  // the input the resampler is built for
+  AVChannelLayout layout{};
   std::vector<float> samples;  // converted, not yet read
   std::size_t readPos = 0;     // in samples
   bool flushed = false;
 };
 
-AudioDecoder::AudioDecoder(const std::string& path)
-    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_AUDIO)),
+AudioDecoder::AudioDecoder(const std::string& path, Container container)
+    : input_(std::make_unique<DecoderInput>(path, container, AVMEDIA_TYPE_AUDIO)),
       converter_(std::make_unique<Converter>()) {
   if (!input_->stream) Fail(path, "no audio stream");
+  const AVCodecParameters& sound = *input_->stream->codecpar;
+  if (sound.sample_rate < kMinSampleRate || sound.sample_rate > kMaxSampleRate)
+    Fail(path, "its sample rate, " + std::to_string(sound.sample_rate) + " a second, is outside " +
+                   Range(kMinSampleRate, kMaxSampleRate));
+  if (sound.ch_layout.nb_channels < 1 || sound.ch_layout.nb_channels > kMaxChannels)
+    Fail(path, "it has " + std::to_string(sound.ch_layout.nb_channels) + " channels, not 1 to " +
+                   std::to_string(kMaxChannels));
+  input_->frameCheck = AudioFrameProblem;
 }
 
 AudioDecoder::~AudioDecoder() = default;
 
 bool AudioDecoder::HasAudio(const std::string& path) {
-  return DecoderInput(path, AVMEDIA_TYPE_AUDIO).stream != nullptr;
+  return DecoderInput(path, Container::Avi, AVMEDIA_TYPE_AUDIO).stream != nullptr;
 }
 
 Millis AudioDecoder::Length() const { return input_->Length(); }
+const std::string& AudioDecoder::Refusal() const { return input_->refusal; }
 
 bool AudioDecoder::AtEnd() const {
   return converter_->flushed && converter_->readPos >= converter_->samples.size();
@@ -211,42 +341,23 @@ void AudioDecoder::Rewind() {
 bool AudioDecoder::Refill() {
   Converter& c = *converter_;
   if (c.flushed) return false;
-  AVCodecContext* codec = input_->codec;
-  const bool gotFrame = input_->NextFrame();
-  const AVFrame* frame = input_->frame;
-  if (!c.swr && gotFrame) {
-    // A layout without channel order is taken as the usual one for its number of channels.
-    AVChannelLayout inLayout{};
-    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
-        av_channel_layout_copy(&inLayout, &frame->ch_layout) < 0)
-      av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels > 0
-                                               ? frame->ch_layout.nb_channels
-                                               : codec->ch_layout.nb_channels);
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    const int rate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate;
-    const int made = swr_alloc_set_opts2(&c.swr, &stereo, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
-                                         AVSampleFormat(frame->format), rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    if (made < 0 || swr_init(c.swr) < 0) {
-      c.flushed = true;  // a format nothing converts plays as silence of no length
-      return false;
+  c.samples.clear();
+  c.readPos = 0;
+  if (!input_->NextFrame()) {
+    c.Convert(nullptr, 0);
+    c.flushed = true;
+    return !c.samples.empty();
+  }
+  const AVFrame& frame = *input_->frame;
+  if (!c.Matches(frame)) {
+    c.Convert(nullptr, 0);
+    if (!c.Build(frame)) {
+      c.flushed = true;  // a format nothing converts ends the sound here
+      return !c.samples.empty();
     }
   }
-  if (!c.swr) {
-    c.flushed = true;
-    return false;
-  }
-  const int inCount = gotFrame ? frame->nb_samples : 0;
-  const int room = swr_get_out_samples(c.swr, inCount);
-  c.samples.assign(std::size_t(std::max(room, 0)) * kChannels, 0.0f);
-  c.readPos = 0;
-  auto* out = reinterpret_cast<std::uint8_t*>(c.samples.data());
-  const int made = swr_convert(
-      c.swr, &out, room,
-      gotFrame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inCount);
-  c.samples.resize(std::size_t(std::max(made, 0)) * kChannels);
-  if (!gotFrame) c.flushed = true;
-  return !c.samples.empty() || !c.flushed;
+  c.Convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+  return true;
 }
 
 std::size_t AudioDecoder::Read(float* out, std::size_t frames) {
@@ -274,17 +385,36 @@ struct VideoDecoder::Scaler {
 };
 
 VideoDecoder::VideoDecoder(const std::string& path)
-    : input_(std::make_unique<DecoderInput>(path, AVMEDIA_TYPE_VIDEO)),
+    : input_(std::make_unique<DecoderInput>(path, Container::Avi, AVMEDIA_TYPE_VIDEO)),
       scaler_(std::make_unique<Scaler>()) {
   if (!input_->stream) Fail(path, "no video stream");
   width_ = input_->codec->width;
   height_ = input_->codec->height;
-  if (width_ < 1 || height_ < 1 || width_ > kMaxVideoSide || height_ > kMaxVideoSide)
-    Fail(path,
-         "unsupported picture size " + std::to_string(width_) + " x " + std::to_string(height_));
+  const std::string limits = "at most " + std::to_string(kMaxVideoSide) + " pixels a side and " +
+                             std::to_string(kMaxVideoPixels) + " in all";
+  // The size is the decoded pictures' own; none is known when none decodes within the limits.
+  if (width_ < 1 || height_ < 1) Fail(path, "none of its pictures decodes with " + limits);
+  if (width_ > kMaxVideoSide || height_ > kMaxVideoSide ||
+      std::int64_t{width_} * height_ > kMaxVideoPixels)
+    Fail(path, "unsupported picture size " + std::to_string(width_) + " x " +
+                   std::to_string(height_) + " (" + limits + ")");
+  // The container's rate times the frames; the codec's may differ from it.
+  for (const AVRational claimed : {input_->stream->avg_frame_rate, input_->stream->r_frame_rate})
+    if (claimed.num > 0 && claimed.den > 0 && av_cmp_q(claimed, AVRational{kMaxFrameRate, 1}) > 0)
+      Fail(path, "its frame rate, " + std::to_string(std::llround(av_q2d(claimed))) +
+                     " a second, is above " + std::to_string(kMaxFrameRate));
   const AVRational rate = av_guess_frame_rate(input_->format, input_->stream, nullptr);
-  if (rate.num > 0 && rate.den > 0)
+  if (rate.num > 0 && rate.den > 0) {
     frameDuration_ = std::clamp<Millis>(av_rescale(1000, rate.den, rate.num), 1, kLongestClip);
+  }
+  input_->frameCheck = [width = width_, height = height_](const AVFrame& frame) {
+    if (frame.width != width || frame.height != height)
+      return "a frame is " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+             ", not the stream's " + std::to_string(width) + " x " + std::to_string(height);
+    if (frame.format < 0 || frame.format >= AV_PIX_FMT_NB)
+      return std::string("a frame has no pixel format");
+    return std::string();
+  };
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -292,6 +422,7 @@ VideoDecoder::~VideoDecoder() = default;
 Millis VideoDecoder::Length() const { return input_->Length(); }
 bool VideoDecoder::AtEnd() const { return input_->ended; }
 void VideoDecoder::Rewind() { input_->Reopen(); }
+const std::string& VideoDecoder::Refusal() const { return input_->refusal; }
 
 bool VideoDecoder::Next(Millis& time) {
   if (!input_->NextFrame()) return false;

@@ -1,8 +1,10 @@
 #pragma once
-// Wave audio and AVI video decoding, any codec the decoding library knows. Each decoder reads
-// the file through a descriptor of its own, so it goes on working after the file is deleted and
-// two decoders of one clip keep their own positions. A decoder is used by one thread at a time.
+// Wave audio and AVI video decoding, any codec the decoding library knows inside the one
+// container the file's device names. Each decoder reads the file through a descriptor of its
+// own, so it goes on working after the file is deleted and two decoders of one clip keep their
+// own positions; nothing else is ever opened. A decoder is used by one thread at a time.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,17 +17,35 @@ namespace platform::media {
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
 
+// What a clip may be, whatever its header claims: sound of 4 to 192 kHz in 1 to 8 channels,
+// decoded frames of at most 2^18 samples; pictures of at most 4096 x 4096 pixels in all (and
+// kMaxVideoSide a side) at up to 120 frames a second. A file outside them is refused at open; a
+// decoded frame outside them, or of another picture size than the stream's, ends the stream.
+inline constexpr int kMinSampleRate = 4000, kMaxSampleRate = 192000;
+inline constexpr int kMaxChannels = 8;
+inline constexpr int kMaxFrameSamples = 1 << 18;
+inline constexpr std::int64_t kMaxVideoPixels = 4096 * 4096;
+inline constexpr int kMaxFrameRate = 120;
+
+// From now on the decoding library's notes about the files it reads are dropped: a clip a
+// device refuses is reported by the device's own error.
+void QuietDecodingLibrary();
+
+// The one demuxer a decoder uses.
+enum class Container { Wave, Avi };
+
 struct DecoderInput;
 
 class AudioDecoder {
 public:
-  // Raises EMCIDeviceError when the file cannot be read as media or has no audio stream.
-  explicit AudioDecoder(const std::string& path);
+  // Raises EMCIDeviceError when the file is not of the container, has no audio stream, or its
+  // sound is outside the limits above.
+  AudioDecoder(const std::string& path, Container container);
   ~AudioDecoder();
   AudioDecoder(const AudioDecoder&) = delete;
   AudioDecoder& operator=(const AudioDecoder&) = delete;
 
-  // Whether the file has an audio stream at all (a video's sound is optional).
+  // Whether an AVI file has an audio stream at all (a video's sound is optional).
   static bool HasAudio(const std::string& path);
 
   Millis Length() const;
@@ -33,6 +53,8 @@ public:
   std::size_t Read(float* out, std::size_t frames);
   bool AtEnd() const;
   void Rewind();
+  // Why the stream ended before the file did (a frame outside the limits); empty when it did not.
+  const std::string& Refusal() const;
 
 private:
   struct Converter;
@@ -44,8 +66,8 @@ private:
 
 class VideoDecoder {
 public:
-  // Raises EMCIDeviceError when the file cannot be read as media, has no video stream, no
-  // decoder for it, or a picture size outside 1 ... kMaxVideoSide.
+  // Raises EMCIDeviceError when the file is not an AVI file, has no video stream, no decoder
+  // for it, or a picture size or frame rate outside the limits above.
   explicit VideoDecoder(const std::string& path);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
@@ -64,6 +86,7 @@ public:
   // The last decoded frame scaled to the picture's size (which is not empty).
   void Picture(gfx::TBitmap& picture);
   void Rewind();
+  const std::string& Refusal() const;
 
 private:
   struct Scaler;

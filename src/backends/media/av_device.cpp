@@ -92,9 +92,10 @@ public:
   AvClipDevice(TMPDeviceTypes type, const std::string& path) : loop_(App().Loop()) {
     if (type == TMPDeviceTypes::dtAVIVideo) {
       video_ = std::make_unique<VideoDecoder>(path);
-      if (AudioDecoder::HasAudio(path)) audio_ = std::make_unique<AudioDecoder>(path);
+      if (AudioDecoder::HasAudio(path))
+        audio_ = std::make_unique<AudioDecoder>(path, Container::Avi);
     } else {
-      audio_ = std::make_unique<AudioDecoder>(path);
+      audio_ = std::make_unique<AudioDecoder>(path, Container::Wave);
     }
   }
 

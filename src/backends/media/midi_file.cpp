@@ -62,6 +62,10 @@ public:
   [[noreturn]] void Damaged(const std::string& why) const {
     throw base::EMCIDeviceError("Cannot open " + fileName_ + ": damaged MIDI file (" + why + ")");
   }
+  [[noreturn]] void Refused(const std::string& why) const {
+    throw base::EMCIDeviceError("Cannot open " + fileName_ + ": the MIDI file has " + why +
+                                ", more than the synthesizer plays in time");
+  }
 
 private:
   void Need(std::size_t count) const {
@@ -76,18 +80,29 @@ private:
 
 using TempoMap = std::map<std::uint64_t, std::uint32_t>;  // tick -> microseconds a quarter note
 
+// The synthesizer handles every event due in a block of samples before it renders the block,
+// and stopping the sound waits for the block: a file of millions of events at one moment would
+// hold the program for seconds. These limits keep any block well under a second.
+constexpr std::uint32_t kMaxNotes = 1 << 16;
+constexpr std::uint32_t kMaxEvents = 1 << 19;
+
+struct EventCount {
+  std::uint32_t notes = 0, events = 0;
+
+  void Add(const Reader& track, bool noteOn) {
+    if (++events > kMaxEvents) track.Refused("more than " + std::to_string(kMaxEvents) + " events");
+    if (noteOn && ++notes > kMaxNotes) track.Refused("more than " + std::to_string(kMaxNotes) + " notes");
+  }
+};
+
 // Walks one track's events; returns the tick of its last event and adds its tempo changes.
-std::uint64_t ReadTrack(Reader track, TempoMap& tempos) {
+std::uint64_t ReadTrack(Reader track, TempoMap& tempos, EventCount& count) {
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
   while (!track.AtEnd()) {
     tick += track.Quantity();
     std::uint8_t status = track.Byte();
-    if (status < 0x80) {
-      if (!running) track.Damaged("a data byte without a status");
-      status = running;
-      track.Skip(status >= 0xC0 && status < 0xE0 ? 0 : 1);
-    } else if (status == 0xFF) {
+    if (status == 0xFF) {
       const std::uint8_t type = track.Byte();
       const std::uint32_t length = track.Quantity();
       if (type == 0x2F) return tick;
@@ -104,8 +119,17 @@ std::uint64_t ReadTrack(Reader track, TempoMap& tempos) {
     } else if (status >= 0xF0) {
       track.Damaged("a system message inside a track");
     } else {
-      running = status;
-      track.Skip(status >= 0xC0 && status < 0xE0 ? 1 : 2);
+      // A channel message, its status byte left out when it repeats the last one.
+      if (status < 0x80) {
+        if (!running) track.Damaged("a data byte without a status");
+        status = running;  // the byte read was the first data byte
+      } else {
+        running = status;
+        track.Skip(1);  // the first data byte
+      }
+      const bool oneDataByte = status >= 0xC0 && status < 0xE0;
+      const std::uint8_t second = oneDataByte ? 0 : track.Byte();
+      count.Add(track, (status & 0xF0) == 0x90 && second > 0);
     }
   }
   return tick;
@@ -147,6 +171,7 @@ MidiClip ReadMidi(const std::vector<std::uint8_t>& bytes, const std::string& fil
   MidiClip clip;
   clip.playable.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(file.Position()));
   TempoMap tempos;
+  EventCount count;
   std::uint64_t endTick = 0;
   std::uint32_t tracksRead = 0;
   while (!file.AtEnd() && tracksRead < trackCount) {
@@ -155,7 +180,7 @@ MidiClip ReadMidi(const std::vector<std::uint8_t>& bytes, const std::string& fil
     if (!isTrack) file.Skip(4);
     Reader chunk = file.Chunk(file.Big(4));
     if (!isTrack) continue;
-    endTick = std::max(endTick, ReadTrack(chunk, tempos));
+    endTick = std::max(endTick, ReadTrack(chunk, tempos, count));
     ++tracksRead;
     clip.playable.insert(clip.playable.end(), bytes.begin() + std::ptrdiff_t(start),
                          bytes.begin() + std::ptrdiff_t(file.Position()));

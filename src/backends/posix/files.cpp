@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/posix/exit_cleanup.h"
 #include "backends/posix/fd.h"
 #include "backends/posix/runtime_dir.h"
 #include "base/exceptions.h"
@@ -203,6 +204,16 @@ void DeleteLeftovers(const std::string& prefix) {
     return;
   }
   for (const auto& name : NamesIn(dir, prefix)) RemoveFile(dir + "/" + name);
+}
+
+void posix::DeleteRunFilesNow(const std::string& prefix) {
+  if (systemDirOverride) {
+    RemoveFolder(*systemDirOverride);
+    return;
+  }
+  if (!posix::HoldsANamedMutex()) return;
+  const std::string dir = WithoutTrailingSeparators(RuntimeDirPath());
+  for (const auto& name : NamesIn(dir, prefix)) ::unlink((dir + "/" + name).c_str());
 }
 
 // Only a file of this one name: a link must not pass the change on to another file.

@@ -6,23 +6,31 @@
 
 #include <cerrno>
 
+#include "backends/posix/exit_cleanup.h"
 #include "base/exceptions.h"
 #include "backends/posix/runtime_dir.h"
 
 namespace platform {
 namespace {
 
+int ownedLocks = 0;
+
 class LockFileHandle : public TMutexHandle {
 public:
-  LockFileHandle(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  ~LockFileHandle() override { ::close(fd_); }
+  LockFileHandle(int fd, bool owned) : fd_(fd), owned_(owned) { ownedLocks += owned; }
+  ~LockFileHandle() override {
+    Release();
+    ::close(fd_);
+  }
   LockFileHandle(const LockFileHandle&) = delete;
   LockFileHandle& operator=(const LockFileHandle&) = delete;
 
   bool Owned() const override { return owned_; }
   void Release() override {
-    if (owned_) ::flock(fd_, LOCK_UN);
+    if (!owned_) return;
+    ::flock(fd_, LOCK_UN);
     owned_ = false;
+    --ownedLocks;
   }
 
 private:
@@ -71,6 +79,8 @@ std::unique_ptr<TMutexHandle> CreateNamedMutex(const std::string& name) {
   int fd = OpenLockFile(name);
   return std::make_unique<LockFileHandle>(fd, TryLock(fd));
 }
+
+bool posix::HoldsANamedMutex() { return ownedLocks > 0; }
 
 void ReleaseMutex(TMutexHandle* handle) {
   if (handle) handle->Release();

@@ -1,5 +1,6 @@
 #pragma once
-// The text of one key file: registry-export format, lines ending CR LF ("\n" alone is read too).
+// The text of one key file: registry-export format, lines ending CR LF ("\n" alone is read too),
+// written in UTF-8 and read in UTF-8 or, after its byte-order mark, UTF-16LE (as Windows exports).
 //   Windows Registry Editor Version 5.00
 //   <blank>
 //   [HKEY_CURRENT_USER\Software\ScreenSaver\Name]

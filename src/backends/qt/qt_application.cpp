@@ -36,13 +36,14 @@ int& CheckedArgc(int& argc) {
 QtApplication::QtApplication(int& argc, char** argv, SaverPlacement placement)
     : app_(CheckedArgc(argc), argv), signals_([this] { EndRun(); }), placement_(placement) {
   QApplication::setQuitOnLastWindowClosed(false);
+  if (OnX11()) EndQuietlyWhenTheServerGoes();
   components::SetModalRunner(this);
 }
 
 QtApplication::~QtApplication() { components::SetModalRunner(nullptr); }
 
 void QtApplication::ShowException(const std::exception& e) {
-  if (placement_.kind != SaverPlacement::Kind::Screen || terminating_ ||
+  if (placement_.kind != SaverPlacement::Kind::Screen || previewing_ || terminating_ ||
       QGuiApplication::platformName() == "offscreen") {
     Application::ShowException(e);
     return;
@@ -99,6 +100,7 @@ std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
 }
 
 std::unique_ptr<Window> QtApplication::CreatePreviewWindow(std::uint64_t hostWindow) {
+  previewing_ = true;
   return std::make_unique<QtSaverWindow>(hostWindow);
 }
 

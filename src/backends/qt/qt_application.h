@@ -20,7 +20,7 @@ public:
 
   MainLoop& Loop() override { return loop_; }
   // A message box with the error icon; standard error where nobody could see a box (inside a
-  // host daemon's window, or without a real screen).
+  // host daemon's window or a control panel's preview, or without a real screen).
   void ShowException(const std::exception& e) override;
   // Inside a host's window: standard error, and the message in the window until the host ends
   // the run (the run ends at once when the window is not there).
@@ -43,6 +43,7 @@ private:
   TerminationSignals signals_;
   SaverPlacement placement_;
   std::unique_ptr<QtHostMessage> hostMessage_;
+  bool previewing_ = false;
   bool terminating_ = false;
 };
 

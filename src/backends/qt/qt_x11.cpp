@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 // Xlib comes last: its macros clash with Qt's names.
 #include <X11/Xlib.h>
 
@@ -43,6 +45,10 @@ std::optional<X11Size> X11WindowSize(std::uint64_t window) {
   if (!Guarded(display, [&] { return XGetWindowAttributes(display, static_cast<Window>(window), &attributes); }))
     return std::nullopt;
   return X11Size{attributes.width, attributes.height};
+}
+
+void EndQuietlyWhenTheServerGoes() {
+  XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
 }
 
 std::optional<X11Point> X11WindowCentre(std::uint64_t window) {

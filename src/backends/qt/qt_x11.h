@@ -22,5 +22,8 @@ std::optional<X11Size> X11WindowSize(std::uint64_t window);
 // The middle of an X11 window in the root window's device pixels; nothing when it is gone.
 std::optional<X11Point> X11WindowCentre(std::uint64_t window);
 std::uint64_t X11RootWindow();
+// A broken connection to the X server ends the process by exit(1) without Xlib's own lines:
+// the program's exit handler says what happened.
+void EndQuietlyWhenTheServerGoes();
 
 }  // namespace platform::qt

@@ -103,14 +103,15 @@ std::unique_ptr<MediaDevice> SimMediaDevices::Open(TMPDeviceTypes type, const st
     case TMPDeviceTypes::dtSequencer:
       return std::make_unique<SimClip>(media::MidiLength(media::ReadClipFile(path), path), nullptr);
     case TMPDeviceTypes::dtWaveAudio:
-      return std::make_unique<SimClip>(media::AudioDecoder(path).Length(), nullptr);
+      return std::make_unique<SimClip>(media::AudioDecoder(path, media::Container::Wave).Length(),
+                                       nullptr);
     case TMPDeviceTypes::dtAVIVideo:
       break;
   }
   auto video = std::make_unique<media::VideoDecoder>(path);
   Millis length = std::max(video->Length(), video->FrameDuration());
   if (media::AudioDecoder::HasAudio(path))
-    length = std::max(length, media::AudioDecoder(path).Length());
+    length = std::max(length, media::AudioDecoder(path, media::Container::Avi).Length());
   return std::make_unique<SimClip>(length, std::move(video));
 }
 

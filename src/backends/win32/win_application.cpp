@@ -19,6 +19,12 @@ void WinApplication::ShowException(const std::exception& e) {
               MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
+void WinApplication::ShowPasswordChangeNotice() {
+  const std::wstring text = Widen(kPasswordChangeNotice);
+  MessageBoxW(GetActiveWindow(), text.c_str(), Widen(Title()).c_str(),
+              MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+}
+
 std::unique_ptr<Window> WinApplication::CreateSaverWindow() {
   return std::make_unique<WinSaverWindow>(std::nullopt);
 }

@@ -7,6 +7,11 @@
 
 namespace platform::win32 {
 
+inline constexpr const char* kPasswordChangeNotice =
+    "This screen saver keeps no password of its own. To ask for your password when the screen "
+    "saver ends, turn on \"On resume, display logon screen\" in the system's screen saver "
+    "settings: Windows then locks the session.";
+
 class WinApplication : public Application, public components::ModalRunner {
 public:
   WinApplication();
@@ -15,6 +20,8 @@ public:
   MainLoop& Loop() override { return loop_; }
   // A message box with the error icon, captioned with the title, over every other window.
   void ShowException(const std::exception& e) override;
+  // A message box with the information icon: the system's own setting locks the session.
+  void ShowPasswordChangeNotice() override;
   std::unique_ptr<Window> CreateSaverWindow() override;
   std::unique_ptr<Window> CreatePreviewWindow(std::uint64_t hostWindow) override;
   int DisplayColors() const override;

@@ -119,10 +119,16 @@ TPrivateSystemDir::~TPrivateSystemDir() {
   RemoveDirectoryW(win32::Widen(path_).c_str());
 }
 
+// Started by its short 8.3 name ("HOLIDA~1.SCR"), the program would take its title and its
+// preferences' key from that name: the long one is asked for. A path the system cannot
+// lengthen stays as it was.
 std::string RunningProgramPath() {
   std::vector<wchar_t> buffer(32768);
   DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
   if (n == 0 || n >= buffer.size()) return {};
+  std::vector<wchar_t> longPath(buffer.size());
+  const DWORD m = GetLongPathNameW(buffer.data(), longPath.data(), DWORD(longPath.size()));
+  if (m != 0 && m < longPath.size()) return win32::Narrow(std::wstring_view(longPath.data(), m));
   return win32::Narrow(std::wstring_view(buffer.data(), n));
 }
 

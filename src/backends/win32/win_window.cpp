@@ -127,6 +127,7 @@ WinSaverWindow::WinSaverWindow(std::optional<HWND> host) : endsOnInput_(!host) {
 }
 
 WinSaverWindow::~WinSaverWindow() {
+  covers_.reset();
   panel_.reset();
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   if (IsWindow(window_)) DestroyWindow(window_);
@@ -134,8 +135,20 @@ WinSaverWindow::~WinSaverWindow() {
 
 void WinSaverWindow::Show() {
   ShowWindow(window_, SW_SHOW);
-  if (endsOnInput_) SetForegroundWindow(window_);
+  if (endsOnInput_) {
+    SetForegroundWindow(window_);
+    // The saver is at the desktop's origin, so desktop positions are the window's own.
+    if (!covers_)
+      covers_.emplace([this] { EndInput(); }, [this](int x, int y) {
+        if (OnMouseMove) OnMouseMove(x, y);
+      });
+  }
   UpdateWindow(window_);
+}
+
+void WinSaverWindow::Hide() {
+  covers_.reset();
+  ShowWindow(window_, SW_HIDE);
 }
 
 // Only the presented rectangles travel to the screen.

@@ -1,5 +1,6 @@
 #pragma once
-// The saver window: a topmost popup over the primary screen that ends on input, or a child of
+// The saver window: a topmost popup over the primary screen that ends on input (with every other
+// monitor covered black while it shows), or a child of
 // another program's window (the control panel's preview) that follows its size. It keeps a copy
 // of what it shows, updated by the presented rectangles, so it repaints itself; the video panel
 // is a child window over it, which the video device can draw into.
@@ -7,6 +8,8 @@
 #include <span>
 
 #include "backends/win32/win32.h"
+#include "backends/win32/win_covers.h"
+#include "backends/win32/win_timer_resolution.h"
 #include "gfx/bitmap.h"
 #include "platform/window.h"
 
@@ -51,7 +54,7 @@ public:
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Show() override;
-  void Hide() override { ShowWindow(window_, SW_HIDE); }
+  void Hide() override;
   using Window::Present;
   void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
@@ -63,6 +66,7 @@ private:
   void EndInput();
   void FollowHost();
 
+  FineTimerResolution timerResolution_;
   HWND window_ = nullptr;
   const bool endsOnInput_;
   int width_ = 0;
@@ -71,6 +75,7 @@ private:
   bool closing_ = false;
   gfx::TBitmap shown_;
   std::optional<WinPanel> panel_;
+  std::optional<WinCovers> covers_;
 };
 
 }  // namespace platform::win32

@@ -1,5 +1,7 @@
 #include "support/JpgImg/decompressor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/exceptions.h"
@@ -34,14 +36,17 @@ void Decompressor::CheckProgress(j_common_ptr cinfo) {
   if (platform::EndRequested() || (progress->cancel && progress->cancel->load(std::memory_order_relaxed)))
     Stop(cinfo, "Decoding cancelled");
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-  char message[JMSG_LENGTH_MAX];
-  std::snprintf(message, sizeof message, "Picture has too many scans (more than %d)", kMaxScans);
-  Stop(cinfo, message);
+  // Built once: the jump out of the decoder would skip a local string's destructor.
+  static const std::string kTooManyScans =
+      "Picture has too many scans (more than " + std::to_string(kMaxScans) + ")";
+  Stop(cinfo, kTooManyScans.c_str());
 }
 
 void Decompressor::Stop(j_common_ptr cinfo, const char* message) {
   auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::snprintf(errors->message, sizeof errors->message, "%s", message);
+  const std::size_t length = std::min(std::strlen(message), sizeof errors->message - 1);
+  std::memcpy(errors->message, message, length);
+  errors->message[length] = '\0';
   std::longjmp(errors->jump, 1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Where a decode's output rows go. True-colour rows are written by the library straight into
-// the picture's 32-bit rows (blue, green, red, pad: the pixel layout of gfx/color.h);
-// colour-reduced and grey rows, one byte a pixel, go through a small row buffer and the
-// picture's colour table.
+// Where a decode's output rows go. True-colour rows come from the library in the picture's
+// 32-bit layout (blue, green, red, pad: gfx/color.h) and get their pad byte cleared, through a
+// small row buffer that stays in the cache, or, for a large picture, in the picture's own rows;
+// colour-reduced and grey rows, one byte a pixel, go through a row buffer and the picture's
+// colour table.
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -30,11 +31,15 @@ public:
 
 private:
   void StoreIndexedRows(JDIMENSION first, JDIMENSION count);
+  void StoreColourRows(JDIMENSION first, JDIMENSION count);
 
   gfx::TBitmap& picture_;
   bool indexed_;
+  bool inPlace_;
   std::vector<JSAMPROW> rows_;
   std::vector<JSAMPLE> indices_;
+  std::vector<gfx::Pixel, gfx::TCacheLineAllocator<gfx::Pixel>> colours_;
+  std::size_t colourStride_ = 0;
   std::array<gfx::Pixel, 256> table_{};
 };
 

@@ -2,7 +2,7 @@
 // to their end notification, and decoded AVI frames land in the panel.
 #include <gtest/gtest.h>
 
-#include "backends/media/media_devices.h"
+#include "backends/media/real_devices.h"
 #include "backends/sim/sim_window.h"
 #include "base/exceptions.h"
 #include "components/mediaplayer.h"
@@ -15,30 +15,6 @@
 namespace {
 
 using platform::Millis;
-
-struct RealDevices {
-  testhelpers::TempDirs dirs;
-  platform::PlainLoop& loop = *new platform::PlainLoop;
-  platform::HeadlessApplication app{std::unique_ptr<platform::MainLoop>(&loop)};
-  platform::media::RealMediaDevices devices;
-  platform::MediaDevicesScope scope{devices};
-  int ends = 0;
-
-  std::unique_ptr<components::TMediaPlayer> Player(const std::string& path) {
-    auto player = std::make_unique<components::TMediaPlayer>(nullptr);
-    player->SetFileName(path);
-    player->SetOnNotify([this](base::TObject*) { ++ends; });
-    return player;
-  }
-  // Plays the clip to its end; returns how long that took in real time.
-  Millis PlayToEnd(components::TMediaPlayer& player) {
-    const int before = ends;
-    const Millis start = loop.Now();
-    player.Play();
-    EXPECT_TRUE(loop.RunUntil([&] { return ends > before; }, 20000)) << player.FileName();
-    return loop.Now() - start;
-  }
-};
 
 TEST(MediaDevices, MidiWaveAndAviClipsPlayToTheirEndNotification) {
   RealDevices f;
@@ -116,7 +92,7 @@ TEST(MediaDevices, OpenFailuresSayWhatFailedAndWhy) {
     std::string message;
   } cases[] = {
       {"wave.mid", std::nullopt, ": not a MIDI file"},
-      {"sound.avi", std::nullopt, ": no video stream"},
+      {"sound.avi", std::nullopt, ": not an AVI file"},
       {"missing.wav", std::nullopt, ": No such file or directory"},
       {"ok.mid", f.dirs.Path("none.sf2"),
        ": the SoundFont " + f.dirs.Path("none.sf2") + " (SCREENSAVER_SOUNDFONT) cannot be read"},

@@ -86,6 +86,31 @@ TEST(RegStore, ReadsWhatAPersonOrAnotherToolMayHaveWritten) {
   EXPECT_NE(text.find("\"Blob\"=hex:01,02,\\\r\n  03,04\r\n"), std::string::npos) << text;
 }
 
+// What Windows' registry editor and "reg export" write: UTF-16LE after a byte-order mark, here
+// with a character beyond the first 64K (a surrogate pair) in a text value.
+TEST(RegStore, ReadsTheUtf16FilesWindowsExports) {
+  testhelpers::TempDirs dirs;
+  ASSERT_TRUE(Write(kKey, {}));
+  const std::u16string text =
+      u"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\ScreenSaver\\Ririzave Vedez]\r\n"
+      u"\"BgFullScreen\"=dword:00000001\r\n"
+      u"\"Caf\u00e9\"=\"\U0001F600\"\r\n\r\n";
+  testhelpers::Bytes bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(std::uint8_t(unit & 0xFF));
+    bytes.push_back(std::uint8_t(unit >> 8));
+  }
+  testhelpers::WriteFileBytes(platform::RegKeyFileName(kKey), bytes);
+  const TRegValues values = Values(kKey);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].name, "BgFullScreen");
+  EXPECT_TRUE(values[0].isDword);
+  EXPECT_EQ(values[0].dword, 1u);
+  EXPECT_EQ(values[1].name, "Caf\xC3\xA9");
+  EXPECT_EQ(values[1].raw, "\"\xF0\x9F\x98\x80\"");
+}
+
 TEST(RegStore, TwoProcessesWritingOneKeyLoseNoValue) {
   testhelpers::TempDirs dirs;
   ASSERT_TRUE(Write(kKey, {}));

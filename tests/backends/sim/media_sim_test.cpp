@@ -142,7 +142,7 @@ TEST(SimMedia, VideoDevicesRefuseFilesWithoutPictures) {
     FAIL();
   } catch (const base::EMCIDeviceError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Cannot open " + f.dirs.Path("sound.avi") + ": no video stream");
+              "Cannot open " + f.dirs.Path("sound.avi") + ": not an AVI file");
   }
   EXPECT_THROW(f.Player(f.dirs.Path("junk.wav"))->Open(), base::EMCIDeviceError);
 }

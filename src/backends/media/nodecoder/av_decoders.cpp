@@ -7,7 +7,9 @@
 
 namespace platform::media {
 
-struct DecoderInput {};
+struct DecoderInput {
+  std::string refusal;
+};
 struct AudioDecoder::Converter {};
 struct VideoDecoder::Scaler {};
 
@@ -19,7 +21,9 @@ namespace {
 
 }  // namespace
 
-AudioDecoder::AudioDecoder(const std::string& path) { Unavailable(path); }
+void QuietDecodingLibrary() {}
+
+AudioDecoder::AudioDecoder(const std::string& path, Container) { Unavailable(path); }
 AudioDecoder::~AudioDecoder() = default;
 bool AudioDecoder::HasAudio(const std::string&) { return false; }
 // No decoder is ever made, so what follows never runs.
@@ -27,6 +31,7 @@ Millis AudioDecoder::Length() const { return 0; }
 std::size_t AudioDecoder::Read(float*, std::size_t) { return 0; }
 bool AudioDecoder::AtEnd() const { return true; }
 void AudioDecoder::Rewind() {}
+const std::string& AudioDecoder::Refusal() const { return input_->refusal; }
 
 VideoDecoder::VideoDecoder(const std::string& path) { Unavailable(path); }
 VideoDecoder::~VideoDecoder() = default;
@@ -35,5 +40,6 @@ bool VideoDecoder::Next(Millis&) { return false; }
 bool VideoDecoder::AtEnd() const { return true; }
 void VideoDecoder::Picture(gfx::TBitmap&) {}
 void VideoDecoder::Rewind() {}
+const std::string& VideoDecoder::Refusal() const { return input_->refusal; }
 
 }  // namespace platform::media
