@@ -79,6 +79,8 @@ void TSaverForm::FormShow(base::TObject*) {
 }
 
 void TSaverForm::FormDestroy(base::TObject*) {
+  OverlayCancel = true;
+  OverlayWorkers.reset();
   if (AudioActive && !AudioTimer->Enabled()) DestroyAudioPlayer();
   Package.Close();
   FrameBitmap = gfx::TBitmap();
@@ -103,9 +105,10 @@ void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::
     window.Present(picture, changed);
     return;
   }
-  gfx::TBitmap scaled(window.Width(), window.Height());
-  scaled.Canvas().StretchDraw({0, 0, scaled.Width(), scaled.Height()}, picture);
-  window.Present(scaled);
+  // Sized once for each host size, so frames after a resize allocate nothing.
+  ScaledFrame.SetSize(window.Width(), window.Height());
+  ScaledFrame.Canvas().StretchDraw({0, 0, ScaledFrame.Width(), ScaledFrame.Height()}, picture);
+  window.Present(ScaledFrame);
 }
 
 void TSaverForm::FormResize(base::TObject*) {
