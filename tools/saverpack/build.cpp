@@ -15,6 +15,7 @@
 
 #include "check.h"
 #include "items.h"
+#include "slideshow_time.h"
 #include "package/format.h"
 #include "package_file.h"
 
@@ -169,7 +170,7 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
   return mediaDir + "/" + relative;
 }
 
-void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
+std::string BuildPackage(const TBuildOptions& options, std::ostream& findings) {
   const std::string enginePath = options.EnginePath.empty() ? DefaultEngine() : options.EnginePath;
   RefuseOutputAmongInputs(options.OutputPath, {{"the engine", enginePath}, {"the settings text", options.SettingsPath}});
   const std::string engine = ReadWholeFile(enginePath, "engine", format::kIndexOffset, kEngineSizeHint);
@@ -203,6 +204,7 @@ void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
     std::remove(temporary.c_str());
     throw EPackError("cannot write " + options.OutputPath + ": " + reason);
   }
+  return ContentsLine(settings, TMediaFolder(mediaDir), options.Screen);
 }
 
 }  // namespace saverpack
