@@ -16,6 +16,7 @@ struct TBgPictures::Item {
   bool decoded = false;  // its first decode has run
   bool decodes = false;  // and succeeded
   support::TDecodeWork work;
+  std::string failure;  // why it did not
   bool wanted = false;  // its pixels are to be kept
   bool busy = false;    // queued or decoding
   std::unique_ptr<gfx::TBitmap> picture;
@@ -26,6 +27,7 @@ struct TBgPictures::Result {
   gfx::TBitmap picture;
   bool decodes = false;
   support::TDecodeWork work;
+  std::string failure;
 };
 
 // Pictures whose pixels are no longer wanted, for the next decodes to write into: fresh
@@ -111,6 +113,10 @@ support::TDecodeWork TBgPictures::Work(int slot) const {
   return ItemOf(slot).work;
 }
 
+const std::string& TBgPictures::Failure(int slot) const { return ItemOf(slot).failure; }
+
+void TBgPictures::SetScanBudget(std::int64_t pixels) { scanBudget_->store(pixels); }
+
 void TBgPictures::DecodeAll(int slots, const support::TJpegOptions& options, int keep, std::function<void()> done) {
   if (!workers_) {
     workers_ = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
@@ -185,14 +191,17 @@ void TBgPictures::StartDecodes() {
     } catch (const std::exception&) {
       jpeg->Clear();
     }
-    auto work = [jpeg, options = options_, cancel = cancel_, spares = spares_, result] {
+    // Only an item's first decode counts against the scan budget: the later ones repeat it.
+    const auto budget = items_[static_cast<std::size_t>(item)]->decoded ? nullptr : scanBudget_;
+    auto work = [jpeg, options = options_, cancel = cancel_, budget, spares = spares_, result] {
       base::TMemoryStream& in = *jpeg;
       in.SetPosition(0);
       result->picture = spares->Take();
       try {
-        support::DecodeToBitmap(in, options, nullptr, result->picture, {&result->work, cancel.get()});
+        support::DecodeToBitmap(in, options, nullptr, result->picture, {&result->work, cancel.get(), budget.get()});
         result->decodes = true;
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        result->failure = e.what();
       }
     };
     workers_->Submit(std::move(work), [this, item, bytes, result] {
@@ -212,6 +221,7 @@ void TBgPictures::Finish(int index, Result& result) {
     item.decoded = true;
     item.decodes = result.decodes;
     item.work = result.work;
+    item.failure = std::move(result.failure);
   }
   if (item.wanted && item.decodes)
     item.picture = std::make_unique<gfx::TBitmap>(std::move(result.picture));

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/streams.h"
@@ -42,12 +43,19 @@ public:
   // The pixels the item's header gives (0 when it does not read).
   std::int64_t HeaderPixels(int slot) const;
 
+  // The pixels the items' first decodes may pass over together in their scans (a progressive
+  // picture's scans each pass over it again): a decode stops at the scan that passes it. No
+  // budget until one is set.
+  void SetScanBudget(std::int64_t pixels);
+
   // Decodes the items of slots 0 to slots - 1 with the options, keeping the pixels of slot
   // keep, then runs done on the main thread: at once, inside this call, when no decode is
   // left outstanding (as in deterministic runs, where the decodes run inline).
   void DecodeAll(int slots, const support::TJpegOptions& options, int keep, std::function<void()> done);
-  // What the first decode of the slot's item cost, whatever its outcome.
+  // What the first decode of the slot's item cost, whatever its outcome, and why it failed
+  // (empty when it did not).
   support::TDecodeWork Work(int slot) const;
+  const std::string& Failure(int slot) const;
 
   // Whether the slot's picture is there. WhenReady runs call on the main thread once it is
   // (at once when it is already).
@@ -77,6 +85,7 @@ private:
   int startupLeft_ = 0;
   std::function<void()> startupDone_;
   std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<std::int64_t>> scanBudget_ = std::make_shared<std::atomic<std::int64_t>>(INT64_MAX);
   std::shared_ptr<Spares> spares_;
   std::unique_ptr<platform::Workers> workers_;
 };

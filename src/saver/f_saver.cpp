@@ -79,6 +79,8 @@ void TSaverForm::FormShow(base::TObject*) {
 }
 
 void TSaverForm::FormDestroy(base::TObject*) {
+  OverlayCancel = true;
+  OverlayWorkers.reset();
   if (AudioActive && !AudioTimer->Enabled()) DestroyAudioPlayer();
   Package.Close();
   FrameBitmap = gfx::TBitmap();

@@ -3,6 +3,7 @@
 // logos and the frame compositor. There is one such window per process; its run-time state,
 // shared by the handlers spread over the f_saver_*.cpp files, lives in the form.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,7 +22,9 @@
 #include "gfx/rect.h"
 #include "package/package.h"
 #include "package/registry.h"
+#include "platform/workers.h"
 #include "saver/bg_pictures.h"
+#include "support/JpgImg/jpgoptions.h"
 #include "saver/music_turn.h"
 
 namespace effects {
@@ -122,6 +125,18 @@ public:
   // The start-up picture and the logos' pictures and masks decoded so far, and their budget.
   std::int64_t OverlayPixels = 0;
   std::int64_t OverlayPixelLimit = kMaxBgPicturesPixels;
+  // The pixels the backgrounds' scans may pass over, and those of the start-up and logo
+  // pictures: a budget of the same size for each, taken as each scan's header is read.
+  std::int64_t ScannedPixelLimit = kMaxBgScannedPixels;
+  std::atomic<std::int64_t> OverlayScanBudget = 0;
+  // Every picture of the start-up and logos is decoded here, one at a time; an empty item leaves
+  // the last one, as the picture control the decodes stand in for keeps its picture while it
+  // holds no bytes. The start-up picture is decoded on a worker so the main loop (and input
+  // that ends the saver) runs meanwhile; the decode stops when the window goes.
+  gfx::TBitmap OverlayPicture;
+  base::TMemoryStream OverlayBytes;
+  std::atomic<bool> OverlayCancel = false;
+  std::unique_ptr<platform::Workers> OverlayWorkers;
 
   int NumberOfLogos = 0;
   std::array<std::unique_ptr<overlays::TLogo>, kMaxLogos> Logos;
@@ -172,8 +187,18 @@ private:
   const gfx::TBitmap& BgPicture(int slot) const;
   void ReadBgPreference();
   void StartBgTransition(int slot);
-  // Copies a package item into the buffer (from its start) and decodes it with JPEGImage.
+  void StartupPictureDecoded(const package::format::TItemKeys& item, const std::exception_ptr& failure);
+  // Copies a package item into the buffer (from its start), counting its pixels against the
+  // start-up and logo pictures' budget.
+  void ReadOverlayItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
+  // Reads the item and decodes it with JPEGImage's options into OverlayPicture.
   gfx::TBitmap& DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
+  // The decode itself, on any thread, under the scan budget.
+  static void DecodeOverlay(base::TMemoryStream& bytes, const support::TJpegOptions& options,
+                            std::atomic<std::int64_t>* scanBudget, const std::atomic<bool>* cancel,
+                            gfx::TBitmap& picture);
+  // A failed decode's error, told as the budget's when it passed the scan budget.
+  void RaiseOverlayFailure(const package::format::TItemKeys& item, const std::exception_ptr& failure) const;
   void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);

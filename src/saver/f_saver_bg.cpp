@@ -70,6 +70,7 @@ void TSaverForm::InitializeBg(const std::function<void()>& then) {
     error = std::current_exception();
   }
   const int decoded = SlotsWithinPixelLimit(slots);
+  BgPictures.SetScanBudget(ScannedPixelLimit);
   BgPictures.DecodeAll(decoded, JPEGImage->Options(), 0, [this, decoded, error, then] {
     platform::RunHandler([&] {
       StartSlideshow(decoded, error);
@@ -128,7 +129,8 @@ void TSaverForm::StartSlideshow(int slots, const std::exception_ptr& error) {
 }
 
 // Every decode counts, whatever its outcome: a picture that fails after all its scans cost as
-// much as one that shows.
+// much as one that shows. The decodes stop at the scan that passes the budget, so the sum here
+// passes it too.
 void TSaverForm::CheckDecodingBudget(int slots) const {
   std::int64_t pixels = 0, scanned = 0;
   for (int n = 0; n < slots; ++n) {
@@ -140,9 +142,9 @@ void TSaverForm::CheckDecodingBudget(int slots) const {
     if (pixels > BgPicturesPixelLimit)
       throw base::EOutOfResources(pictures + " have " + std::to_string(pixels) + " pixels, more than the " +
                                   std::to_string(BgPicturesPixelLimit) + " a run may decode");
-    if (scanned > kMaxBgScannedPixels)
+    if (scanned > ScannedPixelLimit)
       throw base::EOutOfResources(pictures + " pass over " + std::to_string(scanned) +
-                                  " pixels in their scans, more than the " + std::to_string(kMaxBgScannedPixels) +
+                                  " pixels in their scans, more than the " + std::to_string(ScannedPixelLimit) +
                                   " a run may decode");
   }
 }

@@ -30,6 +30,7 @@ void FillBlack(gfx::TBitmap& bitmap, int width, int height) {
 }  // namespace
 
 void TSaverForm::InitializeStartup() {
+  OverlayScanBudget = ScannedPixelLimit;
   ChooseDecoderOptions();
   CreateBgEffect();
   if (!Package.SettingIsOn(keys::StartUpImage)) StartUpImage = false;
@@ -73,9 +74,39 @@ void TSaverForm::ComposeBlackScreen() {
   BgEffect->Step();
 }
 
+// The picture is decoded on a worker; composing goes on once it is there (at once, inside
+// this call, in deterministic runs). Its errors come first, as a decode where it is asked for
+// would raise them before the record is read.
 void TSaverForm::ComposeStartupPicture() {
-  base::TMemoryStream buffer;
-  StartUpPicture = DecodeItem(package::format::ItemKeys(package::format::kStartUpItem), buffer);
+  const package::format::TItemKeys item = package::format::ItemKeys(package::format::kStartUpItem);
+  ReadOverlayItem(item, OverlayBytes);
+  if (OverlayBytes.Size() == 0) {
+    StartupPictureDecoded(item, nullptr);
+    return;
+  }
+  OverlayWorkers = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
+  auto failure = std::make_shared<std::exception_ptr>();
+  OverlayWorkers->Submit(
+      [this, options = JPEGImage->Options(), failure] {
+        try {
+          DecodeOverlay(OverlayBytes, options, &OverlayScanBudget, &OverlayCancel, OverlayPicture);
+        } catch (const std::exception&) {
+          *failure = std::current_exception();
+        }
+      },
+      [this, item, failure] {
+        // Still part of the start: its errors are shown as the window's start failures are.
+        try {
+          StartupPictureDecoded(item, *failure);
+        } catch (const std::exception& e) {
+          if (!platform::EndRequested()) platform::App().ShowStartFailure(e);
+        }
+      });
+}
+
+void TSaverForm::StartupPictureDecoded(const package::format::TItemKeys& item, const std::exception_ptr& failure) {
+  if (failure) RaiseOverlayFailure(item, failure);
+  StartUpPicture = OverlayPicture;
 
   BgPictureRecord& record = BgRecords[StartUpPictureSlot];
   record.Speed = Package.SettingInt(keys::StartUpTransitionSpeed);
@@ -84,6 +115,7 @@ void TSaverForm::ComposeStartupPicture() {
 
   CurrentBg = StartUpPictureSlot;
   SetBgComponent();
+  StartUpPicture = gfx::TBitmap();  // the effect holds the copy it shows from now on
   StartupTimer->SetInterval(kStartupDelay);
   BgEffect->SetEffectType(effects::CutTransition());
   BgStepTimer->SetEnabled(BgEffect->Step());
@@ -122,9 +154,10 @@ void TSaverForm::HandOverToOverlays() {
   platform::Trace("frames-start");
 }
 
-// These decodes run where they are asked for, so their work is bounded for the run by its
-// own budget; the header tells a picture's pixels before it is decoded.
-gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
+// The start-up and logo pictures have budgets of their own for the run: the header tells a
+// picture's pixels before it is decoded, and each scan takes its pixels from the scan budget as
+// its header is read.
+void TSaverForm::ReadOverlayItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
   buffer.Clear();
   Package.CopyPackageItem(item, buffer);
   buffer.SetPosition(0);
@@ -133,8 +166,31 @@ gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, bas
     throw base::EOutOfResources("The start-up and logo pictures up to " + item.Pointer + " have " +
                                 std::to_string(OverlayPixels) + " pixels, more than the " +
                                 std::to_string(OverlayPixelLimit) + " a run may decode");
-  JPEGImage->LoadFromStream(&buffer);
-  return JPEGImage->Picture.Bitmap;
+}
+
+gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
+  ReadOverlayItem(item, buffer);
+  if (buffer.Size() == 0) return OverlayPicture;
+  try {
+    DecodeOverlay(buffer, JPEGImage->Options(), &OverlayScanBudget, &OverlayCancel, OverlayPicture);
+  } catch (const std::exception&) {
+    RaiseOverlayFailure(item, std::current_exception());
+  }
+  return OverlayPicture;
+}
+
+void TSaverForm::DecodeOverlay(base::TMemoryStream& bytes, const support::TJpegOptions& options,
+                               std::atomic<std::int64_t>* scanBudget, const std::atomic<bool>* cancel,
+                               gfx::TBitmap& picture) {
+  bytes.SetPosition(0);
+  support::DecodeToBitmap(bytes, options, nullptr, picture, {nullptr, cancel, scanBudget});
+}
+
+void TSaverForm::RaiseOverlayFailure(const package::format::TItemKeys& item, const std::exception_ptr& failure) const {
+  if (OverlayScanBudget < 0)
+    throw base::EOutOfResources("The start-up and logo pictures up to " + item.Pointer + " pass over more than " +
+                                std::to_string(ScannedPixelLimit) + " pixels in their scans, the most a run may decode");
+  std::rethrow_exception(failure);
 }
 
 }  // namespace saver

@@ -351,21 +351,28 @@ TEST(HostilePackage, BackgroundsOfOneItemCountOnceAgainstTheDecodingBudget) {
                                                    "the 3145727 a run may decode"});
 }
 
-// The start-up and logo pictures decode where the set-up asks for them, so their pixels have a
-// budget of their own for the run (lowered here), counted from each picture's header before
-// it is decoded.
+// The start-up and logo pictures decode where the set-up asks for them, so their pixels and
+// their scans have budgets of their own for the run (lowered here): the pixels counted from each
+// picture's header before it is decoded, the scans as each scan's header is read (these
+// pictures are baseline: one scan each).
 TEST(HostilePackage, StartUpAndLogoPicturesMeetTheirDecodingBudget) {
   struct Case {
-    std::int64_t limit;
+    std::optional<std::int64_t> pixelLimit, scanLimit;
     std::string shown;
   } cases[] = {
-      {279, "The start-up and logo pictures up to StartUpPointer have 280 pixels, more than the 279 a run may decode"},
-      {1000, "The start-up and logo pictures up to Image0Logo6 have 1048 pixels, more than the 1000 a run may decode"},
+      {279, {}, "The start-up and logo pictures up to StartUpPointer have 280 pixels, more than the 279 a run may decode"},
+      {1000, {}, "The start-up and logo pictures up to Image0Logo6 have 1048 pixels, more than the 1000 a run may decode"},
+      {{}, 279,
+       "The start-up and logo pictures up to StartUpPointer pass over more than 279 pixels in their scans, the most a "
+       "run may decode"},
+      // The backgrounds' budget, of the same size, is passed before the logos are decoded.
+      {{}, 1000, "Background pictures 0 to 2 pass over 1696 pixels in their scans, more than the 1000 a run may decode"},
   };
   for (const Case& c : cases) {
     HostileEnvironment limited;
-    limited.overlayPixelLimit = c.limit;
-    const HostileOutcome outcome = RunHostileCase("limit " + std::to_string(c.limit), FullPackage(), limited);
+    limited.overlayPixelLimit = c.pixelLimit;
+    limited.scannedPixelLimit = c.scanLimit;
+    const HostileOutcome outcome = RunHostileCase(c.shown, FullPackage(), limited);
     EXPECT_TRUE(outcome.faults.empty()) << Describe(outcome);
     EXPECT_EQ(outcome.shown, std::vector<std::string>{c.shown}) << Describe(outcome);
   }

@@ -107,6 +107,7 @@ HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& pac
       auto& saverForm = dynamic_cast<saver::TSaverForm&>(form);
       if (environment.bgPicturesPixelLimit) saverForm.BgPicturesPixelLimit = *environment.bgPicturesPixelLimit;
       if (environment.overlayPixelLimit) saverForm.OverlayPixelLimit = *environment.overlayPixelLimit;
+      if (environment.scannedPixelLimit) saverForm.ScannedPixelLimit = *environment.scannedPixelLimit;
       form.Show();
       application.Clock().AdvanceTo(kRunMilliseconds);
       outcome.framesShown = dynamic_cast<platform::sim::SimWindow&>(form.Window()).PresentCount();

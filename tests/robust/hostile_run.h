@@ -42,6 +42,9 @@ struct HostileEnvironment {
   std::optional<std::int64_t> bgPicturesPixelLimit;
   // Lowers the pixels the start-up and logo pictures may have together.
   std::optional<std::int64_t> overlayPixelLimit;
+  // Lowers the pixels the scans may pass over: the backgrounds', and the start-up and logo
+  // pictures'.
+  std::optional<std::int64_t> scannedPixelLimit;
 };
 
 HostileOutcome RunHostileCase(const std::string& name, const HostilePackage& package,

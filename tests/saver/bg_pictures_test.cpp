@@ -84,4 +84,21 @@ TEST_F(Store, DecodesEachItemOnceOnTheWorkersAndAgainAheadOfItsTurn) {
   EXPECT_TRUE(SamePixels(pictures.Picture(1), Decoded(items[1])));
 }
 
+// The first decode of a progressive picture (10 scans) with room for 3 of them stops as the
+// fourth scan's header is read; a later decode of it is not counted.
+TEST_F(Store, AFirstDecodeStopsAtTheScanThatPassesTheBudget) {
+  testhelpers::JpegOptions options;
+  options.progressive = true;
+  const Bytes progressive = testhelpers::EncodeJpeg(testhelpers::PhotoLikeBitmap(40, 30, 3), options);
+  pictures.SetSlot(0, 0, static_cast<std::int64_t>(progressive.size()),
+                   [&](base::TMemoryStream& s) { s.Write(progressive.data(), static_cast<std::int64_t>(progressive.size())); });
+  pictures.SetScanBudget(3 * 1200);
+  bool done = false;
+  pictures.DecodeAll(1, kTrueColour, 0, [&] { done = true; });
+  ASSERT_TRUE(loop->RunUntil([&] { return done; }, 30000));
+  EXPECT_EQ(pictures.Work(0).Scans, 4);
+  EXPECT_EQ(pictures.Failure(0), "Picture scans pass the decoding budget");
+  EXPECT_TRUE(pictures.Picture(0).Empty());
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ void CheckOutputColorSpace(const jpeg_decompress_struct& cinfo) {
 
 void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress,
                     gfx::TBitmap& picture, const TDecodeControl& control) {
-  Decompressor decompressor(control.Cancel);
+  Decompressor decompressor(control.Cancel, control.ScanBudget);
   jpeg_decompress_struct& cinfo = decompressor.Info();
   // Counted on every way out, also when the decode fails.
   struct CountWork {

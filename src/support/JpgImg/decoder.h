@@ -24,11 +24,14 @@ struct TDecodeWork {
   int Scans = 0;
 };
 
-// Optional controls of one decode: where its cost goes, and a flag that, once set from any
-// thread, ends the decode soon with an EJPEGException.
+// Optional controls of one decode: where its cost goes, a flag that, once set from any thread,
+// ends the decode soon with an EJPEGException, and the pixels its scans may still pass over
+// (shared by the decodes of a run): each scan takes the picture's pixels from it as the scan's
+// header is read, and one that takes it below zero ends the decode with an EJPEGException.
 struct TDecodeControl {
   TDecodeWork* Work = nullptr;
   const std::atomic<bool>* Cancel = nullptr;
+  std::atomic<std::int64_t>* ScanBudget = nullptr;
 };
 
 // Called after each batch of output rows with rows done x 100 / output height.

@@ -9,7 +9,7 @@
 
 namespace support {
 
-Decompressor::Decompressor(const std::atomic<bool>* cancel) {
+Decompressor::Decompressor(const std::atomic<bool>* cancel, std::atomic<std::int64_t>* scanBudget) {
   cinfo_.err = jpeg_std_error(&errors_.pub);
   errors_.pub.trace_level = 0;
   errors_.pub.error_exit = ErrorExit;
@@ -18,6 +18,7 @@ Decompressor::Decompressor(const std::atomic<bool>* cancel) {
   created_ = true;
   progress_.pub.progress_monitor = CheckProgress;
   progress_.cancel = cancel;
+  progress_.scanBudget = scanBudget;
   cinfo_.progress = &progress_.pub;
 }
 
@@ -32,14 +33,27 @@ void Decompressor::ErrorExit(j_common_ptr cinfo) {
 }
 
 void Decompressor::CheckProgress(j_common_ptr cinfo) {
-  const auto* progress = reinterpret_cast<const ProgressManager*>(cinfo->progress);
-  if (platform::EndRequested() || (progress->cancel && progress->cancel->load(std::memory_order_relaxed)))
+  auto& progress = *reinterpret_cast<ProgressManager*>(cinfo->progress);
+  if (platform::EndRequested() || (progress.cancel && progress.cancel->load(std::memory_order_relaxed)))
     Stop(cinfo, "Decoding cancelled");
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-  // Built once: the jump out of the decoder would skip a local string's destructor.
-  static const std::string kTooManyScans =
-      "Picture has too many scans (more than " + std::to_string(kMaxScans) + ")";
-  Stop(cinfo, kTooManyScans.c_str());
+  const auto decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->input_scan_number > kMaxScans) {
+    // Built once: the jump out of the decoder would skip a local string's destructor.
+    static const std::string kTooManyScans =
+        "Picture has too many scans (more than " + std::to_string(kMaxScans) + ")";
+    Stop(cinfo, kTooManyScans.c_str());
+  }
+  if (progress.scanBudget) CountScans(decompress, progress);
+}
+
+// The library reports progress as soon as it has read a scan's header, before the scan's data.
+void Decompressor::CountScans(j_decompress_ptr cinfo, ProgressManager& progress) {
+  const int started = cinfo->input_scan_number - progress.scansCounted;
+  if (started <= 0) return;
+  progress.scansCounted = cinfo->input_scan_number;
+  const std::int64_t pixels = std::int64_t{cinfo->image_width} * cinfo->image_height * started;
+  if (progress.scanBudget->fetch_sub(pixels, std::memory_order_relaxed) - pixels < 0)
+    Stop(reinterpret_cast<j_common_ptr>(cinfo), "Picture scans pass the decoding budget");
 }
 
 void Decompressor::Stop(j_common_ptr cinfo, const char* message) {

@@ -4,6 +4,7 @@
 // library's message. Destruction frees everything the library allocated.
 #include <atomic>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -13,7 +14,11 @@ namespace support {
 class Decompressor {
 public:
   // A set cancel flag, or the run's ending, ends the decode at the library's next progress report.
-  explicit Decompressor(const std::atomic<bool>* cancel = nullptr);
+  // Each scan the library starts takes the picture's pixels from the scan budget, when there is
+  // one (shared by the decodes of a run, from any thread); a scan that takes it below zero ends
+  // the decode there.
+  explicit Decompressor(const std::atomic<bool>* cancel = nullptr,
+                        std::atomic<std::int64_t>* scanBudget = nullptr);
   ~Decompressor();
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
@@ -39,12 +44,15 @@ private:
   struct ProgressManager {
     jpeg_progress_mgr pub;  // first member: libjpeg hands back a pointer to it
     const std::atomic<bool>* cancel;
+    std::atomic<std::int64_t>* scanBudget;
+    int scansCounted;
   };
   // A progressive picture may carry any number of scans, each a full pass over the picture;
   // packages are untrusted, so a picture with more than this many is refused.
   static constexpr int kMaxScans = 500;
   static void ErrorExit(j_common_ptr cinfo);
   static void CheckProgress(j_common_ptr cinfo);
+  static void CountScans(j_decompress_ptr cinfo, ProgressManager& progress);
   [[noreturn]] static void Stop(j_common_ptr cinfo, const char* message);
   static void OutputMessage(j_common_ptr) {}
   [[noreturn]] void Fail();
