@@ -23,6 +23,8 @@ packages=(
   xscreensaver
   # Two monitors for the whole-program tests: a nested X server with two heads.
   xserver-xephyr
+  # The session bus's autolauncher, which the test of processes the engine leaves behind needs.
+  dbus-x11
   # The Debian package and its manual pages (scripts/package.sh), the Windows release archive.
   scdoc lintian debhelper fakeroot zip unzip cmark
   # The exported video played in a browser (tests of saverpack video).
