@@ -14,6 +14,8 @@ packages=(
   libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The model of the motion rules that writes the overlays tests' reference table.
+  python3
   # The fuzzing harnesses (scripts/fuzz.sh): clang with its libFuzzer runtime.
   clang libclang-rt-14-dev
   # The image viewer that bench/idle/run.sh measures next to the saver; the encoder program that
