@@ -14,6 +14,8 @@ packages=(
   libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-apps
+  # The model of the motion rules that writes the overlays tests' reference table.
+  python3
   # The fuzzing harnesses (scripts/fuzz.sh): clang with its libFuzzer runtime.
   clang libclang-rt-14-dev
   # The image viewer that bench/idle/run.sh measures next to the saver; the encoder program that
@@ -23,6 +25,8 @@ packages=(
   xscreensaver
   # Two monitors for the whole-program tests: a nested X server with two heads.
   xserver-xephyr
+  # The session bus's autolauncher, which the test of processes the engine leaves behind needs.
+  dbus-x11
   # The Debian package and its manual pages (scripts/package.sh), the Windows release archive.
   scdoc lintian debhelper fakeroot zip unzip cmark
   # The exported video played in a browser (tests of saverpack video).

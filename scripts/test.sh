@@ -29,8 +29,9 @@ linux() {
 sanitizer() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSAVER_SANITIZE=ON >/dev/null
   cmake --build build-asan -j "$jobs"
+  # The runs of the Windows engine under Wine are the normal build's alone.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE wine
 }
 
 fuzzing() {

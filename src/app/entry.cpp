@@ -11,6 +11,7 @@
 #include "backends/media/av_decoders.h"
 #include "backends/media/media_devices.h"
 #include "backends/posix/exit_cleanup.h"
+#include "backends/qt/qt_backend.h"
 #include "base/exceptions.h"
 #include "package/package.h"
 #include "platform/files.h"

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/program_name.h"
 #include "app/render.h"
+#include "backends/posix/session_bus.h"
 #include "backends/posix/std_streams.h"
 #include "gfx/damage.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   platform::posix::SecureStandardStreams();
+  platform::posix::KeepFromLaunchingASessionBus();
   if (app::IsRenderCommand(argc, argv)) return app::RunRender(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);

@@ -7,7 +7,7 @@
 namespace app {
 namespace {
 
-using Kind = platform::qt::SaverPlacement::Kind;
+using Kind = platform::SaverPlacement::Kind;
 
 std::uint64_t WindowIdOrThrow(const std::string& text, const std::string& source) {
   std::optional<std::uint64_t> id = ParseWindowId(text);

@@ -2,21 +2,22 @@
 // The engine's own command-line options, taken out of the arguments before the toolkit and the
 // run-mode dispatcher see them: --package FILE, --verbose, and the host daemon's -window-id ID
 // and -root.
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "backends/qt/qt_backend.h"
 #include "base/exceptions.h"
+#include "platform/placement.h"
 
 namespace app {
 
 struct EngineOptions {
   std::optional<std::string> PackageFile;
-  platform::qt::SaverPlacement Placement;
+  platform::SaverPlacement Placement;
   bool FullRedraw = false;  // compose and show every frame whole (for comparing costs)
   bool Verbose = false;  // the libraries' own diagnostics stay on standard error
   std::string TracePath;  // the run's events, one JSON object a line (for tests)
-  bool Hosted() const { return Placement.kind != platform::qt::SaverPlacement::Kind::Screen; }
+  bool Hosted() const { return Placement.kind != platform::SaverPlacement::Kind::Screen; }
 };
 
 // A bad option: the message is the one line to print.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/exceptions.h"
 #include "base/streams.h"
 #include "package/motion_kinds.h"
 #include "package/preference_keys.h"
@@ -114,9 +115,13 @@ void TConfigForm::LoadRegistry() {
 }
 
 // Without an accessor the package could not be read, and the dialog holds no preferences that
-// could be stored.
+// could be stored. A key that cannot be opened (something else stands in its file's place) is
+// an error like any value that cannot be written.
 void TConfigForm::SaveRegistry() {
-  if (!Registry || !Registry->OpenKey(package::PrefsKeyPathOf(SaverName), true)) return;
+  if (!Registry) return;
+  if (!Registry->OpenKey(package::PrefsKeyPathOf(SaverName), true))
+    throw base::ERegistryException(
+        base::Format(base::msg::RegSetData, package::PreferenceName(package::prefs::BgFullScreen)));
   Registry->WriteBool(prefs::BgFullScreen, FullScreenChoice);
   Registry->WriteBool(prefs::AudioMute, GenChkMute->Checked());
   for (int n = 0; n < LogoCount; ++n)

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Kind = platform::qt::SaverPlacement::Kind;
+using Kind = platform::SaverPlacement::Kind;
 
 struct Argv {
   explicit Argv(std::vector<std::string> args) : text(std::move(args)) {

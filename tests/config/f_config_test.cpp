@@ -668,17 +668,18 @@ TEST_F(ConfigDialog, EntriesStayAtTheLogosOwnNumbersWhileTheCountShrinks) {
 }
 
 #ifndef _WIN32  // The failures are made in the Linux store's files.
-// The key's folder taken by a folder of the same name, or a subkey in the key's place: the
-// first makes creating the key fail (silent), the second makes every read and write fail.
+// The key's file taken by a folder of the same name, or a subkey in the key's place: the first
+// makes creating the key fail, the second makes every read and write fail; OK says so either way.
 TEST_F(ConfigDialog, StoreFailuresCloseTheDialogAllTheSame) {
   const std::string keyFile = platform::RegKeyFileName(kTestKey);
   std::filesystem::create_directories(keyFile);
   EXPECT_EQ(Show(DialogPackage().Background(), kPressOk), TModalResult::mrOk);
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to set data for 'BgFullScreen'"}));
 
   std::filesystem::create_directories(keyFile.substr(0, keyFile.size() - 4) + "/Sub");
   EXPECT_EQ(Show(DialogPackage().Background(), kPressOk), TModalResult::mrOk);
-  EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to get data for 'BgFullScreen'",
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Failed to set data for 'BgFullScreen'",
+                                                "Failed to get data for 'BgFullScreen'",
                                                 "Failed to set data for 'BgFullScreen'"}));
 }
 #endif

@@ -5,12 +5,14 @@
 // standard error instead.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -247,6 +249,48 @@ TEST_F(ConfigDialogOnXvfb, ReturnPressesOkWhichStoresThePreferencesTheSaverStart
   EXPECT_EQ(render.Wait(60000), 0);
   EXPECT_EQ(render.Stderr(), "");
   EXPECT_TRUE(platform::FileExists(dirs.Path("frames/frame-0002000.png")));
+}
+
+// OK that cannot store the preferences says so in a message box that is drawn, and the dialog's
+// key file is left as it was.
+TEST_F(ConfigDialogOnXvfb, OkThatCannotStoreSaysSoInADrawnMessageBox) {
+  const std::string package = BuildLogoSaver(dirs);
+  const std::string file = PreferencesFile(dirs, "Orbits");
+  const std::string store = dirs.ConfigHome() + "/screensaver";
+  using Type = std::filesystem::file_type;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    Type left;
+    int boxes;  // the general settings' key fails too when the store's folder cannot be made
+  } cases[] = {
+      {"a folder for the key file", [&] { std::filesystem::create_directories(file); }, Type::directory, 1},
+      {"a FIFO for the key file", [&] { ::mkfifo(file.c_str(), 0600); }, Type::fifo, 1},
+      {"a file for the store's folder", [&] { WriteFileBytes(store, BytesOf("x")); }, Type::not_found, 2},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dirs.ConfigHome());
+    std::filesystem::create_directories(c.boxes == 1 ? std::filesystem::path(file).parent_path()
+                                                     : std::filesystem::path(dirs.ConfigHome()));
+    c.make();
+    e2e::Process dialog(ConfigureArgs(package), Env());
+    const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "Orbits", kTimeoutMs);
+    ASSERT_NE(window, 0u) << c.what << ": " << dialog.Stderr();
+    ASSERT_TRUE(WaitUntilDrawn(window)) << c.what;
+    ASSERT_TRUE(PressReturnIn(window)) << c.what;
+    std::vector<e2e::XWindow> answered = {window};
+    for (int n = 0; n < c.boxes; ++n) {
+      e2e::XWindow box = 0;
+      ASSERT_TRUE(e2e::WaitFor([&] { return (box = e2e::ShownWindowNamed(X(), "Orbits", answered)) != 0; },
+                               kTimeoutMs))
+          << c.what << ": no message box " << n;
+      EXPECT_TRUE(WaitUntilDrawn(box)) << c.what << ": message box " << n << " is not drawn";
+      ASSERT_TRUE(PressReturnIn(box)) << c.what;
+      answered.push_back(box);
+    }
+    EXPECT_EQ(dialog.Wait(kTimeoutMs), 0) << c.what;
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), c.left) << c.what;
+  }
 }
 
 // OK replaces the key file once with all the dialog's values, so a dialog killed at any moment

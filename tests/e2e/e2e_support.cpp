@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,8 @@ std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts)
   testhelpers::PackageWriter writer;
   writer.ProgramImage(parts.programImage);
   writer.Item("BgPointer0", "BgSize0", testhelpers::EncodeJpeg(TestPicture()));
+  if (parts.configPicture)
+    writer.Item("ConfigPointer", "ConfigSize", testhelpers::EncodeJpeg(TestPicture()));
   if (parts.music)
     writer.Item("AudioPointer0", "AudioCount0",
                 testhelpers::MidiFile({.division = 480, .tempos = {{0, 500000}}, .lengthTicks = 960}));
@@ -181,8 +184,9 @@ std::vector<std::string> RunFolderCopies(const std::string& runtimeFolder) {
   std::error_code none;
   for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder, none))
     if (entry.path().filename().string().starts_with("run-") &&
-        std::filesystem::exists(entry.path() / "temp.scr"))
+        std::filesystem::exists(entry.path() / "temp.scr", none))
       copies.push_back((entry.path() / "temp.scr").string());
+  std::sort(copies.begin(), copies.end());
   return copies;
 }
 

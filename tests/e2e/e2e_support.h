@@ -26,6 +26,7 @@ struct TestSaverParts {
   // What comes before the package: a real engine makes a saver file that runs by itself.
   testhelpers::Bytes programImage = testhelpers::BytesOf("program image");
   bool music = false;  // one MIDI track of a second, played over and over
+  bool configPicture = false;  // the dialog's information picture (the test picture)
 };
 // Writes the test saver as a package file and returns its path.
 std::string WriteTestSaver(const std::string& path, const TestSaverParts& parts = {});
@@ -60,7 +61,7 @@ private:
 // Polls the condition every 20 ms until it holds or the timeout has passed.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 
-// The package copies (temp.scr) in the runs' own folders inside a runtime folder.
+// The package copies (temp.scr) in the runs' own folders inside a runtime folder, sorted.
 std::vector<std::string> RunFolderCopies(const std::string& runtimeFolder);
 
 // Whether a full-screen saver holds the single-instance lock in this runtime directory.

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 #include "e2e/xvfb_display.h"
@@ -79,6 +81,41 @@ TEST_F(Endings, APreviewForAWindowThatDoesNotExistEndsWithAMessage) {
   e2e::Process run({SAVERENGINE_PATH, "--package", package, "/p", "0x3fffffe"}, Env());
   EXPECT_EQ(run.Wait(30000), 0);
   EXPECT_EQ(run.Stderr(), "Plain: There is no X11 window 0x3fffffe to draw into.\n");
+}
+
+// The processes whose environment holds the variable: what a run started, down to its
+// grandchildren.
+std::vector<pid_t> ProcessesWithEnv(const std::string& variable) {
+  std::vector<pid_t> found;
+  std::error_code none;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", none)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream environ(entry.path() / "environ");
+    for (std::string item; std::getline(environ, item, '\0');)
+      if (item == variable) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Music without a session bus: nothing the run started (a bus daemon launched for it) outlives
+// it.
+TEST_F(Endings, NoProcessTheSaverStartsOutlivesIt) {
+  const std::string marker = "SAVER_E2E_RUN=" + dirs.Root();
+  std::map<std::string, std::string> env = Env();
+  env["DBUS_SESSION_BUS_ADDRESS"] = "";
+  env["SDL_AUDIODRIVER"] = "dummy";
+  env[marker.substr(0, marker.find('='))] = marker.substr(marker.find('=') + 1);
+  package = e2e::WriteTestSaver(dirs.Path("Music.scr"), {.music = true});
+  e2e::Process run({SAVERENGINE_PATH, "--package", package, "/s"}, env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << run.Stderr();
+  ::usleep(2000 * 1000);  // the first track starts at the hand-over
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(30000), 0);
+  ::usleep(200 * 1000);
+  const std::vector<pid_t> left = ProcessesWithEnv(marker);
+  EXPECT_TRUE(left.empty()) << left.size() << " processes left, the first " << left.front();
+  for (pid_t pid : left) ::kill(pid, SIGKILL);
 }
 
 }  // namespace

@@ -76,21 +76,19 @@ TEST_F(Hosted, RunsInHostWindowsIgnoreTheLockAndKeepTheirFilesApart) {
   ASSERT_TRUE(e2e::WaitFor([&] { return Copies().size() == 3; }, 30000)) << runs[0]->Stderr();
   for (auto& run : runs) EXPECT_TRUE(run->Running()) << run->Stderr();
 
-  std::vector<std::string> beforeKill = Copies();
-  std::sort(beforeKill.begin(), beforeKill.end());
+  const std::vector<std::string> before = Copies();
   runs[0]->Signal(SIGKILL);
   runs[0]->Wait(30000);
-  ASSERT_EQ(Copies().size(), 3u) << "nothing ran to remove the killed run's folder";
+  ASSERT_EQ(Copies(), before) << "nothing ran to remove the killed run's folder";
   // The next run makes its own folder and removes the killed run's: three again, but not the
   // same three (waiting for the count alone passes before the new run has even started).
   runs[0] = InWindow(e2e::MapHostWindow(x, 0, 200, 200, 150, 0), package, Env());
-  EXPECT_TRUE(e2e::WaitFor([&] {
-    std::vector<std::string> now = Copies();
-    std::sort(now.begin(), now.end());
-    return now.size() == 3 && now != beforeKill;
-  }, 30000)) << runs[0]->Stderr();
-  ::usleep(300 * 1000);
-  EXPECT_EQ(Copies().size(), 3u) << "the killed run's folder is gone and the live runs' stay";
+  std::vector<std::string> after;
+  EXPECT_TRUE(e2e::WaitFor([&] { return (after = Copies()).size() == 3 && after != before; }, 30000));
+  const auto kept = std::count_if(after.begin(), after.end(), [&](const std::string& copy) {
+    return std::find(before.begin(), before.end(), copy) != before.end();
+  });
+  EXPECT_EQ(kept, 2) << "the killed run's folder is gone and the live runs' stay";
 
   for (auto& run : runs) {
     run->Signal(SIGTERM);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "e2e/e2e_support.h"
 #include "helpers/jpeg_writer.h"
@@ -66,6 +67,26 @@ TEST_F(Processes, ASecondFullScreenStartEndsSilentlyAndSigtermEndsTheFirstCleanl
   EXPECT_EQ(first.Wait(30000), 0);
   EXPECT_FALSE(CopyExists()) << "the package copy is removed on SIGTERM";
   EXPECT_FALSE(e2e::SaverLockHeld());
+}
+
+// Dialogs and a full-screen saver of one user run side by side: each dialog reads its own copy
+// of the program file, and none of them has anything to say.
+TEST_F(Processes, DialogsAndASaverRunTogether) {
+  package = e2e::WriteTestSaver(dirs.Path("Plain.scr"), {.configPicture = true});
+  e2e::Process saver(Args("/s"), env);
+  ASSERT_TRUE(e2e::WaitFor([&] { return CopyExists(); }, 30000)) << saver.Stderr();
+  std::vector<std::unique_ptr<e2e::Process>> dialogs;
+  for (int i = 0; i < 4; ++i) dialogs.push_back(std::make_unique<e2e::Process>(Args("/c"), env));
+  ::usleep((SANITIZED_BUILD ? 6000 : 2000) * 1000);  // time to read the package and show the dialog
+  for (auto& dialog : dialogs) {
+    EXPECT_TRUE(dialog->Running()) << dialog->Stderr();
+    dialog->Signal(SIGTERM);
+    EXPECT_EQ(dialog->Wait(30000), 0);
+    EXPECT_EQ(dialog->Stderr(), "");
+  }
+  EXPECT_TRUE(e2e::RunFolderCopies(dirs.SystemDir()).empty());
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.Wait(30000), 0);
 }
 
 // kill -9 leaves the dead run's package copy (and a track or clip, had one been playing); the

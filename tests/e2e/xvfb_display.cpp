@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <X11/Xlib.h>
@@ -100,14 +101,16 @@ gfx::TBitmap Capture(Display* x, XWindow window) {
 }
 
 // Without a window manager the programs' top-level windows are the root window's children.
-XWindow ShownWindowNamed(Display* x, const std::string& title) {
+XWindow ShownWindowNamed(Display* x, const std::string& title, const std::vector<XWindow>& except) {
   QuietErrors quiet(x);
   ::Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
   XWindow found = 0;
   for (unsigned i = 0; i < count && !found; ++i)
-    if (Shown(x, children[i]) && Title(x, children[i]) == title) found = children[i];
+    if (std::find(except.begin(), except.end(), children[i]) == except.end() && Shown(x, children[i]) &&
+        Title(x, children[i]) == title)
+      found = children[i];
   if (children) XFree(children);
   return found;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include <vector>
 
 #include "gfx/bitmap.h"
 
@@ -43,9 +44,9 @@ private:
 // has gone.
 gfx::TBitmap Capture(Display* x, XWindow window);
 
-// A shown top-level window whose title (WM_NAME) is the given text, or 0. Windows that go away
-// while they are looked at are passed over.
-XWindow ShownWindowNamed(Display* x, const std::string& title);
+// A shown top-level window whose title (WM_NAME) is the given text, other than those excepted,
+// or 0. Windows that go away while they are looked at are passed over.
+XWindow ShownWindowNamed(Display* x, const std::string& title, const std::vector<XWindow>& except = {});
 // Polls for that window until it is shown or the timeout has passed (0 then).
 XWindow WaitForWindowNamed(Display* x, const std::string& title, int timeoutMs);
 

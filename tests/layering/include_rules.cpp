@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <regex>
-#include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace layering {
@@ -12,83 +12,78 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layers, each with the layers directly below it that it uses; a layer may include what those
-// may include too. Bottom up, as DESIGN.md draws them.
-struct TLayer {
-  std::string_view Folder;
-  std::vector<std::string_view> Uses;
-};
+// The trees that are checked; src/ folders are named without the prefix.
+constexpr std::string_view kTrees[] = {"src", "tests", "tools", "bench"};
 
-const TLayer kLayers[] = {
-    {"base", {}},
-    {"gfx", {"base"}},
-    {"platform", {"gfx"}},
-    {"components", {"platform"}},
-    {"support", {"components"}},
-    {"package", {"components"}},
-    {"effects", {"components"}},
-    {"overlays", {"support", "package", "effects"}},
-    {"framework", {"support", "package", "effects", "overlays"}},
-    {"saver", {"framework"}},
-    {"config", {"framework"}},
-    {"backends/posix", {"platform"}},
-    {"backends/media", {"platform"}},
-    // The simulated devices learn their clips' lengths from the real decoders.
-    {"backends/sim", {"components", "backends/media"}},
-    {"backends/qt", {"components"}},
-    {"backends/win32", {"components"}},
-    {"backends/stub", {"components"}},
-    {"app",
-     {"saver", "config", "backends/posix", "backends/media", "backends/sim", "backends/qt", "backends/win32",
-      "backends/stub"}},
-};
+// The headers of the C++ standard library.
+const std::set<std::string_view> kStandardHeaders = {
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype", "cerrno", "cfenv",
+    "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt", "compare", "complex",
+    "concepts", "condition_variable", "coroutine", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio",
+    "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype", "deque", "exception", "execution", "filesystem",
+    "format", "forward_list", "fstream", "functional", "future", "initializer_list", "iomanip", "ios", "iosfwd",
+    "iostream", "istream", "iterator", "latch", "limits", "list", "locale", "map", "memory", "memory_resource",
+    "mutex", "new", "numbers", "numeric", "optional", "ostream", "queue", "random", "ranges", "ratio", "regex",
+    "scoped_allocator", "semaphore", "set", "shared_mutex", "source_location", "span", "sstream", "stack",
+    "stdexcept", "stop_token", "streambuf", "string", "string_view", "syncstream", "system_error", "thread", "tuple",
+    "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant",
+    "vector", "version"};
 
-// Outside libraries and the folders (under src/) whose files alone may include their headers.
+// Outside libraries: the beginnings of their header names and the folders whose files (those of
+// the folders inside them too) may include those headers.
 struct TLibrary {
   std::string_view Name;
   std::vector<std::string_view> HeaderPrefixes;
-  std::string_view Folder;
+  std::vector<std::string_view> Folders;
 };
 
 const TLibrary kLibraries[] = {
-    {"Qt and X11", {"Q", "X11/"}, "backends/qt/"},
-    {"the media libraries",
-     {"libavcodec/", "libavformat/", "libavutil/", "libswresample/", "libswscale/", "fluidsynth", "SDL"},
-     "backends/media/"},
-    {"libpng", {"png.h"}, "backends/sim/"},
-    {"libjpeg", {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h"}, "support/JpgImg/"},
-    {"Windows", {"windows.h", "winbase.h", "winreg.h", "wingdi.h", "winuser.h", "mmsystem.h", "commctrl.h"},
-     "backends/win32/"},
-    {"the operating system",
-     {"unistd.h", "fcntl.h", "sys/", "dirent.h", "pwd.h", "signal.h", "pthread.h", "poll.h", "dlfcn.h", "termios.h"},
-     "backends/"},
+    {"Qt", {"Q"}, {"backends/qt", "tests/backends/qt", "tests/config_qt", "tests/e2e", "tests/helpers"}},
+    {"X11", {"X11/"}, {"backends/qt", "tests/e2e"}},
+    {"FFmpeg",
+     {"libavcodec/", "libavformat/", "libavutil/", "libswresample/", "libswscale/"},
+     {"backends/media", "tests/helpers", "tests/saverpack", "tools/saverpack"}},
+    {"FluidSynth", {"fluidsynth"}, {"backends/media", "tests/backends/media"}},
+    {"SDL2", {"SDL"}, {"backends/media"}},
+    {"ALSA", {"alsa/"}, {"backends/media"}},
+    {"OpenMP", {"omp.h"}, {"backends/media"}},
+    {"libpng", {"png.h"}, {"backends/sim"}},
+    {"libjpeg", {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h"},
+     {"support/JpgImg", "tests/helpers", "tools/saverpack", "bench/jpeg"}},
+    {"libexif", {"libexif/"}, {"tools/saverpack", "tests/saverpack"}},
+    {"Windows",
+     {"windows.h", "winbase.h", "winreg.h", "wingdi.h", "winuser.h", "mmsystem.h", "commctrl.h", "digitalv.h"},
+     {"backends/win32", "tests/backends/win32", "tests/e2e", "tests/helpers"}},
+    {"POSIX",
+     {"unistd.h", "fcntl.h", "sys/", "dirent.h", "pwd.h", "signal.h", "poll.h", "dlfcn.h", "termios.h"},
+     {"backends/posix", "backends/media", "backends/qt", "tests/backends/posix", "tests/backends/sim", "tests/e2e",
+      "tests/package", "tests/robust", "tests/saverpack", "tools/saverpack", "bench/frame", "bench/startup"}},
+    {"the C library's allocator and the sanitizer runtime", {"malloc.h", "sanitizer/"}, {"tests/robust"}},
+    {"GoogleTest", {"gtest/", "gmock/"}, {"tests"}},
+    {"Google Benchmark", {"benchmark/"}, {"bench"}},
 };
 
-// Every layer with all the layers it may include, itself among them.
-std::map<std::string_view, std::set<std::string_view>> Reachable() {
-  std::map<std::string_view, std::set<std::string_view>> reach;
-  for (const TLayer& layer : kLayers) {
-    std::set<std::string_view>& allowed = reach[layer.Folder];
-    allowed.insert(layer.Folder);
-    for (std::string_view used : layer.Uses) allowed.insert(reach.at(used).begin(), reach.at(used).end());
-  }
-  return reach;
+// A path of the project as the graph names it: without the prefix in src/.
+std::string InGraphTerms(const std::string& path) { return path.starts_with("src/") ? path.substr(4) : path; }
+
+bool IsSrcFolder(const std::string& folder) {
+  return std::none_of(std::begin(kTrees) + 1, std::end(kTrees),
+                      [&](std::string_view tree) { return folder.starts_with(std::string(tree) + "/"); });
 }
 
-// "gfx/paint.cpp" -> "gfx", "backends/qt/qt_loop.h" -> "backends/qt"; empty for a file at the top.
-std::string LayerOf(const std::string& path) {
-  const std::size_t first = path.find('/');
-  if (first == std::string::npos) return {};
-  const std::string top = path.substr(0, first);
-  if (top != "backends") return top;
-  const std::size_t second = path.find('/', first + 1);
-  return second == std::string::npos ? std::string{} : path.substr(0, second);
+// Whether the path lies inside the folder.
+bool Within(const std::string& path, std::string_view folder) {
+  return path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/';
 }
 
-std::string Joined(const std::set<std::string_view>& names) {
+std::string Joined(const std::set<std::string>& names) {
   std::string text;
-  for (std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
   return text;
+}
+
+std::string Joined(const std::vector<std::string_view>& names) {
+  return Joined(std::set<std::string>(names.begin(), names.end()));
 }
 
 const TLibrary* LibraryOf(const std::string& header) {
@@ -100,48 +95,77 @@ const TLibrary* LibraryOf(const std::string& header) {
 
 class TChecker {
 public:
-  explicit TChecker(std::vector<std::string>& violations) : violations_(violations) {}
+  TChecker(const fs::path& root, const TLayerGraph& graph, std::vector<std::string>& violations)
+      : root_(root), graph_(graph), violations_(violations) {}
 
-  void CheckFile(const fs::path& file, const std::string& path) {
-    const std::string layer = LayerOf(path);
-    const auto allowed = reach_.find(layer);
-    if (allowed == reach_.end()) {
-      violations_.push_back("src/" + path + ": not in any layer of the layer table");
+  // "src/gfx/paint.cpp" is checked as a file of the folder "gfx".
+  void CheckFile(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (folder.empty()) {
+      violations_.push_back(path + ": in no folder of the layer graph");
       return;
     }
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-    std::ifstream in(file);
+    std::ifstream in(root_ / path);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch match;
       if (!std::regex_search(line, match, include)) continue;
-      const std::string where = "src/" + path + ":" + std::to_string(number) + ": ";
+      const std::string where = path + ":" + std::to_string(number) + ": ";
       if (match[1] == "\"")
-        CheckLayerInclude(where, allowed->second, layer, match[2]);
+        CheckQuotedInclude(where, path, folder, match[2]);
       else
-        CheckLibraryInclude(where, path, match[2]);
+        CheckAngleInclude(where, path, match[2]);
     }
   }
 
 private:
-  void CheckLayerInclude(const std::string& where, const std::set<std::string_view>& allowed,
-                         const std::string& layer, const std::string& header) {
-    const std::string target = LayerOf(header);
+  // The innermost folder of the graph that holds the file, or empty.
+  std::string FolderOf(const std::string& path) const {
+    std::string key = InGraphTerms(path);
+    for (std::size_t slash = key.rfind('/'); slash != std::string::npos; slash = key.rfind('/')) {
+      key.resize(slash);
+      if (graph_.Reach.contains(key)) return key;
+    }
+    return {};
+  }
+
+  // Where a quoted include leads: src/ names its headers from src/; the other trees also by
+  // a bare name beside the file, or from src/, tests/ or tools/ as their include paths go.
+  std::string IncludedFolder(const std::string& path, const std::string& folder, const std::string& header) const {
+    if (path.starts_with("src/")) return FolderOf("src/" + header);
+    if (header.find('/') == std::string::npos && fs::exists((root_ / path).parent_path() / header)) return folder;
+    for (std::string_view tree : {"src", "tests", "tools"})
+      if (fs::exists(root_ / tree / header)) return FolderOf(std::string(tree) + "/" + header);
+    return {};
+  }
+
+  void CheckQuotedInclude(const std::string& where, const std::string& path, const std::string& folder,
+                          const std::string& header) {
+    const std::string target = IncludedFolder(path, folder, header);
+    const std::set<std::string>& allowed = graph_.Reach.at(folder);
     if (target.empty())
-      violations_.push_back(where + "\"" + header + "\" is not written from src/");
+      violations_.push_back(where + "\"" + header + "\" lies in no folder of the layer graph" +
+                            (path.starts_with("src/") ? " (headers of src/ are named from src/)" : ""));
     else if (!allowed.contains(target))
-      violations_.push_back(where + "includes " + header + ", but " + layer + " may include only " + Joined(allowed));
+      violations_.push_back(where + "includes " + header + ", but " + folder + " may include only " + Joined(allowed));
   }
 
-  void CheckLibraryInclude(const std::string& where, const std::string& path, const std::string& header) {
+  void CheckAngleInclude(const std::string& where, const std::string& path, const std::string& header) {
+    if (kStandardHeaders.contains(header)) return;
     const TLibrary* library = LibraryOf(header);
-    if (library && !path.starts_with(library->Folder))
-      violations_.push_back(where + "includes <" + header + ">, but only src/" + std::string(library->Folder) +
-                            " may use " + std::string(library->Name));
+    if (!library)
+      violations_.push_back(where + "includes <" + header +
+                            ">, which is neither a standard header nor in the table of outside headers");
+    else if (std::none_of(library->Folders.begin(), library->Folders.end(),
+                          [&](std::string_view granted) { return Within(InGraphTerms(path), granted); }))
+      violations_.push_back(where + "includes <" + header + ">, but only " + Joined(library->Folders) + " may use " +
+                            std::string(library->Name));
   }
 
+  const fs::path& root_;
+  const TLayerGraph& graph_;
   std::vector<std::string>& violations_;
-  const std::map<std::string_view, std::set<std::string_view>> reach_ = Reachable();
 };
 
 bool IsSource(const fs::path& file) {
@@ -151,14 +175,60 @@ bool IsSource(const fs::path& file) {
 
 }  // namespace
 
-std::vector<std::string> LayeringViolations(const fs::path& srcRoot) {
-  std::vector<std::string> violations;
-  TChecker checker(violations);
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(srcRoot))
-    if (entry.is_regular_file() && IsSource(entry.path())) files.push_back(entry.path());
+TLayerGraph ParseLayerGraph(const std::string& text) {
+  TLayerGraph graph;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string folder, target, used;
+    if (!(words >> folder)) continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (!(words >> target)) throw std::runtime_error(where + folder + " has no target column");
+    if (graph.Reach.contains(folder)) throw std::runtime_error(where + folder + " is named twice");
+    std::set<std::string> reach = {folder};
+    while (words >> used) {
+      const auto below = graph.Reach.find(used);
+      if (below == graph.Reach.end())
+        throw std::runtime_error(where + folder + " builds on " + used + ", which is not above it");
+      if (IsSrcFolder(used))
+        reach.insert(below->second.begin(), below->second.end());
+      else
+        reach.insert(used);
+    }
+    graph.Reach.emplace(folder, std::move(reach));
+  }
+  return graph;
+}
+
+std::set<std::string> IncludedFiles(const fs::path& projectRoot, const std::string& file) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::set<std::string> found = {file};
+  std::vector<std::string> pending = {file};
+  while (!pending.empty()) {
+    std::ifstream in(projectRoot / pending.back());
+    pending.pop_back();
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line))
+      if (std::regex_search(line, match, include) && found.insert("src/" + match[1].str()).second)
+        pending.push_back("src/" + match[1].str());
+  }
+  return found;
+}
+
+std::vector<std::string> LayeringViolations(const fs::path& projectRoot, const TLayerGraph& graph) {
+  std::vector<std::string> files;
+  for (std::string_view tree : kTrees) {
+    if (!fs::is_directory(projectRoot / tree)) continue;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(projectRoot / tree))
+      if (entry.is_regular_file() && IsSource(entry.path()))
+        files.push_back(fs::relative(entry.path(), projectRoot).generic_string());
+  }
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) checker.CheckFile(file, fs::relative(file, srcRoot).generic_string());
+  std::vector<std::string> violations;
+  TChecker checker(projectRoot, graph, violations);
+  for (const std::string& file : files) checker.CheckFile(file);
   return violations;
 }
 

@@ -6,6 +6,8 @@ are doubles, f32() rounds to float32 where a value is stored in a float field, t
 toward zero, pi is 3.1415927. Run it from this folder and commit its output beside it:
 
     python3 motion_reference.py > motion_reference.inc
+
+The test MotionReference.TheCommittedTableIsWhatTheModelWrites fails while they differ.
 """
 import math
 import struct

@@ -248,13 +248,16 @@ TEST_F(SaverpackVideo, PlaysInABrowser) {
 const v = document.getElementById('v'), r = document.getElementById('r');
 v.onerror = () => { r.textContent = 'error ' + (v.error && v.error.code); };
 v.onloadedmetadata = () => { v.currentTime = 6; };
-v.onseeked = () => {
+// A busy browser may hand out the seeked frame a moment late: look again a few times.
+const look = (tries) => {
   const c = document.getElementById('c'); c.width = v.videoWidth; c.height = v.videoHeight;
   const g = c.getContext('2d'); g.drawImage(v, 0, 0);
   const d = g.getImageData(0, 0, c.width, c.height).data; let lit = 0;
   for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 30) lit++;
+  if (lit === 0 && tries > 0) { setTimeout(() => look(tries - 1), 200); return; }
   r.textContent = 'duration ' + v.duration.toFixed(1) + ' lit ' + lit;
 };
+v.onseeked = () => look(25);
 </script>)";
   // The browser's sandbox refuses to start as root; users run it without this flag.
   const std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";

@@ -1,20 +1,12 @@
 #pragma once
 // The real program's platform: a Qt application on the main thread, real windows, real worker
 // threads. This header is free of Qt so that the entry can create the backend.
-#include <cstdint>
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/placement.h"
 
 namespace platform::qt {
-
-// Where the full-screen saver window goes: over the primary screen, or inside an X11 window
-// that a host screen-saver daemon gives (its root window included).
-struct SaverPlacement {
-  enum class Kind { Screen, HostWindow, RootWindow };
-  Kind kind = Kind::Screen;
-  std::uint64_t window = 0;  // for HostWindow
-};
 
 // Creates the toolkit's application object, which takes its own options out of argv. Throws
 // base::Exception when there is no display to connect to.
