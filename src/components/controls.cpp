@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/monitor_picture.h"
+
 namespace components {
 
 TControl::TControl(base::TComponent* owner, TControl* parent, std::string name, TControlKind kind,
@@ -56,6 +58,36 @@ void TForm::SetModalResult(TModalResult result) {
   Changed();
 }
 
+namespace {
+
+TButton* KeyButton(TControl& control, TDialogKey key) {
+  if (auto* button = dynamic_cast<TButton*>(&control);
+      button && button->Visible() && button->Enabled() &&
+      (key == TDialogKey::Return ? button->Default : button->Cancel))
+    return button;
+  for (TControl* child : control.Children())
+    if (TButton* button = KeyButton(*child, key)) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+TButton* TForm::ButtonFor(TDialogKey key) { return KeyButton(*this, key); }
+
+bool TForm::KeyPressed(TDialogKey key) {
+  if (TButton* button = ButtonFor(key)) {
+    button->Click();
+    return true;
+  }
+  if (key != TDialogKey::Escape) return false;
+  Close();
+  return true;
+}
+
+void TForm::Close() {
+  if (modalResult_ == TModalResult::mrNone) SetModalResult(TModalResult::mrCancel);
+}
+
 void TPageControl::SetActivePage(TTabSheet* page) {
   if (page == activePage_ || std::ranges::find(Children(), page) == Children().end()) return;
   activePage_ = page;
@@ -106,6 +138,13 @@ void TUpDown::SetPosition(int position) {
   if (position_ != old && OnChange) OnChange(this);
 }
 
+void TUpDown::Step(int delta) {
+  int position = position_ + delta;
+  if (Wrap && position > Max) position = Min;
+  if (Wrap && position < Min) position = Max;
+  SetPosition(position);
+}
+
 void TPictureControl::SetStretch(bool stretch) {
   if (stretch_ == stretch) return;
   stretch_ = stretch;
@@ -124,6 +163,10 @@ void TMonitorControl::ClickCorner(TScreenCorner corner) {
   constexpr std::array<TCornerAction, 3> kNext = {TCornerAction::caNow, TCornerAction::caNever,
                                                   TCornerAction::caNone};
   SetCorner(corner, kNext[std::size_t(corners_[corner])]);
+}
+
+void TMonitorControl::ClickAt(int width, int height, int x, int y) {
+  if (std::optional<TScreenCorner> corner = MonitorCornerAt(width, height, {x, y})) ClickCorner(*corner);
 }
 
 }  // namespace components

@@ -17,6 +17,9 @@ namespace components {
 
 enum class TModalResult { mrNone, mrOk, mrCancel };
 
+// The keys a dialog answers itself, wherever the focus is.
+enum class TDialogKey { Return, Escape };
+
 enum class TControlKind {
   Form, PageControl, TabSheet, Panel, GroupBox, Label, CheckBox, TrackBar, Button, ComboBox,
   Edit, UpDown, Image, Monitor,
@@ -93,15 +96,26 @@ private:
   ControlView* view_ = nullptr;
 };
 
+class TButton;
+
 class TForm : public TControl {
 public:
   TForm(base::TComponent* owner, std::string name, int clientWidth, int clientHeight)
       : TControl(owner, nullptr, std::move(name), TControlKind::Form, {0, 0, clientWidth, clientHeight}) {}
 
-  // Set by a button with a modal result (or by the backend when the user closes the window);
-  // anything but mrNone ends the dialog's modal run.
+  // Set by a button with a modal result (or by Close); anything but mrNone ends the dialog's
+  // modal run.
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result);
+
+  // The button the key presses: the first visible and enabled default button for Return, cancel
+  // button for Escape; null when there is none.
+  TButton* ButtonFor(TDialogKey key);
+  // What the key does: presses its button; Escape without a cancel button closes the dialog.
+  // False when the key does nothing here.
+  bool KeyPressed(TDialogKey key);
+  // What closing the window does: the dialog ends with mrCancel, no button pressed.
+  void Close();
 
 private:
   TModalResult modalResult_ = TModalResult::mrNone;
@@ -247,6 +261,9 @@ public:
   int Position() const { return position_; }
   // Clamped into Min..Max; the associated edit shows it. A change raises OnChange.
   void SetPosition(int position);
+  // What a press of an arrow does (delta +1 up, -1 down): steps the position; with Wrap, a step
+  // past one end goes to the other.
+  void Step(int delta);
   base::TNotifyEvent OnChange;
 
 private:
@@ -288,6 +305,9 @@ public:
   void SetCorner(TScreenCorner corner, TCornerAction action);
   // What a user's click on a corner does; nothing while the control is disabled.
   void ClickCorner(TScreenCorner corner);
+  // A click at a point of the control's window of the given size: on a corner's area, that
+  // corner's click (see MonitorCornerAt); elsewhere nothing.
+  void ClickAt(int width, int height, int x, int y);
   base::TNotifyEvent OnChange;
 
 private:

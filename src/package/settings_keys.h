@@ -64,6 +64,8 @@ struct TSettingKey {
   const char* Preference = "";            // what the dialog's preferences do to it, if anything
   TBeyondRule Rule = TBeyondRule::brAny;  // what the saver makes of a value outside Min to Max
   const char* Beyond = "";                // what then happens, in the saver's terms
+  // A key of this engine's own: other engines ignore it, and a package with it stays valid.
+  bool Extension = false;
 };
 
 namespace keys {
@@ -171,6 +173,10 @@ inline constexpr TSettingKey BgMoved{
     "BgMoved", knBackground, ktTrue, kgBackgrounds, 0, 0, "tiles are laid like bricks", kOff};
 inline constexpr TSettingKey BgHV{
     "BgHV", knBackground, ktTrue, kgBackgrounds, 0, 0, "the brick offset shifts rows (on) or columns (off)", kOff};
+inline constexpr TSettingKey BgFit{
+    "BgFit", knBackground, ktTrue, kgBackgrounds, 0, 0,
+    "the picture is scaled to fit the screen, keeping its proportions, centred on the colour around it", kOff, "",
+    TBeyondRule::brAny, "", true};
 inline constexpr TSettingKey BigWidthLogo{
     "BigWidthLogo", knLogo, ktInt, kgLogos, 1, kAnyInt, "width of the logo's box in pixels", kConversionError, "",
     TBeyondRule::brCliff, "the logo draws nothing"};
@@ -329,7 +335,7 @@ inline constexpr const TSettingKey* kSettingKeys[] = {
     &keys::UseFullScreen,
     &keys::BgTiled,
     &keys::BgMoved,
-    &keys::BgHV,
+    &keys::BgHV, &keys::BgFit,
     &keys::BigWidthLogo,
     &keys::BigHeightLogo,
     &keys::NumberLogo,

@@ -24,8 +24,9 @@
 #include "package/registry.h"
 #include "platform/workers.h"
 #include "saver/bg_pictures.h"
-#include "support/JpgImg/jpgoptions.h"
+#include "saver/bg_placement.h"
 #include "saver/music_turn.h"
+#include "support/JpgImg/jpgoptions.h"
 
 namespace effects {
 class TBgEffect;
@@ -52,22 +53,6 @@ inline constexpr int kMaxLogos = package::format::kMaxLogos;
 // progressive picture's scans each pass over it again).
 inline constexpr std::int64_t kMaxBgPicturesPixels = std::int64_t{1} << 30;
 inline constexpr std::int64_t kMaxBgScannedPixels = std::int64_t{1} << 34;
-
-// How one picture of the slideshow (or the start-up picture) is placed and brought in.
-struct BgPictureRecord {
-  std::int32_t Speed = 0;
-  std::int32_t DisplayTime = 0;
-  std::int32_t TransType = 0;
-  std::int32_t OffsetX = 0;
-  std::int32_t OffsetY = 0;
-  bool Tiled = false;
-  bool Moved = false;
-  bool MovedHV = false;
-  bool FullScreen = false;
-  gfx::TColor Color = gfx::clBlack;
-  std::int32_t BlockX = 0;
-  std::int32_t BlockY = 0;
-};
 
 // What the window shows since the last frame, so the next one repaints only what changed.
 struct TShownFrame {

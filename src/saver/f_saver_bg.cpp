@@ -23,17 +23,6 @@ namespace saver {
 namespace {
 
 
-constexpr int kDefaultStep = 4;
-
-// Offsets count in units of 2 pixels from the centred position. The sum saturates at half the
-// integer range, for offsets no screen could show anyway, so the effect can still add the
-// picture's size (or the screen's) to the position without overflow.
-int PlacedPosition(std::int32_t offset, int screen, int picture) {
-  constexpr std::int64_t kFar = std::numeric_limits<int>::max() / 2;
-  const std::int64_t position = 2 * std::int64_t{offset} + (screen / 2 - picture / 2);
-  return static_cast<int>(std::clamp<std::int64_t>(position, -kFar, kFar));
-}
-
 // Only the low 8 bits of each component count.
 gfx::TColor ColorOf(std::int32_t r, std::int32_t g, std::int32_t b) {
   return gfx::TColor(r & 255) + 256 * gfx::TColor(g & 255) + 65536 * gfx::TColor(b & 255);
@@ -96,6 +85,7 @@ void TSaverForm::ReadBgRecord(int n) {
   record.Tiled = Package.SettingIsTrue(keys::BgTiled, n);
   record.Moved = Package.SettingIsTrue(keys::BgMoved, n);
   record.MovedHV = Package.SettingIsTrue(keys::BgHV, n);
+  record.Fit = Package.SettingIsTrue(keys::BgFit, n);
 }
 
 // Slots naming an item an earlier slot names share its picture.
@@ -159,42 +149,8 @@ void TSaverForm::ReadBgPreference() {
   Prefs.CloseKey();
 }
 
-// Under the full-screen preference the steps are reset to 4 x 4 as well, so the block size
-// 0 x 0 a start-up record may have left cannot stall every later transition.
 void TSaverForm::SetBgComponent() {
-  const BgPictureRecord& record = BgRecords[CurrentBg];
-  const gfx::TBitmap& picture = BgPicture(CurrentBg);
-  if (BgFullScreen) {
-    BgEffect->SetPosX(0);
-    BgEffect->SetPosY(0);
-    BgEffect->SourceBitmap().SetSize(ScreenWidth, ScreenHeight);
-    BgEffect->SetEffectType(record.TransType);
-    BgEffect->SetStepX(kDefaultStep);
-    BgEffect->SetStepY(kDefaultStep);
-    gfx::TCanvas source(BgEffect->SourceBitmap());
-    source.CopyMode = SRCCOPY;
-    source.StretchDraw(gfx::Rect(0, 0, ScreenWidth, ScreenHeight), picture);
-    return;
-  }
-  BgEffect->SetPosX(PlacedPosition(record.OffsetX, ScreenWidth, picture.Width()));
-  BgEffect->SetPosY(PlacedPosition(record.OffsetY, ScreenHeight, picture.Height()));
-  BgEffect->SetEffectType(record.TransType);
-  const bool blocks = effects::IsBlockTransition(record.TransType);
-  BgEffect->SetStepX(blocks ? record.BlockX : kDefaultStep);
-  BgEffect->SetStepY(blocks ? record.BlockY : kDefaultStep);
-  BgEffect->SetTiled(record.Tiled);
-  BgEffect->SetMoved(record.Moved);
-  BgEffect->SetMovedHV(record.MovedHV);
-  BgEffect->SetFullScreen(record.FullScreen);
-  BgEffect->SetBgColor(record.Color);
-  // The copy fails only when its memory cannot be had: the effect then keeps its last picture
-  // whole (the copy is made first and moved in) and the slideshow goes on with it rather than
-  // ending the saver.
-  try {
-    gfx::TBitmap copy = picture;
-    BgEffect->SourceBitmap() = std::move(copy);
-  } catch (const std::bad_alloc&) {
-  }
+  PlaceBgPicture(*BgEffect, BgRecords[CurrentBg], BgPicture(CurrentBg), ScreenWidth, ScreenHeight, BgFullScreen);
 }
 
 void TSaverForm::ShowFirstBgImage() {

@@ -19,6 +19,7 @@
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "saverpack/check.h"
+#include "saverpack/slideshow_time.h"
 #include "saverpack/programs.h"
 
 namespace {
@@ -162,6 +163,10 @@ protected:
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 32; ++x) bands.SetPixel(x, y, kBands[x / 8]);
     WriteFileBytes(dirs.Path("bands.jpg"), EncodeJpeg(bands));
+    gfx::TBitmap wide(320, 120);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 320; ++x) wide.SetPixel(x, y, kBands[x / 80]);
+    WriteFileBytes(dirs.Path("wide.jpg"), EncodeJpeg(wide));
     WriteFileBytes(dirs.Path("photo.png"), BytesOf("\x89PNG\r\n\x1a\n not a JPEG"));
     WriteFileBytes(dirs.Path("tune.wav"), testhelpers::WavFile(8000, 1, 4000));
   }
@@ -172,7 +177,9 @@ protected:
       for (const auto& line : BackgroundKeys(n)) lines.push_back(line);
     for (const auto& [key, value] : c.set) {
       const auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& line) { return line.first == key; });
-      if (same == lines.end())
+      if (key.starts_with("\xEF\xBB\xBF"))
+        lines.emplace(lines.begin(), key, value);  // a byte-order mark comes first
+      else if (same == lines.end())
         lines.emplace_back(key, value);
       else
         same->second = value;
@@ -209,7 +216,7 @@ protected:
     if (!Build(settings, dir)) BuildByHand(settings, dir);
     TRun run;
     run.Exit = RunCommand(ProgramPath("saverengine") + " --render " + dir + " --package " + saver +
-                          " --size 160x120 --at 1000,3000,4000,8000 --trace " + dir + ".json 2>" + dir + ".err");
+                          " --size 160x120 --at 1000,3000,4000,8000 --duration 12000 --every 12000 --trace " + dir + ".json 2>" + dir + ".err");
     const testhelpers::Bytes errors = testhelpers::ReadFileBytes(dir + ".err");
     run.Errors.assign(errors.begin(), errors.end());
     const testhelpers::Bytes trace = testhelpers::ReadFileBytes(dir + ".json");
@@ -335,6 +342,22 @@ TEST_F(Agreement, TheCheckerSaysWhatTheEngineDoes) {
       {"a misspelt background count", {{"BgImgCount", ""}, {"BgImgCont", "2"}}, "BgImgCount", L::flError,
        "missing: the saver reads it and stops with \"'' is not a valid integer value\"",
        StopsWith("'' is not a valid integer value")},
+      // A picture twice as wide as the screen, fitted: all four bands show, squeezed to half the
+      // height, on the colour around it.
+      {"a photo larger than the screen, fitted",
+       {{"BgFileName0", "wide.jpg"}, {"BgFit0", "true"}, {"BgTranstype0", "0"}, {"BgColorB0", "255"}}, nullptr,
+       L::flWarning, "", RunsWithoutError([](const TRun& run) {
+         const gfx::TBitmap frame = run.Frame(3000);
+         for (gfx::Pixel band : kBands) EXPECT_GT(Find(frame, band).Count, 0) << band;
+         EXPECT_TRUE(Near(frame.GetPixel(80, 5), kBlue));
+         EXPECT_TRUE(Near(frame.GetPixel(80, 114), kBlue));
+       })},
+      // The first key is lost under the mark: missing, the background count stops the saver.
+      {"a byte-order mark before the first key", {{"\xEF\xBB\xBF" "BgImgCount", "2"}, {"BgImgCount", ""}},
+       "BgImgCount", L::flError,
+       "missing: the saver reads it and stops with \"'' is not a valid integer value\"; the file starts with a UTF-8 "
+       "byte-order mark",
+       StopsWith("'' is not a valid integer value")},
       {"a switch with a capital letter", {{"BgEnabled", "True"}}, "BgEnabled", L::flWarning, "it counts as off",
        RunsWithoutError([](const TRun& run) { EXPECT_THAT(run.Of("bg-transition-start"), testing::IsEmpty()); })},
       {"a PNG as a background", {{"BgFileName1", "photo.png"}}, "BgFileName1", L::flError,
@@ -365,6 +388,24 @@ TEST_F(Agreement, TheCheckerSaysWhatTheEngineDoes) {
     }
     c.engine(Render(settings, "case" + std::to_string(number++)));
   }
+}
+
+// The round saverpack reports is the time between two starts of the first picture's transition.
+TEST_F(Agreement, OneRoundOfTheSlideshowLastsAsLongAsTheCheckerSays) {
+  const std::string settings = SettingsOf({"a round", {{"BgTranstype1", "33"}, {"BgImgSpeed1", "30"}}, nullptr,
+                                           TFinding::flWarning, "", {}});
+  base::TStringList list;
+  list.SetText(settings);
+  const std::string line = saverpack::ContentsLine(list, saverpack::TMediaFolder(dirs.Root()), {160, 120});
+  std::int64_t round = 0;
+  for (const saverpack::TBackgroundShow& show : saverpack::BackgroundShows(list, saverpack::TMediaFolder(dirs.Root())))
+    round += saverpack::TransitionMillis(show, {160, 120}) + show.DisplayTime;
+  EXPECT_EQ(line, "2 backgrounds, 1 logo, 1 music track, no video; one round of the slideshow takes " +
+                      saverpack::DurationText(round) + " at 160x120");
+  const TRun run = Render(settings, "round");
+  const std::vector<TEvent> starts = run.Of("bg-transition-start", "\"slot\": 0");
+  ASSERT_GE(starts.size(), 2u);
+  EXPECT_EQ(starts[1].Time - starts[0].Time, round);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "check.h"
 #include "items.h"
+#include "slideshow_time.h"
 #include "package/format.h"
 #include "package_file.h"
 
@@ -154,7 +155,7 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
   return mediaDir + "/" + relative;
 }
 
-void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
+std::string BuildPackage(const TBuildOptions& options, std::ostream& findings) {
   const std::string engine = ReadWholeFile(options.EnginePath.empty() ? DefaultEngine() : options.EnginePath, "engine",
                                            format::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
@@ -185,6 +186,7 @@ void BuildPackage(const TBuildOptions& options, std::ostream& findings) {
     std::remove(temporary.c_str());
     throw EPackError("cannot write " + options.OutputPath + ": " + reason);
   }
+  return ContentsLine(settings, TMediaFolder(mediaDir), options.Screen);
 }
 
 }  // namespace saverpack

@@ -8,6 +8,7 @@
 
 #include "base/stringlist.h"
 #include "items.h"
+#include "screen_size.h"
 
 namespace saverpack {
 
@@ -17,12 +18,14 @@ struct TBuildOptions {
   std::string MediaDir;  // empty: the settings file's folder
   std::string OutputPath;
   bool Force = false;  // pack even when the check finds errors
+  TScreenSize Screen = {};  // the screen the summary times the slideshow on
 };
 
 // Checks the settings and their items (the findings go to the stream), refuses on errors
 // unless forced, then writes the package through a temporary file beside it, so a failed
 // build leaves no half package. Raises EPackError.
-void BuildPackage(const TBuildOptions& options, std::ostream& findings);
+// Returns the summary line of what the saver holds.
+std::string BuildPackage(const TBuildOptions& options, std::ostream& findings);
 
 struct TPlacedItem {
   TItemSlot Slot;

@@ -15,37 +15,11 @@
 #include "check_keys.h"
 #include "package/format.h"
 #include "package_file.h"
+#include "slideshow_time.h"
 #include "text.h"
 
 namespace saverpack {
 namespace {
-
-// A built saver's items, found through its index.
-class TPackageItems : public TItemSource {
-public:
-  TPackageItems(TPackageFile& file, const base::TStringList& index) : file_(file), index_(index) {}
-
-  std::optional<std::string> Read(const TItemSlot& slot, const std::string&, std::string& problem) const override {
-    std::int32_t offset = 0, size = 0;
-    if (index_.IndexOfName(slot.PointerKey) < 0) {
-      problem = slot.PointerKey + " is not in the package's index, and the saver reads it";
-    } else if (!base::TryStrToInt(index_.Values(slot.PointerKey), offset) ||
-               !base::TryStrToInt(index_.Values(slot.SizeKey), size)) {
-      problem = slot.PointerKey + " and " + slot.SizeKey + " in the index are not both numbers";
-    } else if (offset < 0 || size <= 0 || std::int64_t(offset) + size > file_.Size()) {
-      problem = slot.PointerKey + " at " + std::to_string(offset) + " with " + std::to_string(size) +
-                " bytes does not lie inside the file";
-    } else {
-      return file_.BytesAt(offset, size);
-    }
-    return std::nullopt;
-  }
-  bool NeedsSourceNames() const override { return false; }
-
-private:
-  TPackageFile& file_;
-  const base::TStringList& index_;
-};
 
 bool HasErrors(const std::vector<TFinding>& findings) {
   for (const TFinding& finding : findings)
@@ -68,7 +42,10 @@ void GroupUnderCauses(std::vector<TFinding>& findings) {
     if (finding.Level == TFinding::flError || cause == errors.end()) continue;
     folded[k] = true;
     TFinding& error = findings[cause->second];
-    if (finding.Text.rfind("unknown key", 0) == 0) {
+    if (finding.Text.rfind(kByteOrderMarkFinding, 0) == 0) {
+      error.Text += "; " + std::string(kByteOrderMarkFinding);
+      error.Line = finding.Line;
+    } else if (finding.Text.rfind("unknown key", 0) == 0) {
       error.Text += "; line " + std::to_string(finding.Line) + " has " + finding.Key + " instead, which the saver ignores";
       if (error.Line == 0) error.Line = finding.Line;
     } else {
@@ -98,6 +75,22 @@ std::vector<TFinding> CheckText(const std::string& text, const TItemSource& item
   settings.SetText(text);
   CheckItems(settings, lines, items, findings);
   return findings;
+}
+
+std::optional<std::string> TPackageItems::Read(const TItemSlot& slot, const std::string&, std::string& problem) const {
+  std::int32_t offset = 0, size = 0;
+  if (index_.IndexOfName(slot.PointerKey) < 0) {
+    problem = slot.PointerKey + " is not in the package's index, and the saver reads it";
+  } else if (!base::TryStrToInt(index_.Values(slot.PointerKey), offset) ||
+             !base::TryStrToInt(index_.Values(slot.SizeKey), size)) {
+    problem = slot.PointerKey + " and " + slot.SizeKey + " in the index are not both numbers";
+  } else if (offset < 0 || size <= 0 || std::int64_t(offset) + size > file_.Size()) {
+    problem = slot.PointerKey + " at " + std::to_string(offset) + " with " + std::to_string(size) +
+              " bytes does not lie inside the file";
+  } else {
+    return file_.BytesAt(offset, size);
+  }
+  return std::nullopt;
 }
 
 std::vector<TFinding> CheckPackage(const std::string& path) {
@@ -159,17 +152,33 @@ int PrintFindings(const std::vector<TFinding>& findings, const std::string& file
   return errors;
 }
 
-int CheckFile(const std::string& path, const std::string& mediaDir, std::ostream& out) {
+// Without errors, one line of what the saver holds follows the warnings.
+int CheckFile(const std::string& path, const std::string& mediaDir, TScreenSize screen, std::ostream& out) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && info.st_size > format::kIndexOffset) {
     if (!mediaDir.empty()) throw EPackError("--media-dir is for a settings text; a built saver holds its items");
-    return PrintFindings(CheckPackage(path), path, out);
+    const int errors = PrintFindings(CheckPackage(path), path, out);
+    if (errors == 0) {
+      TPackageFile file(path);
+      base::TStringList index, settings;
+      index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+      settings.SetText(file.TextAt(base::StrToInt(index.Values(format::kDataPointerKey)), kMaxSettingsBytes));
+      out << path << ": " << ContentsLine(settings, TPackageItems(file, index), screen) << "\n";
+    }
+    return errors;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in || !S_ISREG(info.st_mode)) throw EPackError("cannot read " + path + ": " + (in ? "not a file" : std::strerror(errno)));
   std::ostringstream text;
   text << in.rdbuf();
-  return PrintFindings(CheckSettings(text.str(), TMediaFolder(mediaDir.empty() ? FolderOf(path) : mediaDir)), path, out);
+  const TMediaFolder folder(mediaDir.empty() ? FolderOf(path) : mediaDir);
+  const int errors = PrintFindings(CheckSettings(text.str(), folder), path, out);
+  if (errors == 0) {
+    base::TStringList settings;
+    settings.SetText(text.str());
+    out << path << ": " << ContentsLine(settings, folder, screen) << "\n";
+  }
+  return errors;
 }
 
 }  // namespace saverpack

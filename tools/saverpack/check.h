@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "items.h"
+#include "package_file.h"
+#include "screen_size.h"
 
 namespace saverpack {
+
+// The finding of a settings text saved with a UTF-8 byte-order mark.
+inline constexpr const char* kByteOrderMarkFinding =
+    "the file starts with a UTF-8 byte-order mark, which the saver reads as part of the first key";
 
 struct TFinding {
   enum TLevel { flError, flWarning } Level = flError;
@@ -49,6 +55,19 @@ private:
   std::string dir_;
 };
 
+// A built saver's items, found through its index.
+class TPackageItems : public TItemSource {
+public:
+  TPackageItems(TPackageFile& file, const base::TStringList& index) : file_(file), index_(index) {}
+  std::optional<std::string> Read(const TItemSlot& slot, const std::string& sourceName,
+                                  std::string& problem) const override;
+  bool NeedsSourceNames() const override { return false; }
+
+private:
+  TPackageFile& file_;
+  const base::TStringList& index_;
+};
+
 // A settings text with its items in a media folder; also whether the index would fit.
 std::vector<TFinding> CheckSettings(const std::string& text, const TMediaFolder& folder);
 
@@ -63,6 +82,6 @@ std::optional<TFinding> CheckSaverFileName(const std::string& path);
 int PrintFindings(const std::vector<TFinding>& findings, const std::string& file, std::ostream& out);
 
 // saverpack check FILE [--media-dir DIR]: a settings text, or a built saver (by its package).
-int CheckFile(const std::string& path, const std::string& mediaDir, std::ostream& out);
+int CheckFile(const std::string& path, const std::string& mediaDir, TScreenSize screen, std::ostream& out);
 
 }  // namespace saverpack

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "base/intconv.h"
 #include "base/stringlist.h"
@@ -232,8 +233,21 @@ std::string NearestKey(const std::string& name) {
   return best;
 }
 
+// Editors that save "UTF-8 with BOM" put three bytes before the first line, which the saver
+// takes as part of it: a key there is lost under another name.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool CheckByteOrderMark(const TSettingLine& line, std::vector<TFinding>& findings) {
+  if (line.Number != 1 || !line.Name.starts_with(kByteOrderMark)) return false;
+  const std::string key = line.Name.substr(kByteOrderMark.size());
+  findings.push_back({TFinding::flWarning, 1, key, std::string(kByteOrderMarkFinding) + ": it does not find " + key,
+                      "save the file without a byte-order mark (plain UTF-8 or ASCII)", key});
+  return true;
+}
+
 void CheckLines(const TSettingsText& text, std::vector<TFinding>& findings) {
   for (const TSettingLine& line : text.Lines()) {
+    if (CheckByteOrderMark(line, findings)) continue;
     const TSettingLine* first = text.Find(line.Name);
     if (first != &line) {
       findings.push_back({TFinding::flWarning, line.Number, line.Name,

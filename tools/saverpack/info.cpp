@@ -5,6 +5,8 @@
 
 #include "base/intconv.h"
 #include "check.h"
+#include "effects/bgeffect/bgeffect.h"
+#include "slideshow_time.h"
 #include "items.h"
 #include "package/format.h"
 #include "package_file.h"
@@ -24,9 +26,27 @@ void ListItems(const base::TStringList& index, const base::TStringList& settings
   }
 }
 
+void ListTransitions(const base::TStringList& settings, const TItemSource& items, TScreenSize screen,
+                     std::ostream& out) {
+  const std::vector<TBackgroundShow> shows = BackgroundShows(settings, items);
+  if (shows.empty()) return;
+  out << "transitions at " << screen.Width << "x" << screen.Height << ":\n";
+  for (std::size_t n = 0; n < shows.size(); ++n) {
+    const TBackgroundShow& show = shows[n];
+    const effects::TTransitionInfo* transition = effects::FindTransition(show.Transition + 1);
+    out << "  background " << n << ": " << show.Transition << " " << (transition ? transition->Name : "(none)");
+    const int steps = TransitionSteps(show, screen);
+    if (steps == kMaxCountedSteps)
+      out << ", never ends\n";
+    else
+      out << ", " << steps << " steps of " << show.Speed << " ms: " << DurationText(TransitionMillis(show, screen))
+          << ", then held " << DurationText(show.DisplayTime) << "\n";
+  }
+}
+
 }  // namespace
 
-int PrintInfo(const std::string& path, std::ostream& out) {
+int PrintInfo(const std::string& path, TScreenSize screen, std::ostream& out) {
   TPackageFile file(path);
   base::TStringList index, settings;
   index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
@@ -38,6 +58,7 @@ int PrintInfo(const std::string& path, std::ostream& out) {
     for (const package::TSettingKey* key : kKeySettings)
       out << "  " << key->Name << "=" << Printable(settings.Values(key->Name)) << "\n";
     ListItems(index, settings, out);
+    ListTransitions(settings, TPackageItems(file, index), screen, out);
   }
   out << "findings:\n";
   return PrintFindings(CheckPackage(path), path, out);

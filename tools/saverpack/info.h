@@ -4,10 +4,12 @@
 #include <ostream>
 #include <string>
 
+#include "screen_size.h"
+
 namespace saverpack {
 
 // Writes the listing; returns the number of errors found (each listed). Raises EPackError when
 // the file cannot be read or holds no package at all.
-int PrintInfo(const std::string& path, std::ostream& out);
+int PrintInfo(const std::string& path, TScreenSize screen, std::ostream& out);
 
 }  // namespace saverpack

@@ -79,6 +79,7 @@ std::string MeaningOf(const TSettingKey& key) {
   std::string meaning = key.Meaning;
   if (*key.Preference) meaning += "; " + std::string(key.Preference);
   if (key.Type == TKeyType::ktFile) meaning += " (read by saverpack build)";
+  if (key.Extension) meaning += " (a key of this engine's own: other engines ignore it, the saver stays valid)";
   return meaning;
 }
 

@@ -21,9 +21,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: saverpack build [--engine ENGINE] --settings SETTINGS.txt [--media-dir DIR] [--force] -o Name.scr\n"
-    "       saverpack check SETTINGS.txt [--media-dir DIR] | Name.scr\n"
-    "       saverpack info Name.scr\n"
+    "usage: saverpack build [--engine ENGINE] --settings SETTINGS.txt [--media-dir DIR] [--force] [--screen WxH]\n"
+    "                       -o Name.scr\n"
+    "       saverpack check SETTINGS.txt [--media-dir DIR] [--screen WxH] | Name.scr [--screen WxH]\n"
+    "       saverpack info Name.scr [--screen WxH]\n"
     "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
     "       saverpack video Name.scr -o Name.mp4 [--size WxH] [--seconds N] [--start MS]\n"
@@ -39,8 +40,10 @@ constexpr const char* kUsage =
     "       or out-of-range values, unknown keys, counts that do not match the items, pictures\n"
     "       the saver cannot decode, music and video files its media devices refuse or stop early.\n"
     "       Exits with 1 on errors, 0 when there are only warnings.\n"
-    "info   lists the package's items and key settings, then what check finds in it; exits\n"
-    "       with 1 on errors.\n"
+    "       Without errors, check and build end with one line: what the saver holds and how long\n"
+    "       one round of its slideshow takes on a screen of --screen WxH (default 1920x1080).\n"
+    "info   lists the package's items and key settings, each background's transition and how\n"
+    "       long it takes at --screen WxH, then what check finds in it; exits with 1 on errors.\n"
     "new    writes a commented settings file Name.txt and its media folder Name-media/ for a\n"
     "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
     "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
@@ -78,13 +81,18 @@ std::map<std::string, std::string> Options(const Args& args, const std::vector<s
   return values;
 }
 
+saverpack::TScreenSize ScreenOption(std::map<std::string, std::string>& values) {
+  return values.count("--screen") ? saverpack::ParseScreenSize(values["--screen"]) : saverpack::TScreenSize{};
+}
+
 int Build(const Args& args) {
-  auto values = Options(args, {"--engine", "--settings", "--media-dir", "-o"}, {"--force"});
+  auto values = Options(args, {"--engine", "--settings", "--media-dir", "-o", "--screen"}, {"--force"});
   for (const char* required : {"--settings", "-o"})
     if (!values.count(required)) throw saverpack::EPackError(std::string("build needs ") + required);
-  saverpack::BuildPackage(
-      {values["--engine"], values["--settings"], values["--media-dir"], values["-o"], values.count("--force") > 0},
-      std::cerr);
+  const std::string contents = saverpack::BuildPackage({values["--engine"], values["--settings"], values["--media-dir"],
+                                                        values["-o"], values.count("--force") > 0, ScreenOption(values)},
+                                                       std::cerr);
+  std::cout << values["-o"] << ": " << contents << "\n";
   return 0;
 }
 
@@ -103,14 +111,14 @@ std::string FileArgument(const Args& args, const char* command) {
 
 int Check(const Args& args) {
   const std::string file = FileArgument(args, "check");
-  auto values = Options(Args(args.begin() + 1, args.end()), {"--media-dir"});
-  return ReportErrors(saverpack::CheckFile(file, values["--media-dir"], std::cout), file);
+  auto values = Options(Args(args.begin() + 1, args.end()), {"--media-dir", "--screen"});
+  return ReportErrors(saverpack::CheckFile(file, values["--media-dir"], ScreenOption(values), std::cout), file);
 }
 
 int Info(const Args& args) {
-  if (args.size() != 1) throw saverpack::EPackError("info needs one package file");
   const std::string file = FileArgument(args, "info");
-  return ReportErrors(saverpack::PrintInfo(file, std::cout), file);
+  auto values = Options(Args(args.begin() + 1, args.end()), {"--screen"});
+  return ReportErrors(saverpack::PrintInfo(file, ScreenOption(values), std::cout), file);
 }
 
 int New(const Args& args) {

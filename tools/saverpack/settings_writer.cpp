@@ -20,6 +20,7 @@ void WriteBackground(TSettingsWriter& out, int n, const TBackgroundRecord& bg) {
   out.Set(keys::BgTiled, n, bg.Tiled);
   out.Set(keys::BgMoved, n, bg.Tiled);
   out.Set(keys::BgHV, n, true);
+  if (bg.Fit) out.Set(keys::BgFit, n, true);
 }
 
 }  // namespace saverpack

@@ -43,6 +43,7 @@ struct TBackgroundRecord {
   bool Tiled = false, FullScreen = false;
   int BlockX = 40, BlockY = 30;
   int Red = 0, Green = 0, Blue = 0;
+  bool Fit = false;
 };
 
 // Every key of background n.

@@ -9,42 +9,25 @@
 
 namespace platform::qt {
 
-using components::TButton;
 using components::TControl;
+using components::TDialogKey;
 using components::TForm;
 using components::TModalResult;
 
-namespace {
-
-// The cancel button that Escape presses: visible and enabled.
-TButton* CancelButton(TControl& control) {
-  if (auto* button = dynamic_cast<TButton*>(&control);
-      button && button->Cancel && button->Visible() && button->Enabled())
-    return button;
-  for (TControl* child : control.Children())
-    if (TButton* button = CancelButton(*child)) return button;
-  return nullptr;
-}
-
-}  // namespace
-
+// Return presses the default button through the toolkit's own rule (a focused button takes
+// its place); Escape does what the form says.
 class DialogWindow : public QDialog {
 public:
   explicit DialogWindow(TForm& form) : form_(form) {}
 
-  // Escape without a cancel button, and closing the window.
-  void reject() override {
-    if (form_.ModalResult() == TModalResult::mrNone)
-      RunHandler([this] { form_.SetModalResult(TModalResult::mrCancel); });
-  }
+  // Closing the window.
+  void reject() override { RunHandler([this] { form_.Close(); }); }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Cancel)) {
-      if (TButton* cancel = CancelButton(form_)) {
-        RunHandler([cancel] { cancel->Click(); });
-        return;
-      }
+      RunHandler([this] { form_.KeyPressed(TDialogKey::Escape); });
+      return;
     }
     QDialog::keyPressEvent(event);
   }

@@ -1,11 +1,9 @@
 #pragma once
-// The hot-corner picture: a monitor drawn in the widget's rectangle, each screen corner marked
-// with its action, and clicks near a corner reported.
+// Draws the hot-corner control's monitor picture, and reports where it is clicked.
 #include <QWidget>
 
 #include <array>
 #include <functional>
-#include <optional>
 
 #include "components/controls.h"
 
@@ -13,24 +11,17 @@ namespace platform::qt {
 
 class MonitorWidget : public QWidget {
 public:
-  MonitorWidget(QWidget* parent, std::function<void(components::TScreenCorner)> click);
+  // click is called with the widget's size and the point of each left click.
+  MonitorWidget(QWidget* parent, std::function<void(QSize, QPoint)> click);
 
   void SetCorners(const std::array<components::TCornerAction, 4>& corners);
-  // The corner whose area (a third of the monitor's width and height, at that corner) holds the
-  // point; nothing in between.
-  std::optional<components::TScreenCorner> CornerAt(QPointF point) const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  QRectF Body() const;
-  QRectF Screen() const;
-  QColor Shade(QColor colour) const;
-  void PaintMarker(class QPainter& painter, QPointF centre, double size, components::TCornerAction action) const;
-
-  std::function<void(components::TScreenCorner)> click_;
+  std::function<void(QSize, QPoint)> click_;
   std::array<components::TCornerAction, 4> corners_{};
 };
 

@@ -16,6 +16,7 @@
 
 #include "backends/qt/qt_monitor_widget.h"
 #include "backends/qt/qt_widgets.h"
+#include "components/dialog_layout.h"
 #include "platform/application.h"
 
 namespace platform::qt {
@@ -216,7 +217,9 @@ protected:
 class UpDownView : public View<TUpDown, UpDownWidget> {
 public:
   UpDownView(TUpDown& control, QWidget& parent, MirrorContext& context)
-      : View(control, new UpDownWidget(&parent, [&control = control](int delta) { Step(control, delta); }),
+      : View(control, new UpDownWidget(&parent, [&control = control](int delta) {
+               RunHandler([&] { control.Step(delta); });
+             }),
              context) {}
 
 protected:
@@ -224,14 +227,6 @@ protected:
   QSize ContentSize() const override {
     const QWidget* edit = context_.WidgetOf(control.Associate);
     return QSize(context_.Scaled(16), edit ? edit->height() : context_.Scaled(22));
-  }
-
-private:
-  static void Step(TUpDown& control, int delta) {
-    int position = control.Position() + delta;
-    if (control.Wrap && position > control.Max) position = control.Min;
-    if (control.Wrap && position < control.Min) position = control.Max;
-    RunHandler([&] { control.SetPosition(position); });
   }
 };
 
@@ -254,8 +249,8 @@ protected:
 class MonitorView : public View<TMonitorControl, MonitorWidget> {
 public:
   MonitorView(TMonitorControl& control, QWidget& parent, MirrorContext& context)
-      : View(control, new MonitorWidget(&parent, [&control = control](TScreenCorner corner) {
-               RunHandler([&] { control.ClickCorner(corner); });
+      : View(control, new MonitorWidget(&parent, [&control = control](QSize size, QPoint point) {
+               RunHandler([&] { control.ClickAt(size.width(), size.height(), point.x(), point.y()); });
              }),
              context) {}
 
@@ -328,11 +323,9 @@ QWidget* MirrorContext::WidgetOf(const TControl* control) const {
 }
 
 QFont FittedFont(QFont desktop, double scale) {
-  // The letters of the layouts' font average 5.5 pixels at 100 %.
-  constexpr double kLetterWidth = 5.5;
   static const QString kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   const double average = QFontMetricsF(desktop).horizontalAdvance(kLetters) / kLetters.size();
-  const double shrink = kLetterWidth * scale / average;
+  const double shrink = kDesignLetterWidth * scale / average;
   if (shrink >= 1) return desktop;
   if (desktop.pointSizeF() > 0)
     desktop.setPointSizeF(desktop.pointSizeF() * shrink);

@@ -28,13 +28,14 @@ protected:
 
 }  // namespace
 
-WinDialog::WinDialog(TForm& form, WinLoop& loop, HWND owner)
-    : form_(form), loop_(loop), owner_(owner) {
+WinDialog::WinDialog(TForm& form, WinLoop& loop, HWND owner, const DialogFont& font)
+    : form_(form), loop_(loop), owner_(owner), context_(font) {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&common);
   RegisterWindowClass(kFormClass, FormProc, GetSysColorBrush(COLOR_BTNFACE));
 
-  RECT frame{0, 0, context_.Scaled(form.Bounds().Width), context_.Scaled(form.Bounds().Height)};
+  const TControlBounds client = context_.Scale().Apply(form.Bounds());
+  RECT frame{0, 0, client.Width, client.Height};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   // Centred on the primary screen, as the system centres its own dialogs.
@@ -68,38 +69,21 @@ TModalResult WinDialog::Run() {
   return ended ? form_.ModalResult() : TModalResult::mrCancel;
 }
 
-TButton* WinDialog::ButtonFor(int command) const {
-  for (const auto& view : views_)
-    if (auto* button = dynamic_cast<TButton*>(&view->Control());
-        button && button->Visible() && button->Enabled() &&
-        (command == IDOK ? button->Default : button->Cancel))
-      return button;
-  return nullptr;
-}
-
-// Return and Escape arrive as IDOK and IDCANCEL; closing the window cancels.
-void WinDialog::Command(int command) {
-  if (TButton* button = ButtonFor(command)) {
-    RunHandler([button] { button->Click(); });
-    return;
-  }
-  if (command == IDCANCEL && form_.ModalResult() == TModalResult::mrNone)
-    RunHandler([this] { form_.SetModalResult(TModalResult::mrCancel); });
-}
-
 LRESULT CALLBACK WinDialog::FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   auto* dialog = static_cast<WinDialog*>(GetPropW(window, kDialogProperty));
   if (dialog) switch (message) {
       case DM_GETDEFID:
         return MAKELRESULT(IDOK, DC_HASDEFID);
+      // Return and Escape arrive as IDOK and IDCANCEL.
       case WM_COMMAND:
         if (!l && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
-          dialog->Command(LOWORD(w));
+          const TDialogKey key = LOWORD(w) == IDOK ? TDialogKey::Return : TDialogKey::Escape;
+          RunHandler([dialog, key] { dialog->form_.KeyPressed(key); });
           return 0;
         }
         break;
       case WM_CLOSE:
-        dialog->Command(IDCANCEL);
+        RunHandler([dialog] { dialog->form_.Close(); });
         return 0;
     }
   return PaneProc(window, message, w, l);

@@ -1,7 +1,7 @@
 #pragma once
-// A form shown as a modal dialog: a captioned window of the form's client size (scaled with the
-// screen's resolution), the views of its controls, Return pressing the default button and
-// Escape the cancel button, and the run ending once the form has a modal result.
+// A form shown as a modal dialog: a captioned window of the form's client size (scaled for the
+// dialog font), the views of its controls, Return and Escape doing what the form says, and the
+// run ending once the form has a modal result.
 #include <memory>
 #include <vector>
 
@@ -12,20 +12,20 @@ namespace platform::win32 {
 
 class WinDialog {
 public:
-  // The owner (none: the desktop) stays disabled while the dialog runs.
-  WinDialog(components::TForm& form, WinLoop& loop, HWND owner);
+  // The owner (none: the desktop) stays disabled while the dialog runs. The window is made, not
+  // shown, in the dialog font.
+  WinDialog(components::TForm& form, WinLoop& loop, HWND owner, const DialogFont& font = SystemDialogFont());
   ~WinDialog();
   WinDialog(const WinDialog&) = delete;
   WinDialog& operator=(const WinDialog&) = delete;
 
   components::TModalResult Run();
+  HWND Handle() const { return window_; }
+  // The window of a control of the form, or null.
+  HWND WindowOf(const components::TControl& control) const { return FindControlWindow(window_, &control); }
 
 private:
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);
-  // The button of the dialog's IDOK (default) or IDCANCEL (cancel) command, if visible and
-  // enabled.
-  components::TButton* ButtonFor(int command) const;
-  void Command(int command);
 
   components::TForm& form_;
   WinLoop& loop_;

@@ -1,42 +1,24 @@
 #include "backends/win32/win_monitor.h"
 
-#include <algorithm>
-#include <array>
+#include "components/monitor_picture.h"
 
 namespace platform::win32 {
 
 using namespace components;
 namespace {
 
-constexpr COLORREF kCase = RGB(0xC8, 0xC8, 0xC0);
-constexpr COLORREF kOutline = RGB(0x40, 0x40, 0x40);
-constexpr COLORREF kDesktop = RGB(0x00, 0x80, 0x80);
-constexpr COLORREF kNow = RGB(0x20, 0xD0, 0x40);
-constexpr COLORREF kNever = RGB(0xE0, 0x20, 0x20);
-constexpr COLORREF kMarkerFace = RGB(0xFF, 0xFF, 0xFF);
+COLORREF Colour(gfx::Pixel pixel) { return RGB(gfx::Red(pixel), gfx::Green(pixel), gfx::Blue(pixel)); }
 
-RECT Body(const RECT& area) {
-  return RECT{area.left, area.top, area.right, area.top + (area.bottom - area.top) * 4 / 5};
-}
-
-RECT Screen(const RECT& body) {
-  const int dx = (body.right - body.left) * 9 / 100, dy = (body.bottom - body.top) * 9 / 100;
-  return RECT{body.left + dx, body.top + dy, body.right - dx, body.bottom - dy * 15 / 9};
-}
-
-// Disabled, every colour fades towards the dialog's face, as the system's controls do.
-COLORREF Shade(COLORREF colour, bool enabled) {
-  if (enabled) return colour;
-  const int grey = (GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11) / 100;
+gfx::Pixel FaceColour() {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  return RGB((grey + GetRValue(face)) / 2, (grey + GetGValue(face)) / 2, (grey + GetBValue(face)) / 2);
+  return gfx::MakePixel(GetRValue(face), GetGValue(face), GetBValue(face));
 }
 
 // Draws with a pen and a brush of the given colours, then puts the old ones back.
 class Tools {
 public:
-  Tools(HDC dc, COLORREF pen, COLORREF brush, int width = 1)
-      : dc_(dc), pen_(CreatePen(PS_SOLID, width, pen)), brush_(CreateSolidBrush(brush)),
+  Tools(HDC dc, gfx::Pixel pen, gfx::Pixel brush, int width = 1)
+      : dc_(dc), pen_(CreatePen(PS_SOLID, width, Colour(pen))), brush_(CreateSolidBrush(Colour(brush))),
         oldPen_(SelectObject(dc, pen_)), oldBrush_(SelectObject(dc, brush_)) {}
   ~Tools() {
     SelectObject(dc_, oldPen_);
@@ -54,63 +36,49 @@ private:
   HGDIOBJ oldPen_, oldBrush_;
 };
 
-void PaintMarker(HDC dc, POINT centre, int size, TCornerAction action, bool enabled) {
+void Rounded(HDC dc, const gfx::TRect& r, int radius) {
+  RoundRect(dc, r.Left, r.Top, r.Right, r.Bottom, 2 * radius, 2 * radius);
+}
+
+void PaintMarker(HDC dc, const TCornerMarker& marker, TCornerAction action, const TMonitorColours& colours) {
   if (action == TCornerAction::caNone) return;
-  const int r = size / 2;
-  const COLORREF colour = Shade(action == TCornerAction::caNow ? kNow : kNever, enabled);
+  const int r = marker.Size / 2;
+  const gfx::TPoint c = marker.Centre;
+  const bool now = action == TCornerAction::caNow;
   {
-    Tools disc(dc, Shade(kOutline, enabled),
-               action == TCornerAction::caNow ? colour : Shade(kMarkerFace, enabled));
-    Ellipse(dc, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
+    Tools disc(dc, colours.Outline, now ? colours.Now : colours.MarkerFace);
+    Ellipse(dc, c.X - r, c.Y - r, c.X + r, c.Y + r);
   }
-  if (action != TCornerAction::caNever) return;
-  const int arm = size / 4;
-  Tools cross(dc, colour, colour, std::max(2, size / 6));
-  MoveToEx(dc, centre.x - arm, centre.y - arm, nullptr);
-  LineTo(dc, centre.x + arm, centre.y + arm);
-  MoveToEx(dc, centre.x - arm, centre.y + arm, nullptr);
-  LineTo(dc, centre.x + arm, centre.y - arm);
+  if (now) return;
+  Tools cross(dc, colours.Never, colours.Never, marker.Stroke);
+  MoveToEx(dc, c.X - marker.Arm, c.Y - marker.Arm, nullptr);
+  LineTo(dc, c.X + marker.Arm, c.Y + marker.Arm);
+  MoveToEx(dc, c.X - marker.Arm, c.Y + marker.Arm, nullptr);
+  LineTo(dc, c.X + marker.Arm, c.Y - marker.Arm);
 }
 
 }  // namespace
 
 void PaintMonitor(HDC dc, const RECT& area, const TMonitorControl& monitor) {
-  const bool enabled = monitor.Enabled();
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const int w = int(area.right - area.left), h = int(area.bottom - area.top);
-  const RECT body = Body(area);
-  const RECT screen = Screen(body);
+  const TMonitorPicture p = MonitorPicture(int(area.right - area.left), int(area.bottom - area.top));
+  const TMonitorColours colours = MonitorColours(monitor.Enabled(), FaceColour());
   {
-    Tools face(dc, Shade(kOutline, enabled), Shade(kCase, enabled));
-    const int neckBottom = body.bottom + h * 9 / 100;
-    Rectangle(dc, area.left + w * 40 / 100, body.bottom - 1, area.left + w * 60 / 100, neckBottom);
-    RoundRect(dc, area.left + w * 22 / 100, neckBottom - 1, area.left + w * 78 / 100, area.bottom, 8, 8);
-    const int radius = std::min(w, h) / 10;
-    RoundRect(dc, body.left, body.top, body.right, body.bottom, radius, radius);
+    Tools face(dc, colours.Outline, colours.Case);
+    Rectangle(dc, p.Neck.Left, p.Neck.Top, p.Neck.Right, p.Neck.Bottom);
+    Rounded(dc, p.Foot, p.FootRadius);
+    Rounded(dc, p.Body, p.BodyRadius);
   }
   {
-    Tools desktop(dc, Shade(kOutline, enabled), Shade(kDesktop, enabled));
-    Rectangle(dc, screen.left, screen.top, screen.right, screen.bottom);
+    Tools desktop(dc, colours.Outline, colours.Desktop);
+    Rectangle(dc, p.Screen.Left, p.Screen.Top, p.Screen.Right, p.Screen.Bottom);
   }
-  const int size = std::clamp(int(std::min(screen.right - screen.left, screen.bottom - screen.top)) / 5, 8, 28);
-  const int inset = size / 2 + 3;
-  const std::array<POINT, 4> centres = {{{screen.left + inset, screen.top + inset},
-                                         {screen.right - inset, screen.top + inset},
-                                         {screen.right - inset, screen.bottom - inset},
-                                         {screen.left + inset, screen.bottom - inset}}};
+  {
+    Tools led(dc, colours.Outline, colours.Now);
+    Ellipse(dc, p.Led.Left, p.Led.Top, p.Led.Right, p.Led.Bottom);
+  }
   for (int corner = scTopLeft; corner <= scBottomLeft; ++corner)
-    PaintMarker(dc, centres[std::size_t(corner)], size,
-                monitor.Corner(TScreenCorner(corner)), enabled);
-}
-
-std::optional<TScreenCorner> MonitorCornerAt(const RECT& area, int x, int y) {
-  const RECT body = Body(area);
-  if (x < body.left || x >= body.right || y < body.top || y >= body.bottom) return std::nullopt;
-  const int column = std::clamp(3 * (x - int(body.left)) / std::max(int(body.right - body.left), 1), 0, 2);
-  const int row = std::clamp(3 * (y - int(body.top)) / std::max(int(body.bottom - body.top), 1), 0, 2);
-  if (column == 1 || row == 1) return std::nullopt;
-  if (row == 0) return column == 0 ? scTopLeft : scTopRight;
-  return column == 0 ? scBottomLeft : scBottomRight;
+    PaintMarker(dc, p.Markers[std::size_t(corner)], monitor.Corner(TScreenCorner(corner)), colours);
 }
 
 }  // namespace platform::win32

@@ -66,7 +66,7 @@ private:
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     const std::wstring text = TextOf(control_);
     if (!text.empty()) {
-      RECT label{context_.Scaled(8), 0, area.right - context_.Scaled(8), metrics.tmHeight};
+      RECT label{context_.Scale().Across(8), 0, area.right - context_.Scale().Across(8), metrics.tmHeight};
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       SetTextColor(dc, GetSysColor(control_.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
       SetBkMode(dc, OPAQUE);
@@ -112,6 +112,8 @@ protected:
     WinView::Refresh();
     SendMessageW(window_, BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
+  // The box, the gap to the text, and the focus frame around the text.
+  TTextFrame TextFrame() const override { return {context_.ForDpi(13 + 4) + 2, 2}; }
 
 private:
   TCheckBox& box_;
@@ -126,6 +128,10 @@ public:
   void Command(WORD code) override {
     if (code == BN_CLICKED) RunHandler([this] { button_.Click(); });
   }
+
+protected:
+  // The raised edges and the focus frame inside them.
+  TTextFrame TextFrame() const override { return {context_.ForDpi(8), context_.ForDpi(8)}; }
 
 private:
   TButton& button_;
@@ -168,6 +174,17 @@ public:
       RunHandler([this] { box_.SetItemIndex(int(SendMessageW(window_, CB_GETCURSEL, 0, 0))); });
   }
 
+  // The window's height is the selection field's and the open list's together; the system
+  // makes the field as tall as its font needs.
+  void Place() override {
+    WinView::Place();
+    RECT field;
+    GetWindowRect(window_, &field);
+    const int items = int(std::max<std::size_t>(box_.Items.size(), 1));
+    SetWindowPos(window_, nullptr, 0, 0, field.right - field.left,
+                 (items + 2) * (context_.LineHeight() + context_.ForDpi(4)), SWP_NOMOVE | SWP_NOZORDER);
+  }
+
 protected:
   void Refresh() override {
     // The caption is the chosen item's text, which a combo box shows by itself.
@@ -200,6 +217,10 @@ public:
     std::string caption = Narrow(std::wstring_view(text, std::size_t(std::max(n, 0))));
     if (caption != control_.Caption()) RunHandler([&] { control_.SetCaption(caption); });
   }
+
+protected:
+  // The sunken border and the margins inside it.
+  TTextFrame TextFrame() const override { return {context_.ForDpi(8), context_.ForDpi(8)}; }
 };
 
 // The arrows step the position themselves, so that a wrapping up-down wraps as the model says.
@@ -210,12 +231,19 @@ public:
 
   LRESULT Notified(const NMHDR& header) override {
     if (header.code != UDN_DELTAPOS) return 0;
-    const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-    int next = upDown_.Position() + change.iDelta;
-    if (upDown_.Wrap && next > upDown_.Max) next = upDown_.Min;
-    if (upDown_.Wrap && next < upDown_.Min) next = upDown_.Max;
-    RunHandler([&] { upDown_.SetPosition(next); });
+    const int delta = reinterpret_cast<const NMUPDOWN&>(header).iDelta;
+    RunHandler([&] { upDown_.Step(delta); });
     return 1;  // the control keeps the position it was given
+  }
+
+  void Place() override {
+    HWND edit = FindControlWindow(GetParent(window_), upDown_.Associate);
+    if (!edit) return WinView::Place();
+    RECT r;
+    GetWindowRect(edit, &r);
+    MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
+    const TControlBounds b = UpDownBounds({r.left, r.top, r.right - r.left, r.bottom - r.top}, context_.ForDpi(16));
+    MoveWindow(window_, b.Left, b.Top, b.Width, b.Height, FALSE);
   }
 
 protected:
@@ -277,8 +305,7 @@ public:
   void Clicked(int x, int y) override {
     RECT area;
     GetClientRect(window_, &area);
-    if (std::optional<TScreenCorner> corner = MonitorCornerAt(area, x, y))
-      RunHandler([&] { monitor_.ClickCorner(*corner); });
+    RunHandler([&] { monitor_.ClickAt(area.right, area.bottom, x, y); });
   }
 
 protected:
@@ -321,30 +348,28 @@ protected:
       if (page == pages_.ActivePage()) active = int(i);
     }
     SendMessageW(window_, TCM_SETCURSEL, WPARAM(active), 0);
-    RECT display;
-    GetClientRect(window_, &display);
-    TabCtrl_AdjustRect(window_, FALSE, &display);
     for (TControl* page : pages_.Children())
-      if (WinView* view = pages_.ActivePage() ? ViewOfControl(*page) : nullptr) {
-        MoveWindow(view->Handle(), display.left, display.top, display.right - display.left,
-                   display.bottom - display.top, TRUE);
-        ShowWindow(view->Handle(), page == pages_.ActivePage() ? SW_SHOWNA : SW_HIDE);
-      }
+      if (HWND sheet = pages_.ActivePage() ? FindControlWindow(window_, page) : nullptr)
+        ShowWindow(sheet, page == pages_.ActivePage() ? SW_SHOWNA : SW_HIDE);
   }
 
 private:
-  WinView* ViewOfControl(TControl& page) {
-    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (WinView* view = WinView::Of(child); view && &view->Control() == &page) return view;
-    return nullptr;
-  }
   TPageControl& pages_;
 };
 
-// A page is shown by its page control, never by itself.
+// A page is shown by its page control, never by itself, and fills the area inside the tabs.
 class TabSheetView : public PaneView {
 public:
   using PaneView::PaneView;
+
+  void Place() override {
+    HWND tabs = GetParent(window_);
+    RECT display;
+    GetClientRect(tabs, &display);
+    TabCtrl_AdjustRect(tabs, FALSE, &display);
+    MoveWindow(window_, display.left, display.top, display.right - display.left,
+               display.bottom - display.top, FALSE);
+  }
 
 protected:
   void Refresh() override { InvalidateRect(window_, nullptr, TRUE); }
@@ -384,25 +409,68 @@ std::unique_ptr<WinView> CreateView(TControl& control, HWND parent, DialogContex
 
 }  // namespace
 
-DialogContext::DialogContext() {
-  HDC screen = GetDC(nullptr);
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+DialogFont SystemDialogFont() {
+  DialogFont font{};
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  font.Font = metrics.lfMessageFont;
+  HDC screen = GetDC(nullptr);
+  font.Dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return font;
+}
+
+DialogContext::DialogContext(const DialogFont& font) : dpi_(font.Dpi) {
   for (int bold = 0; bold < 2; ++bold)
     for (int underline = 0; underline < 2; ++underline) {
-      LOGFONTW font = metrics.lfMessageFont;
-      if (bold) font.lfWeight = FW_BOLD;
-      font.lfUnderline = BYTE(underline);
-      fonts_[bold][underline] = CreateFontIndirectW(&font);
+      LOGFONTW styled = font.Font;
+      if (bold) styled.lfWeight = FW_BOLD;
+      styled.lfUnderline = BYTE(underline);
+      fonts_[bold][underline] = CreateFontIndirectW(&styled);
+      if (!fonts_[bold][underline]) throw base::Exception("Cannot create the dialog's font");
     }
+  // The average letter as the system's dialogs measure it: the alphabet's width over its letters.
+  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr int kCount = int(std::size(kLetters)) - 1;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, fonts_[0][0]);
+  SIZE letters{};
+  GetTextExtentPoint32W(screen, kLetters, kCount, &letters);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (letters.cx > 0 && metrics.tmHeight > 0) {
+    lineHeight_ = metrics.tmHeight;
+    scale_ = TDialogScale::ForFont(double(letters.cx) / kCount, lineHeight_);
+  }
 }
 
 DialogContext::~DialogContext() {
   for (auto& row : fonts_)
     for (HFONT font : row) DeleteObject(font);
+}
+
+namespace {
+
+struct ControlSearch {
+  const TControl* control;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchControlWindow(HWND window, LPARAM l) {
+  auto& search = *reinterpret_cast<ControlSearch*>(l);
+  if (WinView* view = WinView::Of(window); view && &view->Control() == search.control) search.found = window;
+  return !search.found;
+}
+
+}  // namespace
+
+HWND FindControlWindow(HWND ancestor, const TControl* control) {
+  ControlSearch search{control};
+  if (control) EnumChildWindows(ancestor, MatchControlWindow, LPARAM(&search));
+  return search.found;
 }
 
 WinView::WinView(TControl& control, HWND window, DialogContext& context)
@@ -423,27 +491,35 @@ void WinView::Refresh() {
   SendMessageW(window_, WM_SETFONT, WPARAM(context_.FontFor(control_)), FALSE);
   wchar_t shown[512];
   const int n = GetWindowTextW(window_, shown, int(std::size(shown)));
-  if (text != std::wstring_view(shown, std::size_t(std::max(n, 0)))) SetWindowTextW(window_, text.c_str());
+  if (text != std::wstring_view(shown, std::size_t(std::max(n, 0)))) {
+    SetWindowTextW(window_, text.c_str());
+    Place();
+  }
   ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
   EnableWindow(window_, control_.Enabled());
 }
 
-// A label of width 0 takes its text's size.
+TTextSize WinView::MeasureText(int wrapWidth) const {
+  HDC dc = GetDC(window_);
+  HGDIOBJ old = SelectObject(dc, context_.FontFor(control_));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const std::wstring text = TextOf(control_);
+  RECT need{0, 0, wrapWidth, 0};
+  DrawTextW(dc, text.c_str(), int(text.size()), &need,
+            DT_CALCRECT | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  return {int(need.right), std::max(int(need.bottom), int(metrics.tmHeight))};
+}
+
 void WinView::Place() {
-  const TControlBounds b = control_.Bounds();
-  int width = context_.Scaled(b.Width), height = context_.Scaled(b.Height);
-  if (b.Width == 0 || b.Height == 0) {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, context_.FontFor(control_));
-    const std::wstring text = TextOf(control_);
-    RECT need{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), int(text.size()), &need, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    if (b.Width == 0) width = need.right;
-    if (b.Height == 0) height = need.bottom;
-  }
-  MoveWindow(window_, context_.Scaled(b.Left), context_.Scaled(b.Top), width, height, FALSE);
+  RECT parent{};
+  GetClientRect(GetParent(window_), &parent);
+  const TControlBounds b = FitText(control_, context_.Scale().Apply(control_.Bounds()),
+                                   [this](int wrapWidth) { return MeasureText(wrapWidth); }, TextFrame(),
+                                   parent.right, parent.bottom);
+  MoveWindow(window_, b.Left, b.Top, b.Width, b.Height, FALSE);
 }
 
 void BuildChildViews(WinView& parent, DialogContext& context,
@@ -451,6 +527,8 @@ void BuildChildViews(WinView& parent, DialogContext& context,
   for (TControl* child : parent.Control().Children()) {
     views.push_back(CreateView(*child, parent.ChildParent(), context));
     WinView& view = *views.back();
+    // Shown first: a page control has its tabs, and so the area its pages fill.
+    view.ControlChanged(*child);
     view.Place();
     BuildChildViews(view, context, views);
     // After the children: a page control shows the page views it finds.

@@ -1,32 +1,46 @@
 #pragma once
 // The Win32 mirror of the dialog controls: one native window a control, built from the control
 // tree, told after every change of its control, and passing the user's edits back to it.
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "backends/win32/win32.h"
 #include "components/controls.h"
+#include "components/dialog_layout.h"
 
 namespace platform::win32 {
 
-// What every view of one dialog shares: the scale of the screen's resolution and the desktop's
-// dialog font in the styles the controls ask for.
+// The font a dialog is shown in, and the screen's resolution it is shown at.
+struct DialogFont {
+  LOGFONTW Font;
+  int Dpi;
+};
+// The system's: the desktop's message font at the screen's resolution.
+DialogFont SystemDialogFont();
+
+// What every view of one dialog shares: the dialog font in the styles the controls ask for, and
+// the design's scale for that font.
 class DialogContext {
 public:
-  DialogContext();
+  explicit DialogContext(const DialogFont& font = SystemDialogFont());
   ~DialogContext();
   DialogContext(const DialogContext&) = delete;
   DialogContext& operator=(const DialogContext&) = delete;
 
-  int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+  const components::TDialogScale& Scale() const { return scale_; }
+  // Pixels of what follows only the resolution (frames, boxes, arrows), given at 96 dpi.
+  int ForDpi(int pixels) const { return MulDiv(pixels, dpi_, 96); }
   HFONT FontFor(const components::TControl& control) const { return fonts_[control.Bold][control.Underline]; }
+  // The dialog font's line height.
+  int LineHeight() const { return lineHeight_; }
   // A control identifier for WM_COMMAND, above the dialog's own IDOK and IDCANCEL.
   int NextId() { return nextId_++; }
 
 private:
   int dpi_ = 96;
   HFONT fonts_[2][2] = {};
+  int lineHeight_ = components::kDesignLineHeight;
+  components::TDialogScale scale_;
   int nextId_ = 100;
 };
 
@@ -51,8 +65,8 @@ public:
   // The parent's area that children of this control are placed in.
   virtual HWND ChildParent() const { return window_; }
 
-  // Moves the window to the control's bounds in its parent, scaled.
-  void Place();
+  // Moves the window to the control's bounds in its parent, scaled, and made to hold its text.
+  virtual void Place();
 
   components::TControl& Control() const { return control_; }
   HWND Handle() const { return window_; }
@@ -60,13 +74,21 @@ public:
   static WinView* Of(HWND window);
 
 protected:
-  // Shows what the control holds now: caption, visibility, enabled state, then the kind's own.
+  // Shows what the control holds now: caption (placed anew when it changes), visibility,
+  // enabled state, then the kind's own.
   virtual void Refresh();
+  // What the kind of control draws around its text.
+  virtual components::TTextFrame TextFrame() const { return {}; }
+  // The control's text in its font, wrapped at the width (0: on one line).
+  components::TTextSize MeasureText(int wrapWidth) const;
 
   components::TControl& control_;
   HWND window_;
   DialogContext& context_;
 };
+
+// The window of the control's view among the window's descendants, or null.
+HWND FindControlWindow(HWND ancestor, const components::TControl* control);
 
 // Builds the views of the control's children (and theirs) inside the parent view.
 void BuildChildViews(WinView& parent, DialogContext& context,

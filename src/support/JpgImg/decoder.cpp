@@ -95,17 +95,22 @@ void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const Prog
 
 namespace support {
 
-std::int64_t PicturePixels(base::TStream& jpeg) {
+TPictureSize PictureSize(base::TStream& jpeg) {
   try {
     Decompressor decompressor;
     jpeg_decompress_struct& cinfo = decompressor.Info();
     decompressor.Run([](j_decompress_ptr c) { InstallCommentHandler(*c); });
     StreamSource source(cinfo, jpeg);
     decompressor.Run([](j_decompress_ptr c) { jpeg_read_header(c, TRUE); });
-    return std::int64_t{cinfo.image_width} * cinfo.image_height;
+    return {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
   } catch (const base::EJPEGException&) {
-    return 0;
+    return {};
   }
+}
+
+std::int64_t PicturePixels(base::TStream& jpeg) {
+  const TPictureSize size = PictureSize(jpeg);
+  return std::int64_t{size.Width} * size.Height;
 }
 
 }  // namespace support

@@ -45,6 +45,11 @@ using ProgressHandler = std::function<void(int percent)>;
 void DecodeToBitmap(base::TStream& jpeg, const TJpegOptions& options, const ProgressHandler& progress,
                     gfx::TBitmap& picture, const TDecodeControl& control = {});
 
+// The picture's size as its header gives it; 0 x 0 when the header does not read.
+struct TPictureSize {
+  int Width = 0, Height = 0;
+};
+TPictureSize PictureSize(base::TStream& jpeg);
 // The picture's pixels as its header gives them; 0 when the header does not read.
 std::int64_t PicturePixels(base::TStream& jpeg);
 
