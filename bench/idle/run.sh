@@ -2,9 +2,12 @@
 # What a running saver costs: the real program on a private Xvfb display, for a fixed time, next
 # to an image viewer (feh) showing the same pictures on the same display. For each screen size
 # and case it prints the engine's and the X server's CPU (% of one core), the engine's threads
-# and its peak memory.
+# and its peak memory: the median of the rounds and, with more than one, their range. The rounds
+# are interleaved (every case of a size once, then again), so a change in the machine's load
+# falls on every case alike; --cpus pins the programs and the X server to those processors.
 #
-#   bench/idle/run.sh [--build DIR] [--seconds N] [--sizes "1920x1080 3840x2160"] [--whole]
+#   bench/idle/run.sh [--build DIR] [--seconds N] [--rounds N] [--cpus LIST]
+#                     [--sizes "1920x1080 3840x2160"] [--whole]
 #
 # Cases: the demo saver at rest (its first background held, its logos and video moving: the
 # demo's settings with 10-minute display times and a first wipe of 1 ms steps); the demo running
@@ -20,11 +23,15 @@ build=build
 seconds=60
 sizes="1920x1080 3840x2160"
 whole=false
-usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; }
+rounds=5
+cpus=""
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
     --sizes) sizes=$2; shift 2 ;;
     --whole) whole=true; shift ;;
     --help|-h) usage; exit 0 ;;
@@ -32,6 +39,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 [[ "$seconds" =~ ^[0-9]+$ && "$seconds" -ge 5 ]] || { echo "run.sh: --seconds wants a number of at least 5" >&2; exit 2; }
+[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "run.sh: --rounds wants a number of at least 1" >&2; exit 2; }
+pin=()
+if [ -n "$cpus" ]; then
+  command -v taskset >/dev/null || { echo "run.sh: --cpus needs taskset (util-linux)" >&2; exit 1; }
+  taskset -c "$cpus" true 2>/dev/null || { echo "run.sh: --cpus '$cpus' is not a processor list this machine has" >&2; exit 2; }
+  pin=(taskset -c "$cpus")
+fi
 engine=$build/bin/saverengine
 saverpack=$build/bin/saverpack
 photos=$build/bench/bench_idle_photos
@@ -61,7 +75,7 @@ status_field() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 # "engine% server% threads peakMB".
 measure() {
   local warmup=$1; shift
-  "$@" >"$work/out.log" 2>&1 &
+  "${pin[@]}" "$@" >"$work/out.log" 2>&1 &
   local pid=$!
   sleep "$warmup"
   kill -0 "$pid" 2>/dev/null || { echo "run.sh: $* ended early:" >&2; cat "$work/out.log" >&2; exit 1; }
@@ -77,7 +91,7 @@ measure() {
 
 start_xvfb() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  "${pin[@]}" Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -107,7 +121,14 @@ mkdir -p "$work/demo-rest"
 sed -e 's/^BgImgTrnTime\([0-9]*\)=.*/BgImgTrnTime\1=600000/' -e 's/^BgImgSpeed0=.*/BgImgSpeed0=1/' \
   "$work/demo/Demo.txt" >"$work/demo-rest/Demo.txt"
 saverpack_quiet build --settings "$work/demo-rest/Demo.txt" --media-dir "$work/demo/media" -o "$work/demo-rest/Demo.scr"
-printf '%-10s %-26s %-22s %6s %6s %7s %7s\n' screen case program "cpu%" "X%" threads "peakMB"
+# The median and, over more than one round, the range of a column of numbers.
+summary() {
+  sort -g | awk -v d="$1" '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    if (NR == 1) printf "%." d "f", m; else printf "%." d "f [%." d "f-%." d "f]", m, v[1], v[NR] }'
+}
+
+printf '%-10s %-20s %-22s %-20s %-18s %-9s %s\n' screen case program "cpu%" "X%" threads "peakMB"
 for size in $sizes; do
   echo "making 10 photos of $size..." >&2
   mkdir -p "$work/photos-$size"
@@ -115,19 +136,32 @@ for size in $sizes; do
   resting=$(slideshow "$size" 600000)
   minute=$(slideshow "$size" 6000)
   start_xvfb "$size"
-  row() { printf '%-10s %-26s %-22s %s\n' "$size" "$1" "$2" "$(measure "${@:3}")"; }
-  # The demo at rest from 8 s on: the start-up picture and the first wipe are over.
-  row "demo at rest" engine 8 "$engine" --package "$work/demo-rest/Demo.scr" /s
-  $whole && row "demo at rest" "engine --full-redraw" 8 "$engine" --package "$work/demo-rest/Demo.scr" --full-redraw /s
-  # The demo from 5 s on: its logos and video move, its backgrounds come in by their transitions.
-  row "demo running" engine 5 "$engine" --package "$work/demo/Demo.scr" /s
-  $whole && row "demo running" "engine --full-redraw" 5 "$engine" --package "$work/demo/Demo.scr" --full-redraw /s
-  row "demo running" feh 3 feh --fullscreen --hide-pointer "$work/demo/media/bg0.jpg"
-  row "10 photos at rest" engine 8 "$engine" --package "$resting" /s
-  $whole && row "10 photos at rest" "engine --full-redraw" 8 "$engine" --package "$resting" --full-redraw /s
-  row "10 photos at rest" feh 3 feh --fullscreen --hide-pointer "$work/photos-$size"
-  row "slideshow minute" engine 2 "$engine" --package "$minute" /s
-  $whole && row "slideshow minute" "engine --full-redraw" 2 "$engine" --package "$minute" --full-redraw /s
-  row "slideshow minute" feh 2 feh --fullscreen --hide-pointer --slideshow-delay 6 "$work/photos-$size"
+  # One line a case: case|program|warm-up|command...
+  cases=("demo at rest|engine|8|$engine --package $work/demo-rest/Demo.scr /s")
+  $whole && cases+=("demo at rest|engine --full-redraw|8|$engine --package $work/demo-rest/Demo.scr --full-redraw /s")
+  cases+=("demo running|engine|5|$engine --package $work/demo/Demo.scr /s")
+  $whole && cases+=("demo running|engine --full-redraw|5|$engine --package $work/demo/Demo.scr --full-redraw /s")
+  cases+=("demo running|feh|3|feh --fullscreen --hide-pointer $work/demo/media/bg0.jpg")
+  cases+=("10 photos at rest|engine|8|$engine --package $resting /s")
+  $whole && cases+=("10 photos at rest|engine --full-redraw|8|$engine --package $resting --full-redraw /s")
+  cases+=("10 photos at rest|feh|3|feh --fullscreen --hide-pointer $work/photos-$size")
+  cases+=("slideshow minute|engine|2|$engine --package $minute /s")
+  $whole && cases+=("slideshow minute|engine --full-redraw|2|$engine --package $minute --full-redraw /s")
+  cases+=("slideshow minute|feh|2|feh --fullscreen --hide-pointer --slideshow-delay 6 $work/photos-$size")
+  for round in $(seq "$rounds"); do
+    for i in "${!cases[@]}"; do
+      IFS='|' read -r _ _ warmup command <<<"${cases[$i]}"
+      # shellcheck disable=SC2086  # the command's words, none of them with spaces
+      measure "$warmup" $command >>"$work/case-$i"
+      echo >>"$work/case-$i"
+    done
+  done
+  for i in "${!cases[@]}"; do
+    IFS='|' read -r name program _ <<<"${cases[$i]}"
+    printf '%-10s %-20s %-22s %-20s %-18s %-9s %s\n' "$size" "$name" "$program" \
+      "$(awk '{ print $1 }' "$work/case-$i" | summary 2)" "$(awk '{ print $2 }' "$work/case-$i" | summary 2)" \
+      "$(awk '{ print $3 }' "$work/case-$i" | summary 0)" "$(awk '{ print $4 }' "$work/case-$i" | summary 0)"
+    rm "$work/case-$i"
+  done
   stop_xvfb
 done

@@ -8,4 +8,8 @@ namespace platform {
 // critical). A level the system refuses (raising usually needs rights) leaves it as it was.
 void ApplyThreadPriority(ThreadPriority priority);
 
+// The processors the process may run on (its affinity), at least 1: a process pinned to a few
+// cores gets no more threads than it can run at once.
+int ProcessorsThisProcessMayUse();
+
 }  // namespace platform

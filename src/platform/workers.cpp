@@ -1,6 +1,6 @@
 #include "platform/workers.h"
 
-#include <algorithm>
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -49,6 +49,6 @@ void Workers::Serve() {
   }
 }
 
-int WorkerThreadsForThisMachine() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int WorkerThreadsForThisMachine() { return ProcessorsThisProcessMayUse(); }
 
 }  // namespace platform

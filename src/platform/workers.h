@@ -46,7 +46,7 @@ private:
   std::vector<std::thread> threads_;
 };
 
-// One thread a core, at least one.
+// One thread a core the process may run on, at least one.
 int WorkerThreadsForThisMachine();
 
 }  // namespace platform

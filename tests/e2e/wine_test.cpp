@@ -5,6 +5,8 @@
 // and where Wine or Xvfb is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "e2e/two_heads.h"
 #include "e2e/xvfb_display.h"
 #include "helpers/temp_dirs.h"
+#include "platform/regstore.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -76,6 +79,8 @@ protected:
             {"WINEDEBUG", "-all"},
             // No offers to install the .NET and HTML runtimes.
             {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+            // The saver's temporary files go to the test's folder, where the test sees them.
+            {"SCREENSAVER_SYSTEM_DIR", WindowsPath(dirs.SystemDir())},
             // The saver keeps its preferences where a user's does, not under the private root
             // the test folders give the unit tests.
             {"SCREENSAVER_TEST_REGISTRY_ROOT", ""}};
@@ -95,6 +100,23 @@ protected:
     EXPECT_EQ(process.Wait(kTimeoutMs), 0) << process.Stderr();
     std::ifstream in(out, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The saver's temporary files left in its folder (the test's own, see Env) and in the
+  // private folders of runs inside it.
+  std::vector<std::string> TempFilesLeft() const {
+    std::vector<std::string> left;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dirs.SystemDir(), error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+      if (it->path().filename().string().starts_with("temp.")) left.push_back(it->path().string());
+    return left;
+  }
+
+  // The path as Windows programs see it: Wine's drive Z: is the root folder.
+  static std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
   }
 
   // The demo saver packed with the Windows engine.
@@ -180,6 +202,55 @@ TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureAndRunsUntilAKey) {
 
   TypeKey(FullScreenWindow(), XK_Escape);
   EXPECT_EQ(first->Wait(kTimeoutMs), 0) << first->Stderr();
+  // The copies the music and the video played from went when their devices closed.
+  EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+}
+
+// Explorer's double-click and "Test" start a saver with "/S".
+TEST_F(OnWine, DoubleClickRunsTheSaverWithCapitalS) {
+  const std::string saver = PackDemo();
+  auto run = Wine({saver, "/S"});
+  EXPECT_TRUE(ScreenShows(Rendered(saver, 2000))) << run->Stderr();
+  TypeKey(FullScreenWindow(), XK_Escape);
+  EXPECT_EQ(run->Wait(kTimeoutMs), 0) << run->Stderr();
+}
+
+// Started by its short 8.3 name, the saver still goes by its long one: the dialog is titled
+// with it (and the preferences' key is named after it).
+TEST_F(OnWine, StartedByItsShortNameTheSaverKeepsItsLongName) {
+  const std::string saver = dirs.Path("Holiday Photos.scr");
+  std::filesystem::copy_file(PackDemo(), saver);
+  std::string shortName = WineOutput({HelperPath("short_name.exe"), WindowsPath(saver)});
+  while (!shortName.empty() && std::isspace(static_cast<unsigned char>(shortName.back()))) shortName.pop_back();
+  ASSERT_NE(shortName.find('~'), std::string::npos) << shortName;
+
+  auto dialog = Wine({shortName, "/c"});
+  const e2e::XWindow window = e2e::WaitForWindowNamed(X(), "Holiday Photos", kTimeoutMs);
+  ASSERT_NE(window, 0u) << dialog->Stderr();
+  TypeKey(window, XK_Escape);
+  EXPECT_EQ(dialog->Wait(kTimeoutMs), 0) << dialog->Stderr();
+}
+
+// What Windows' own "reg export" writes (UTF-16 after a byte-order mark) is a key file the
+// Linux store reads.
+TEST_F(OnWine, TheLinuxStoreReadsWhatWindowsExports) {
+  const std::string key = "HKCU\\Software\\ScreenSaver\\Exported";
+  for (const auto& [name, data] : {std::pair{"BgFullScreen", "1"}, {"Option8Logo0", "4294967295"}})
+    ASSERT_EQ(e2e::Process({kWine, "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", data, "/f"}, Env())
+                  .Wait(kTimeoutMs),
+              0);
+  const platform::TRegKeyPath path = {"Software", "ScreenSaver", "Exported"};
+  const std::string file = platform::RegKeyFileName(path);
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  ASSERT_EQ(e2e::Process({kWine, "reg", "export", key, WindowsPath(file), "/y"}, Env()).Wait(kTimeoutMs), 0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  const platform::TRegKeyContents read = platform::RegReadKey(path);
+  ASSERT_EQ(read.values.size(), 2u);
+  EXPECT_EQ(read.values[0].name, "BgFullScreen");
+  EXPECT_EQ(read.values[0].dword, 1u);
+  EXPECT_EQ(read.values[1].name, "Option8Logo0");
+  EXPECT_EQ(read.values[1].dword, 0xFFFFFFFFu);
 }
 
 // Return presses OK, which stores the saver's preferences in the registry; the next

@@ -55,7 +55,7 @@ const TLibrary kLibraries[] = {
      {"windows.h", "winbase.h", "winreg.h", "wingdi.h", "winuser.h", "mmsystem.h", "commctrl.h", "digitalv.h"},
      {"backends/win32", "tests/backends/win32", "tests/e2e", "tests/helpers"}},
     {"POSIX",
-     {"unistd.h", "fcntl.h", "sys/", "dirent.h", "pwd.h", "signal.h", "poll.h", "dlfcn.h", "termios.h"},
+     {"unistd.h", "fcntl.h", "sys/", "dirent.h", "pwd.h", "signal.h", "poll.h", "dlfcn.h", "termios.h", "sched.h"},
      {"backends/posix", "backends/media", "backends/qt", "tests/backends/posix", "tests/backends/sim", "tests/e2e",
       "tests/package", "tests/robust", "tests/saverpack", "tools/saverpack", "bench/frame", "bench/startup"}},
     {"the C library's allocator and the sanitizer runtime", {"malloc.h", "sanitizer/"}, {"tests/robust"}},

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <libexif/exif-data.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -15,7 +17,10 @@
 #include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
+#include "saver/bg_placement.h"
 #include "saverpack/check.h"
+#include "saverpack/programs.h"
+#include "saverpack/slideshow_time.h"
 #include "support/JpgImg/jpgimg.h"
 
 namespace {
@@ -146,6 +151,109 @@ TEST_F(NewSaver, AFolderWithoutPicturesIsRefused) {
                saverpack::EPackError);
   EXPECT_THROW(saverpack::MakeNewSaver({dirs.Path("none"), "", dirs.Path("Mine.txt"), {}}, progress),
                saverpack::EPackError);
+}
+
+TEST_F(NewSaver, NamesWhatItLeavesOutAndTakesPhotosInNaturalOrder) {
+  for (const char* name : {"p10.jpg", "p2.jpg", "P1.jpg"})
+    testhelpers::WriteFileBytes(dirs.Path(std::string("photos/") + name), testhelpers::EncodeJpeg(Halves(64, 32)));
+  std::filesystem::create_directories(dirs.Path("photos/holiday"));
+  testhelpers::WriteFileBytes(dirs.Path("music/song.mp3"), testhelpers::BytesOf("ID3"));
+  ASSERT_EQ(Make(), 7) << progress.str();
+  const std::string text = progress.str();
+  EXPECT_THAT(text, testing::HasSubstr("skipped holiday: a folder: saverpack new reads no sub-folders"));
+  EXPECT_THAT(text, testing::HasSubstr("skipped song.mp3: the saver plays MIDI (.mid, .rmi) and wave (.wav) files "
+                                       "only: convert MP3, OGG and other music to WAV or MIDI"));
+  EXPECT_THAT(text, testing::HasSubstr("skipped cover.jpg: the saver plays MIDI"));
+  EXPECT_LT(text.find("P1.jpg"), text.find("p2.jpg"));
+  EXPECT_LT(text.find("p2.jpg"), text.find("p10.jpg"));
+  struct Case {
+    const char* a;
+    const char* b;
+    bool less;
+  } cases[] = {{"p2", "p10", true}, {"p10", "p2", false}, {"P1", "p2", true}, {"a", "a1", true},
+               {"p01", "p2", true}, {"img 9 b", "img 10 a", true}, {"x", "x", false}};
+  for (const Case& c : cases) EXPECT_EQ(saverpack::NaturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+// Every transition is timed to last about the time asked for on the design screen: step counts
+// run from one (the cut) to over a thousand, so one step time for all would not do.
+TEST_F(NewSaver, EachTransitionLastsAboutTheTimeAskedFor) {
+  ASSERT_EQ(saverpack::MakeNewSaver({dirs.Path("photos"), "", dirs.Path("Mine.txt"), {}, 1500}, progress), 4);
+  const Bytes text = testhelpers::ReadFileBytes(dirs.Path("Mine.txt"));
+  base::TStringList list;
+  list.SetText(std::string(text.begin(), text.end()));
+  const std::vector<saverpack::TBackgroundShow> shows =
+      saverpack::BackgroundShows(list, saverpack::TMediaFolder(dirs.Root()));
+  ASSERT_EQ(shows.size(), 4u);
+  for (const saverpack::TBackgroundShow& show : shows) {
+    EXPECT_TRUE(show.Fit);
+    const std::int64_t millis = saverpack::TransitionMillis(show, {});
+    EXPECT_NEAR(double(millis), 1500.0, 1500.0 * 0.1) << "transition " << show.Transition << " in steps of " << show.Speed;
+  }
+  EXPECT_EQ(saverpack::ParseTransitionSeconds("1.5"), 1500);
+  for (const char* bad : {"0", "61", "abc", "1.", "-1", "2s"})
+    EXPECT_THROW(saverpack::ParseTransitionSeconds(bad), saverpack::EPackError) << bad;
+}
+
+// Red with a yellow ring along its edges, a twentieth of its shorter side wide: the ring shows
+// only where the whole picture does.
+gfx::TBitmap Framed(int width, int height) {
+  constexpr gfx::Pixel kYellow = 0xFFFF00;
+  gfx::TBitmap picture = testhelpers::SolidBitmap(width, height, kRed);
+  const int ring = std::min(width, height) / 20;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (x < ring || y < ring || x >= width - ring || y >= height - ring) picture.SetPixel(x, y, kYellow);
+  return picture;
+}
+
+// A landscape photo larger than any screen, a portrait one and a small one, each rendered on a
+// small and on a large screen once its transition has ended: the ring shows on all four sides,
+// the photo keeps its proportions, and black lies beside it.
+TEST(NewSaverRender, EveryPhotoShowsWholeOnSmallAndLargeScreens) {
+  testhelpers::TempDirs dirs;
+  std::filesystem::create_directories(dirs.Path("photos"));
+  const std::pair<int, int> sizes[] = {{5120, 2880}, {900, 1600}, {400, 300}};
+  for (std::size_t k = 0; k < std::size(sizes); ++k)
+    testhelpers::WriteFileBytes(dirs.Path("photos/p" + std::to_string(k) + ".jpg"),
+                                testhelpers::EncodeJpeg(Framed(sizes[k].first, sizes[k].second)));
+  std::ostringstream progress;
+  ASSERT_EQ(saverpack::MakeNewSaver({dirs.Path("photos"), "", dirs.Path("Mine.txt"), {}}, progress), 3);
+  testhelpers::WriteFileBytes(dirs.Path("engine"), testhelpers::BytesOf("engine image"));
+  ASSERT_EQ(saverpack_tests::RunCommand(saverpack_tests::ProgramPath("saverpack") + " build --engine " + dirs.Path("engine") +
+                                        " --settings " + dirs.Path("Mine.txt") + " -o " + dirs.Path("Mine.scr") + " >/dev/null"),
+            0);
+  for (const auto& [width, height] : {std::pair{1366, 768}, std::pair{3840, 2160}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    // Picture 0 is cut in at once and held 6 s; each later one comes in by its transition of
+    // about 2 s, so it is whole 2.5 s after the one before it left.
+    const int times[] = {1000, 8500, 17000};
+    const std::string frames = dirs.Path("frames-" + size);
+    ASSERT_EQ(saverpack_tests::RunCommand(saverpack_tests::ProgramPath("saverengine") + " --render " + frames + " --package " +
+                                          dirs.Path("Mine.scr") + " --size " + size + " --at 1000,8500,17000"),
+              0);
+    for (std::size_t k = 0; k < std::size(sizes); ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame-%07d.png", times[k]);
+      const gfx::TBitmap frame = platform::sim::ReadPng(frames + name);
+      const gfx::TRect place = saver::FittedRect(sizes[k].first, sizes[k].second, width, height);
+      const int insetX = (place.Right - place.Left) / 100 + 1, insetY = (place.Bottom - place.Top) / 100 + 1;
+      const int midX = (place.Left + place.Right) / 2, midY = (place.Top + place.Bottom) / 2;
+      constexpr gfx::Pixel kYellow = 0xFFFF00;
+      EXPECT_TRUE(Near(frame.GetPixel(place.Left + insetX, midY), kYellow)) << "left edge of photo " << k;
+      EXPECT_TRUE(Near(frame.GetPixel(place.Right - 1 - insetX, midY), kYellow)) << "right edge of photo " << k;
+      EXPECT_TRUE(Near(frame.GetPixel(midX, place.Top + insetY), kYellow)) << "top edge of photo " << k;
+      EXPECT_TRUE(Near(frame.GetPixel(midX, place.Bottom - 1 - insetY), kYellow)) << "bottom edge of photo " << k;
+      EXPECT_TRUE(Near(frame.GetPixel(midX, midY), kRed)) << "middle of photo " << k;
+      if (place.Left > 2) {
+        EXPECT_EQ(frame.GetPixel(place.Left / 2, midY), gfx::kBlackPixel) << "beside photo " << k;
+      }
+      if (place.Top > 2) {
+        EXPECT_EQ(frame.GetPixel(midX, place.Top / 2), gfx::kBlackPixel) << "above photo " << k;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
       {620000, "StartUpImage=false\n", "", "saverpack: the engine " + dirs.Path("engine") + " is 620000 bytes; it must be below 620000"},
       {100, "StartUpFile=gone.jpg\n", "", "saverpack: source file of StartUpFile " + dirs.Path("gone.jpg") + ": No such file"},
       {100, "StartUpFile=empty.jpg\n", "", "saverpack: source file of StartUpFile " + dirs.Path("empty.jpg") + " is empty"},
+      // Opening a FIFO would wait for a writer.
+      {100, "StartUpFile=fifo.jpg\n", "", "saverpack: source file of StartUpFile " + dirs.Path("fifo.jpg") + " is not a file"},
       {100, "BgImgCount=1\nBgFileName0=../secret.jpg\n", "", "saverpack: BgFileName0 '../secret.jpg' must name a file inside"},
       {100, "BgImgCount=1\nBgFileName0=/etc/passwd\n", "", "saverpack: BgFileName0 '/etc/passwd' must name a file inside"},
       {100, "BgImgCount=1\nBgFileName0=C:\\pics\\a.jpg\n", "", "saverpack: BgFileName0 'C:\\pics\\a.jpg' must name"},
@@ -138,6 +140,7 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
   };
   Media("t.mid", "MThd");
   Media("empty.jpg", "");
+  ASSERT_EQ(::mkfifo(dirs.Path("fifo.jpg").c_str(), 0600), 0);
   for (const Case& c : cases) {
     Engine(c.engineSize);
     // Forced past the check's findings, which come first.
@@ -148,6 +151,18 @@ TEST_F(Saverpack, RefusesWhatWouldNotMakeAWorkingSaverInOneLine) {
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr"))) << c.message;
     EXPECT_FALSE(platform::FileExists(dirs.Path("Saver.scr.part"))) << c.message;
   }
+  // The saver would replace a file it is made of.
+  Engine(100);
+  Media("settings.txt", "StartUpImage=false\n");
+  for (const auto& [what, output] : {std::pair{"the settings text", dirs.Path("settings.txt")},
+                                     std::pair{"the engine", dirs.Path("engine")}}) {
+    const Result result = Run("build --engine " + dirs.Path("engine") + " --settings " + dirs.Path("settings.txt") +
+                              " -o " + output);
+    EXPECT_EQ(result.err, "saverpack: -o " + output + " is " + what + " " + output +
+                              ", which the saver would replace; choose another output file\n");
+  }
+  EXPECT_EQ(Slurp(dirs.Path("settings.txt")), "StartUpImage=false\n");
+  EXPECT_EQ(ReadFileBytes(dirs.Path("engine")), Bytes(100, 0x7f));
   const Result noSettings = Run("build --engine " + dirs.Path("engine") + " -o " + dirs.Path("x.scr"));
   EXPECT_EQ(noSettings.err, "saverpack: build needs --settings\n");
   const Result missingEngine = Run("build --engine " + dirs.Path("none") + " --settings " + dirs.Path("settings.txt") +

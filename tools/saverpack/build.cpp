@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -89,6 +90,20 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
   if (!out) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The saver replaces its output file, which therefore must be none of the files it is made of
+// (each given as what it is and its path).
+void RefuseOutputAmongInputs(const std::string& output, const std::vector<std::pair<std::string, std::string>>& inputs) {
+  for (const auto& [what, path] : inputs)
+    if (SameFile(output, path))
+      throw EPackError("-o " + output + " is " + what + " " + path + ", which the saver would replace; choose another output file");
+}
+
 }  // namespace
 
 std::string DefaultEngine() {
@@ -156,8 +171,9 @@ std::string SourcePath(const std::string& mediaDir, const std::string& key, cons
 }
 
 std::string BuildPackage(const TBuildOptions& options, std::ostream& findings) {
-  const std::string engine = ReadWholeFile(options.EnginePath.empty() ? DefaultEngine() : options.EnginePath, "engine",
-                                           format::kIndexOffset, kEngineSizeHint);
+  const std::string enginePath = options.EnginePath.empty() ? DefaultEngine() : options.EnginePath;
+  RefuseOutputAmongInputs(options.OutputPath, {{"the engine", enginePath}, {"the settings text", options.SettingsPath}});
+  const std::string engine = ReadWholeFile(enginePath, "engine", format::kIndexOffset, kEngineSizeHint);
   const std::string settingsText = ReadWholeFile(options.SettingsPath, "settings", kMaxSettingsBytes);
   const std::string mediaDir = options.MediaDir.empty() ? FolderOf(options.SettingsPath) : options.MediaDir;
   std::vector<TFinding> found = CheckSettings(settingsText, TMediaFolder(mediaDir));
@@ -170,6 +186,8 @@ std::string BuildPackage(const TBuildOptions& options, std::ostream& findings) {
   base::TStringList settings;
   settings.SetText(settingsText);
   const std::vector<TPlacedItem> items = PlaceItems(settings, mediaDir);
+  for (const TPlacedItem& item : items)
+    RefuseOutputAmongInputs(options.OutputPath, {{"the source file of " + item.Slot.SourceKey, item.Path}});
   const std::string index = IndexText(items);
 
   const std::string temporary = options.OutputPath + ".part";

@@ -109,10 +109,13 @@ std::optional<std::string> TMediaFolder::Read(const TItemSlot& slot, const std::
                                               std::string& problem) const {
   try {
     const std::string path = SourcePath(dir_, slot.SourceKey, sourceName);
-    std::ifstream in(path, std::ios::binary);
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
     struct stat info {};
-    if (!in || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      problem = "cannot read " + Printable(path) + ": " + (in ? "not a file" : std::strerror(errno));
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    std::ifstream in;
+    if (exists && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+      problem = "cannot read " + Printable(path) + ": " + (exists && !S_ISREG(info.st_mode) ? "not a file" : std::strerror(errno));
       return std::nullopt;
     }
     std::ostringstream bytes;
@@ -167,8 +170,11 @@ int CheckFile(const std::string& path, const std::string& mediaDir, TScreenSize 
     }
     return errors;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !S_ISREG(info.st_mode)) throw EPackError("cannot read " + path + ": " + (in ? "not a file" : std::strerror(errno)));
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  std::ifstream in;
+  if (exists && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);  // a FIFO would block the open
+  if (!in.is_open())
+    throw EPackError("cannot read " + path + ": " + (exists && !S_ISREG(info.st_mode) ? "not a file" : std::strerror(errno)));
   std::ostringstream text;
   text << in.rdbuf();
   const TMediaFolder folder(mediaDir.empty() ? FolderOf(path) : mediaDir);

@@ -4,6 +4,7 @@
 #include "package/format.h"
 #include "package/motion_kinds.h"
 #include "package/settings_keys.h"
+#include "slideshow_time.h"
 
 namespace saverpack {
 namespace {
@@ -102,10 +103,21 @@ std::string GroupTables() {
 std::string TransitionTable() {
   std::string text =
       "### Transitions\n\n`BgTranstype<N>`, `TransitionType<j>Logo<i>` and `StartUpTransitionType` count from 0:\n\n"
-      "| Value | Transition | Family |\n|---|---|---|\n";
-  for (const effects::TTransitionInfo& info : effects::TransitionTable())
-    text += "| " + std::to_string(info.Type - 1) + " | " + info.Name + " | " + kGroupNames[int(info.Group)] + " |\n";
-  return text + "\n";
+      "| Value | Transition | Family | Steps at 1920x1080 |\n|---|---|---|---|\n";
+  for (const effects::TTransitionInfo& info : effects::TransitionTable()) {
+    // A picture fitted to the screen (BgFit, as saverpack new writes), blocks of 64 x 48.
+    TBackgroundShow show;
+    show.Transition = info.Type - 1;
+    show.PictureWidth = 1920, show.PictureHeight = 1080;
+    show.BlockX = 64, show.BlockY = 48;
+    show.Fit = true;
+    text += "| " + std::to_string(info.Type - 1) + " | " + info.Name + " | " + kGroupNames[int(info.Group)] + " | " +
+            std::to_string(TransitionSteps(show, {})) + " |\n";
+  }
+  return text +
+         "\nA transition takes its steps one `BgImgSpeed<N>` (or `TransitionSpeed<j>Logo<i>`) apart; the counts are "
+         "those of a picture fitted to a 1920x1080 screen and grow with the screen. `saverpack new` times each "
+         "picture's steps from them, and `saverpack info` lists them for a saver at any screen size.\n\n";
 }
 
 std::string MotionTable() {

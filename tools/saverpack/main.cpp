@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "                       -o Name.scr\n"
     "       saverpack check SETTINGS.txt [--media-dir DIR] [--screen WxH] | Name.scr [--screen WxH]\n"
     "       saverpack info Name.scr [--screen WxH]\n"
-    "       saverpack new --photos DIR [--music DIR] [--fit WxH] -o Name.txt\n"
+    "       saverpack new --photos DIR [--music DIR] [--fit WxH] [--transition-seconds S] -o Name.txt\n"
     "       saverpack demo -o DIR [--engine ENGINE]\n"
     "       saverpack video Name.scr -o Name.mp4 [--size WxH] [--seconds N] [--start MS]\n"
     "       saverpack keys\n"
@@ -45,9 +45,12 @@ constexpr const char* kUsage =
     "info   lists the package's items and key settings, each background's transition and how\n"
     "       long it takes at --screen WxH, then what check finds in it; exits with 1 on errors.\n"
     "new    writes a commented settings file Name.txt and its media folder Name-media/ for a\n"
-    "       slideshow of the pictures in DIR: JPEGs kept, other formats converted to JPEG,\n"
-    "       photos turned upright by their EXIF orientation and, with --fit, scaled down to fit\n"
-    "       the screen size; MIDI (.mid, .rmi) and wave files of --music play in turn. Then:\n"
+    "       slideshow of the pictures in DIR, in natural order of their names: JPEGs kept, other\n"
+    "       formats converted to JPEG, photos turned upright by their EXIF orientation and, with\n"
+    "       --fit, scaled down to fit the screen size; each shown whole on any screen (BgFit), its\n"
+    "       transition timed to last about S seconds (default 2) on a 1920x1080 screen (or the\n"
+    "       --fit size); MIDI (.mid, .rmi) and wave files of --music play in turn. Every file or\n"
+    "       folder left out is named with the reason. Then:\n"
     "       saverpack build --settings Name.txt -o Name.scr. An existing Name.txt is left alone.\n"
     "demo   draws a demonstration saver's pictures into DIR/media, writes DIR/Demo.txt and\n"
     "       builds DIR/Demo.scr (ENGINE defaults to the saverengine beside saverpack).\n"
@@ -122,11 +125,15 @@ int Info(const Args& args) {
 }
 
 int New(const Args& args) {
-  auto values = Options(args, {"--photos", "--music", "--fit", "-o"});
+  auto values = Options(args, {"--photos", "--music", "--fit", "--transition-seconds", "-o"});
   for (const char* required : {"--photos", "-o"})
     if (!values.count(required)) throw saverpack::EPackError(std::string("new needs ") + required);
   const saverpack::TFit fit = values.count("--fit") ? saverpack::ParseFit(values["--fit"]) : saverpack::TFit{};
-  const int pictures = saverpack::MakeNewSaver({values["--photos"], values["--music"], values["-o"], fit}, std::cerr);
+  const int transition = values.count("--transition-seconds")
+                             ? saverpack::ParseTransitionSeconds(values["--transition-seconds"])
+                             : saverpack::TNewOptions{}.TransitionMillis;
+  const int pictures =
+      saverpack::MakeNewSaver({values["--photos"], values["--music"], values["-o"], fit, transition}, std::cerr);
   std::cout << values["-o"] << ": a saver of " << pictures << (pictures == 1 ? " picture" : " pictures")
             << "; make it with: saverpack build --settings " << values["-o"] << " -o "
             << values["-o"].substr(0, values["-o"].size() - 4) << ".scr\n";

@@ -6,12 +6,14 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <string_view>
 
 #include "build.h"
 #include "check_items.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "package/settings_keys.h"
 #include "settings_writer.h"
+#include "slideshow_time.h"
 #include "text.h"
 
 namespace saverpack {
@@ -26,18 +28,33 @@ constexpr int kTransitions[] = {1, 9, 33, 17, 5, 15, 25, 35, 10, 32, 38, 28, 13,
 constexpr int kInfoWidth = 311, kInfoHeight = 69;
 constexpr int kJpegQuality = 90;
 
-// The files of a folder, sorted by name, that have one of the extensions.
-std::vector<fs::path> FilesIn(const std::string& dir, const std::vector<std::string>& extensions, const char* what) {
+// The skipped entries of a folder are named with the reason.
+struct TFolderFile {
+  fs::path Path;
+  std::string Skipped;  // empty: taken
+};
+
+// The entries of a folder in natural order of their names; those of the extensions (any file,
+// when none is given) are taken, the others and every sub-folder skipped.
+std::vector<TFolderFile> FilesIn(const std::string& dir, const std::vector<std::string>& extensions, const char* what,
+                                 const std::string& otherReason) {
   std::error_code error;
   fs::directory_iterator entries(dir, error);
   if (error) throw EPackError("cannot read the " + std::string(what) + " folder " + dir + ": " + error.message());
-  std::vector<fs::path> files;
+  std::vector<TFolderFile> files;
   for (const fs::directory_entry& entry : entries) {
     const std::string extension = Lower(entry.path().extension().string());
     const bool wanted = extensions.empty() || std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
-    if (entry.is_regular_file() && wanted) files.push_back(entry.path());
+    if (entry.is_directory())
+      files.push_back({entry.path(), "a folder: saverpack new reads no sub-folders"});
+    else if (!entry.is_regular_file())
+      files.push_back({entry.path(), "not a file"});
+    else
+      files.push_back({entry.path(), wanted ? "" : otherReason});
   }
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(), [](const TFolderFile& a, const TFolderFile& b) {
+    return NaturalLess(a.Path.filename().string(), b.Path.filename().string());
+  });
   return files;
 }
 
@@ -108,7 +125,14 @@ std::vector<std::string> AddMusic(const std::string& musicDir, const fs::path& m
                                   std::ostream& progress) {
   std::vector<std::string> tracks;
   if (musicDir.empty()) return tracks;
-  for (const fs::path& file : FilesIn(musicDir, {".mid", ".midi", ".rmi", ".wav"}, "music")) {
+  const char* const other = "the saver plays MIDI (.mid, .rmi) and wave (.wav) files only: convert MP3, OGG and "
+                            "other music to WAV or MIDI";
+  for (const TFolderFile& entry : FilesIn(musicDir, {".mid", ".midi", ".rmi", ".wav"}, "music", other)) {
+    if (!entry.Skipped.empty()) {
+      progress << "skipped " << entry.Path.filename().string() << ": " << entry.Skipped << "\n";
+      continue;
+    }
+    const fs::path& file = entry.Path;
     if (int(tracks.size()) == keys::AudioNo.Max) break;
     const std::string extension = Lower(file.extension().string()) == ".midi" ? ".mid" : Lower(file.extension().string());
     const std::string name = "track" + std::to_string(tracks.size()) + extension;
@@ -120,7 +144,56 @@ std::vector<std::string> AddMusic(const std::string& musicDir, const fs::path& m
   return tracks;
 }
 
+TBackgroundShow ShowOf(const TBackgroundRecord& record, const TRgbImage& picture) {
+  return {record.Transition, record.Speed, record.DisplayTime, picture.Width, picture.Height,
+          record.BlockX, record.BlockY, record.Tiled, record.FullScreen, record.Fit};
+}
+
+// A photo fitted to the screen, in steps timed so that its transition lasts about the time
+// asked for on the design screen: transitions take from one step to over a thousand.
+TBackgroundRecord FittedRecord(const std::string& file, int transition, const TRgbImage& picture, TScreenSize design,
+                               int transitionMillis) {
+  TBackgroundRecord record{file, transition, 20, 6000, false, false, 64, 48};
+  record.Fit = true;
+  const int steps = TransitionSteps(ShowOf(record, picture), design);
+  if (steps > 1) record.Speed = std::clamp((transitionMillis + (steps - 1) / 2) / (steps - 1), 1, 65535);
+  return record;
+}
+
 }  // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b) {
+  std::size_t i = 0, j = 0;
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      const std::size_t startA = i, startB = j;
+      while (i < a.size() && digit(a[i])) ++i;
+      while (j < b.size() && digit(b[j])) ++j;
+      // By value: without leading zeros, the longer run is the larger number.
+      std::string_view x(a.data() + startA, i - startA), y(b.data() + startB, j - startB);
+      while (x.size() > 1 && x.front() == '0') x.remove_prefix(1);
+      while (y.size() > 1 && y.front() == '0') y.remove_prefix(1);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      continue;
+    }
+    const char x = char(std::tolower(static_cast<unsigned char>(a[i]))), y = char(std::tolower(static_cast<unsigned char>(b[j])));
+    if (x != y) return x < y;
+    ++i, ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
+int ParseTransitionSeconds(const std::string& text) {
+  const bool plain = !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789.") == std::string::npos &&
+                     std::count(text.begin(), text.end(), '.') <= 1 && text.front() != '.' && text.back() != '.';
+  const double seconds = plain ? std::stod(text) : 0;
+  if (seconds < 0.1 || seconds > 60)
+    throw EPackError("--transition-seconds wants 0.1 to 60 seconds, such as 2 or 1.5, not '" + text + "'");
+  return static_cast<int>(seconds * 1000 + 0.5);
+}
 
 TFit ParseFit(const std::string& text) {
   const std::size_t x = text.find('x');
@@ -144,7 +217,13 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
   // An author's edits to an earlier settings file are not lost to a second run.
   if (fs::exists(settingsPath))
     throw EPackError(settingsPath.string() + " exists already; remove it or choose another name");
-  const std::vector<fs::path> photos = FilesIn(options.PhotosDir, {}, "photos");
+  std::vector<fs::path> photos;
+  for (const TFolderFile& entry : FilesIn(options.PhotosDir, {}, "photos", ""))
+    if (entry.Skipped.empty())
+      photos.push_back(entry.Path);
+    else
+      progress << "skipped " << entry.Path.filename().string() << ": " << entry.Skipped << "\n";
+  const TScreenSize design = options.Fit.Width > 0 ? TScreenSize{options.Fit.Width, options.Fit.Height} : TScreenSize{};
   std::error_code error;
   fs::create_directories(mediaDir, error);
   if (error) throw EPackError("cannot create " + mediaDir.string() + ": " + error.message());
@@ -168,10 +247,13 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
     }
     if (count == 0) WriteJpegFile(CoverCrop(picture, kInfoWidth, kInfoHeight), (mediaDir / "info.jpg").string(), kJpegQuality);
     const int transition = kTransitions[count % std::size(kTransitions)];
+    const TBackgroundRecord record = FittedRecord(media + "/" + file, transition, picture, design, options.TransitionMillis);
     backgrounds.Blank();
     backgrounds.Comment("Picture " + std::to_string(count) + ", from " + photo.filename().string() + ": " +
-                        effects::FindTransition(transition + 1)->Name + ", then 6 s on screen.");
-    WriteBackground(backgrounds, count, {media + "/" + file, transition, 20, 6000, false, false, 64, 48});
+                        effects::FindTransition(transition + 1)->Name + " in steps of " + std::to_string(record.Speed) +
+                        " ms, about " + DurationText(TransitionMillis(ShowOf(record, picture), design)) + " at " +
+                        std::to_string(design.Width) + "x" + std::to_string(design.Height) + ", then 6 s on screen.");
+    WriteBackground(backgrounds, count, record);
     ++count;
   }
   if (count == 0) throw EPackError("no picture in " + options.PhotosDir + " could be read");
@@ -181,7 +263,7 @@ int MakeNewSaver(const TNewOptions& options, std::ostream& progress) {
   WriteGeneral(out, name, media, count, int(tracks.size()));
   WriteMusic(out, tracks);
   out.Blank();
-  out.Comment("The slideshow: each picture centred on black, brought in by its transition.");
+  out.Comment("The slideshow: each picture scaled to fit the screen on black, brought in by its transition.");
   out.Set(keys::BgEnabled, true);
   out.Set(keys::BgImgCount, count);
   WriteTextFile(settingsPath.string(), out.Text() + backgrounds.Text());

@@ -106,5 +106,6 @@ bool RegCanStoreName(std::string_view) { return true; }
 bool RegWriteKey(const TRegKeyPath&, const TRegValues&) { return false; }
 
 void ApplyThreadPriority(ThreadPriority) {}
+int ProcessorsThisProcessMayUse() { return 1; }
 
 }  // namespace platform

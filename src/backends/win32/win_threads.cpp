@@ -13,4 +13,12 @@ void ApplyThreadPriority(ThreadPriority priority) {
   SetThreadPriority(GetCurrentThread(), kLevels[index]);
 }
 
+int ProcessorsThisProcessMayUse() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  int count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
 }  // namespace platform

@@ -19,12 +19,12 @@ T* Self(HWND window) {
   return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-// The rows as a top-down 32-bit DIB: the bitmap's 0x00RRGGBB words are its BGRX bytes.
-BITMAPINFO DibInfo(const gfx::TBitmap& bitmap) {
+// Rows of a bitmap as a top-down 32-bit DIB: the bitmap's 0x00RRGGBB words are its BGRX bytes.
+BITMAPINFO DibInfo(int width, int rows) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = bitmap.Width();
-  info.bmiHeader.biHeight = -bitmap.Height();
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -rows;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -54,9 +54,11 @@ void DrawBitmap(HDC dc, const gfx::TBitmap& bitmap, const RECT& area) {
     previous = SelectPalette(dc, palette, FALSE);
     RealizePalette(dc);
   }
-  const BITMAPINFO info = DibInfo(bitmap);
-  SetDIBitsToDevice(dc, left, top, DWORD(right - left), DWORD(bottom - top), left,
-                    bitmap.Height() - bottom, 0, UINT(bitmap.Height()), bitmap.Bits(), &info,
+  // Only the area's rows travel, handed over as a picture of their own: the system copies and
+  // maps what it is given, not what it draws.
+  const int rows = bottom - top;
+  const BITMAPINFO info = DibInfo(bitmap.Width(), rows);
+  SetDIBitsToDevice(dc, left, top, DWORD(right - left), DWORD(rows), left, 0, 0, UINT(rows), bitmap.Scanline(top), &info,
                     DIB_RGB_COLORS);
   if (palette) {
     SelectPalette(dc, previous, FALSE);

@@ -1,6 +1,7 @@
 #include "support/JpgImg/decompressor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -38,10 +39,12 @@ void Decompressor::CheckProgress(j_common_ptr cinfo) {
     Stop(cinfo, "Decoding cancelled");
   const auto decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (decompress->input_scan_number > kMaxScans) {
-    // Built once: the jump out of the decoder would skip a local string's destructor.
-    static const std::string kTooManyScans =
-        "Picture has too many scans (more than " + std::to_string(kMaxScans) + ")";
-    Stop(cinfo, kTooManyScans.c_str());
+    // In a plain buffer: the jump out of the decoder would skip a string's destructor.
+    char message[JMSG_LENGTH_MAX] = "Picture has too many scans (more than ";
+    char* end = std::to_chars(message + std::strlen(message), message + sizeof message - 2, kMaxScans).ptr;
+    end[0] = ')';
+    end[1] = '\0';
+    Stop(cinfo, message);
   }
   if (progress.scanBudget) CountScans(decompress, progress);
 }
