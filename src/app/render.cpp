@@ -56,15 +56,6 @@ private:
   platform::sim::VirtualLoop& clock_;
 };
 
-// Damage tracking as the run asks, back on however the run ends.
-class DamageTrackingScope {
-public:
-  explicit DamageTrackingScope(bool enabled) { gfx::SetDamageTracking(enabled); }
-  ~DamageTrackingScope() { gfx::SetDamageTracking(true); }
-  DamageTrackingScope(const DamageTrackingScope&) = delete;
-  DamageTrackingScope& operator=(const DamageTrackingScope&) = delete;
-};
-
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -98,7 +89,7 @@ int RunFrames(const TRenderOptions& options, const TFormFactory& createForm, con
   const EventForwarder forwarder(events, application.Clock());
   platform::sim::SimMediaDevices mediaDevices;
   platform::MediaDevicesScope media(mediaDevices);
-  const DamageTrackingScope damageTracking(!options.FullRedraw);
+  const gfx::TDamageTrackingScope damageTracking(!options.FullRedraw);
 
   // The form's clean-up runs however the run ends, before the application goes.
   base::TComponent forms(nullptr);

@@ -48,4 +48,13 @@ TRect LargestPartOutside(const TRect& rect, const TRect& cut);
 void SetDamageTracking(bool enabled);
 bool DamageTracking();
 
+// Damage tracking as asked while it lives, back on however the scope ends.
+class TDamageTrackingScope {
+public:
+  explicit TDamageTrackingScope(bool enabled) { SetDamageTracking(enabled); }
+  ~TDamageTrackingScope() { SetDamageTracking(true); }
+  TDamageTrackingScope(const TDamageTrackingScope&) = delete;
+  TDamageTrackingScope& operator=(const TDamageTrackingScope&) = delete;
+};
+
 }  // namespace gfx

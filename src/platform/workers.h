@@ -2,14 +2,17 @@
 // Threads for work that must not hold up the main loop, such as decoding pictures. A job's work
 // runs on one of them; its completion then runs on the main thread through the loop. Without
 // threads (deterministic runs) both run at once, where the job is submitted, so what happens
-// does not depend on how the threads were scheduled.
+// does not depend on how the threads were scheduled. Threads start as jobs come, up to the
+// given number, and end when they have waited idle for a while: after the start-up's decodes a
+// saver keeps none waiting.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/mainloop.h"
 
@@ -17,15 +20,20 @@ namespace platform {
 
 class Workers {
 public:
+  static constexpr std::chrono::milliseconds kIdleEnd{2000};
+
   // threads 0: every job runs inline.
-  Workers(MainLoop& loop, int threads);
+  Workers(MainLoop& loop, int threads, std::chrono::milliseconds idleEnd = kIdleEnd);
   // Waits for the jobs that have started (their work should watch a cancel flag) and drops
   // those that have not; no completion runs after this.
   ~Workers();
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  int Threads() const { return static_cast<int>(threads_.size()); }
+  // The most threads it runs at once.
+  int Threads() const { return maxThreads_; }
+  // The threads running now, busy or waiting for a job.
+  int RunningThreads();
 
   // Called on the main thread.
   void Submit(std::function<void()> work, std::function<void()> completion);
@@ -34,7 +42,13 @@ private:
   struct Job {
     std::function<void()> work, completion;
   };
-  void Serve();
+  struct Thread {
+    std::thread thread;
+    bool ended = false;  // under the lock
+  };
+  void Serve(Thread& self);
+  // Joins the threads that ended idle; under the lock.
+  void ReapEnded();
 
   MainLoop& loop_;
   // Completions posted to the loop check it, so none runs once the workers are gone.
@@ -43,7 +57,10 @@ private:
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  int maxThreads_;
+  std::chrono::milliseconds idleEnd_;
+  int idle_ = 0;  // threads waiting for a job
+  std::list<Thread> threads_;
 };
 
 // One thread a core the process may run on, at least one.

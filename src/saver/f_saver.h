@@ -116,8 +116,8 @@ public:
   std::atomic<std::int64_t> OverlayScanBudget = 0;
   // Every picture of the start-up and logos is decoded here, one at a time; an empty item leaves
   // the last one, as the picture control the decodes stand in for keeps its picture while it
-  // holds no bytes. The start-up picture is decoded on a worker so the main loop (and input
-  // that ends the saver) runs meanwhile; the decode stops when the window goes.
+  // holds no bytes. They are decoded on a worker, one at a time, so the main loop (and input
+  // that ends the saver) runs meanwhile; a decode stops when the window goes.
   gfx::TBitmap OverlayPicture;
   base::TMemoryStream OverlayBytes;
   std::atomic<bool> OverlayCancel = false;
@@ -135,7 +135,9 @@ public:
   void InitializeBg(const std::function<void()>& then);
   void SetBgComponent();
   void ShowFirstBgImage();
-  void InitializeLogo();
+  // Runs then once every logo is built (at once in deterministic runs); an error on the way is
+  // shown, and then does not run.
+  void InitializeLogo(const std::function<void()>& then);
   void InitializeVideo();
   void LoopVideo();
   void StopAudio();
@@ -156,6 +158,7 @@ protected:
 private:
   void HandOver();
   void HandOverToOverlays();
+  void HandOverToVideoAndFrames();
   // The music track's player and the video player go when the window does.
   void DestroyAudioPlayer();
   void DestroyVideoPlayer();
@@ -173,18 +176,27 @@ private:
   void ReadBgPreference();
   void StartBgTransition(int slot);
   void StartupPictureDecoded(const package::format::TItemKeys& item, const std::exception_ptr& failure);
+  // Reads the item at once and decodes it into OverlayPicture on a worker; decoded then runs on
+  // the main thread with the decode's failure, if any (at once for an empty item, and in
+  // deterministic runs).
+  void DecodeOverlayItem(const package::format::TItemKeys& item,
+                         std::function<void(const std::exception_ptr&)> decoded);
   // Copies a package item into the buffer (from its start), counting its pixels against the
   // start-up and logo pictures' budget.
   void ReadOverlayItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
-  // Reads the item and decodes it with JPEGImage's options into OverlayPicture.
-  gfx::TBitmap& DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer);
   // The decode itself, on any thread, under the scan budget.
   static void DecodeOverlay(base::TMemoryStream& bytes, const support::TJpegOptions& options,
                             std::atomic<std::int64_t>* scanBudget, const std::atomic<bool>* cancel,
                             gfx::TBitmap& picture);
   // A failed decode's error, told as the budget's when it passed the scan budget.
   void RaiseOverlayFailure(const package::format::TItemKeys& item, const std::exception_ptr& failure) const;
-  void BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer);
+  void BuildLogos(int i, int preferenceEntries, const std::function<void()>& then);
+  // Reads logo i's values and checks its box; false when it has no pictures to show.
+  bool ReadLogo(int i, int preferenceEntries);
+  // Decodes the logo's pictures (all of them, then its masks) from the k-th on, each into the
+  // logo, then starts it and runs then.
+  void DecodeLogoPictures(int i, int k, const std::function<void()>& then);
+  void StartLogo(int i);
   int PreferenceLogoEntries() const;
   void ReadLogoPreferences(overlays::TLogo& logo, int i);
   // Shows the picture whole, or only the rectangles of it that changed.

@@ -8,6 +8,7 @@
 #include "effects/bgeffect/bgeffect.h"
 #include "overlays/logo.h"
 #include "package/registry.h"
+#include "platform/application.h"
 #include "platform/trace.h"
 #include "saver/f_saver.h"
 #include "saver/setting_values.h"
@@ -122,11 +123,19 @@ void TraceCycle(TLogo& logo, int i) {
 
 }  // namespace
 
-void TSaverForm::InitializeLogo() {
-  base::TMemoryStream buffer;
+void TSaverForm::InitializeLogo(const std::function<void()>& then) {
   NumberOfLogos = CountAtMost(keys::NumberOfLogos, Package.SettingInt(keys::NumberOfLogos), kMaxLogos);
-  const int preferenceEntries = PrefsKeyExists ? PreferenceLogoEntries() : 0;
-  for (int i = 0; i < NumberOfLogos; ++i) BuildLogo(i, preferenceEntries, buffer);
+  BuildLogos(0, PrefsKeyExists ? PreferenceLogoEntries() : 0, then);
+}
+
+// One logo after another, each read, decoded and started before the next is read.
+void TSaverForm::BuildLogos(int i, int preferenceEntries, const std::function<void()>& then) {
+  for (; i < NumberOfLogos; ++i) {
+    if (!ReadLogo(i, preferenceEntries)) continue;
+    DecodeLogoPictures(i, 0, [this, i, preferenceEntries, then] { BuildLogos(i + 1, preferenceEntries, then); });
+    return;
+  }
+  then();
 }
 
 // The logo entries the configuration dialog keeps in the preferences key for this content: one
@@ -144,7 +153,7 @@ int TSaverForm::PreferenceLogoEntries() const {
   return entries;
 }
 
-void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& buffer) {
+bool TSaverForm::ReadLogo(int i, int preferenceEntries) {
   Logos[i] = std::make_unique<TLogo>(this);
   TLogo& logo = *Logos[i];
   logo.MoveWidth = float(ScreenWidth);
@@ -157,7 +166,7 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
   for (const IntKey& key : kMotionKeys) logo.*key.field = Package.SettingInt(key.key, i);
   for (const FlagKey& key : kFlagKeys) logo.*key.field = Package.SettingIsTrue(key.key, i);
   // A logo without pictures never starts and allocates nothing, so its box is not checked.
-  if (logo.NumberLogo() <= 0) return;
+  if (logo.NumberLogo() <= 0) return false;
   CheckBoxSize(logo, i);
   CheckAllBitmaps(Logos, i);
   // The dialog stores the entries it counts, each under its own logo number; a logo beyond
@@ -171,14 +180,39 @@ void TSaverForm::BuildLogo(int i, int preferenceEntries, base::TMemoryStream& bu
     logo.EffectTypes[j] = EffectTypeOf(Package.SettingInt(keys::TransitionType, j, i));
     for (const PictureIntKey& key : kPictureKeys) (logo.*key.field)[j] = Package.SettingInt(key.key, j, i);
   }
-  // Composing a picture also makes its default mask, so all pictures come before any mask.
-  for (int j = 0; j < pictures; ++j)
-    logo.BuildPicture(DecodeItem(format::ItemKeys(format::kLogoPictureItem, j, i), buffer), j);
-  if (logo.LogoMaskEnabled)
-    for (int j = 0; j < pictures; ++j)
-      if (logo.MaskEnabled[j])
-        logo.BuildMask(DecodeItem(format::ItemKeys(format::kLogoMaskItem, j, i), buffer), j);
-  for (int j = 0; j < pictures; ++j) {
+  return true;
+}
+
+// Composing a picture also makes its default mask, so all pictures come before any mask: step k
+// is picture k, then k - pictures is a mask (skipped where the picture has none of its own).
+void TSaverForm::DecodeLogoPictures(int i, int k, const std::function<void()>& then) {
+  TLogo& logo = *Logos[i];
+  const int pictures = logo.NumberLogo();
+  while (k >= pictures && k < 2 * pictures && !(logo.LogoMaskEnabled && logo.MaskEnabled[k - pictures])) ++k;
+  if (k == 2 * pictures) {
+    StartLogo(i);
+    then();
+    return;
+  }
+  const bool mask = k >= pictures;
+  const int j = mask ? k - pictures : k;
+  const format::TItemKeys item = format::ItemKeys(mask ? format::kLogoMaskItem : format::kLogoPictureItem, j, i);
+  DecodeOverlayItem(item, [this, i, j, k, mask, item, then](const std::exception_ptr& failure) {
+    platform::RunHandler([&] {
+      if (failure) RaiseOverlayFailure(item, failure);
+      TLogo& built = *Logos[i];
+      if (mask)
+        built.BuildMask(OverlayPicture, j);
+      else
+        built.BuildPicture(OverlayPicture, j);
+      DecodeLogoPictures(i, k + 1, then);
+    });
+  });
+}
+
+void TSaverForm::StartLogo(int i) {
+  TLogo& logo = *Logos[i];
+  for (int j = 0; j < logo.NumberLogo(); ++j) {
     logo.LogoWidth[j] = logo.BigWidthLogo;
     logo.LogoHeight[j] = logo.BigHeightLogo;
   }

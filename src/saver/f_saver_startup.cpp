@@ -74,34 +74,18 @@ void TSaverForm::ComposeBlackScreen() {
   BgEffect->Step();
 }
 
-// The picture is decoded on a worker; composing goes on once it is there (at once, inside
-// this call, in deterministic runs). Its errors come first, as a decode where it is asked for
-// would raise them before the record is read.
+// Composing goes on once the picture is decoded. Its errors come first, as a decode where it
+// is asked for would raise them before the record is read, and they are still part of the
+// start: shown as the window's start failures are.
 void TSaverForm::ComposeStartupPicture() {
   const package::format::TItemKeys item = package::format::ItemKeys(package::format::kStartUpItem);
-  ReadOverlayItem(item, OverlayBytes);
-  if (OverlayBytes.Size() == 0) {
-    StartupPictureDecoded(item, nullptr);
-    return;
-  }
-  OverlayWorkers = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
-  auto failure = std::make_shared<std::exception_ptr>();
-  OverlayWorkers->Submit(
-      [this, options = JPEGImage->Options(), failure] {
-        try {
-          DecodeOverlay(OverlayBytes, options, &OverlayScanBudget, &OverlayCancel, OverlayPicture);
-        } catch (const std::exception&) {
-          *failure = std::current_exception();
-        }
-      },
-      [this, item, failure] {
-        // Still part of the start: its errors are shown as the window's start failures are.
-        try {
-          StartupPictureDecoded(item, *failure);
-        } catch (const std::exception& e) {
-          if (!platform::EndRequested()) platform::App().ShowStartFailure(e);
-        }
-      });
+  DecodeOverlayItem(item, [this, item](const std::exception_ptr& failure) {
+    try {
+      StartupPictureDecoded(item, failure);
+    } catch (const std::exception& e) {
+      if (!platform::EndRequested()) platform::App().ShowStartFailure(e);
+    }
+  });
 }
 
 void TSaverForm::StartupPictureDecoded(const package::format::TItemKeys& item, const std::exception_ptr& failure) {
@@ -143,7 +127,13 @@ void TSaverForm::HandOver() {
 
 void TSaverForm::HandOverToOverlays() {
   if (AudioActive) RunAudio(this);
-  if (ImageScr) InitializeLogo();
+  if (ImageScr)
+    InitializeLogo([this] { HandOverToVideoAndFrames(); });
+  else
+    HandOverToVideoAndFrames();
+}
+
+void TSaverForm::HandOverToVideoAndFrames() {
   if (VideoScr) InitializeVideo();
   if (!BgEnabled) {
     FillBlack(BgEffect->ScreenBitmap(), ScreenWidth, ScreenHeight);
@@ -168,15 +158,25 @@ void TSaverForm::ReadOverlayItem(const package::format::TItemKeys& item, base::T
                                 std::to_string(OverlayPixelLimit) + " a run may decode");
 }
 
-gfx::TBitmap& TSaverForm::DecodeItem(const package::format::TItemKeys& item, base::TMemoryStream& buffer) {
-  ReadOverlayItem(item, buffer);
-  if (buffer.Size() == 0) return OverlayPicture;
-  try {
-    DecodeOverlay(buffer, JPEGImage->Options(), &OverlayScanBudget, &OverlayCancel, OverlayPicture);
-  } catch (const std::exception&) {
-    RaiseOverlayFailure(item, std::current_exception());
+void TSaverForm::DecodeOverlayItem(const package::format::TItemKeys& item,
+                                   std::function<void(const std::exception_ptr&)> decoded) {
+  ReadOverlayItem(item, OverlayBytes);
+  if (OverlayBytes.Size() == 0) {
+    decoded(nullptr);
+    return;
   }
-  return OverlayPicture;
+  if (!OverlayWorkers)
+    OverlayWorkers = std::make_unique<platform::Workers>(platform::App().Loop(), platform::App().WorkerThreads());
+  auto failure = std::make_shared<std::exception_ptr>();
+  OverlayWorkers->Submit(
+      [this, options = JPEGImage->Options(), failure] {
+        try {
+          DecodeOverlay(OverlayBytes, options, &OverlayScanBudget, &OverlayCancel, OverlayPicture);
+        } catch (const std::exception&) {
+          *failure = std::current_exception();
+        }
+      },
+      [failure, decoded = std::move(decoded)] { decoded(*failure); });
 }
 
 void TSaverForm::DecodeOverlay(base::TMemoryStream& bytes, const support::TJpegOptions& options,

@@ -69,14 +69,6 @@ std::string FirstDifference(gfx::TBitmap& a, gfx::TBitmap& b) {
   return {};
 }
 
-class DamageTrackingScope {
-public:
-  explicit DamageTrackingScope(bool enabled) { gfx::SetDamageTracking(enabled); }
-  ~DamageTrackingScope() { gfx::SetDamageTracking(true); }
-  DamageTrackingScope(const DamageTrackingScope&) = delete;
-  DamageTrackingScope& operator=(const DamageTrackingScope&) = delete;
-};
-
 TEST(DamageTracking, EveryStepOfEveryTypeShowsWhatAWholeRedrawShows) {
   constexpr int kLimit = 2000;
   for (std::size_t p = 0; p < std::size(kPlacements); ++p) {
@@ -96,7 +88,7 @@ TEST(DamageTracking, EveryStepOfEveryTypeShowsWhatAWholeRedrawShows) {
           const gfx::TBitmap before = tracked->ScreenBitmap();
           running = tracked->Step();
           {
-            const DamageTrackingScope off(false);
+            const gfx::TDamageTrackingScope off(false);
             ASSERT_EQ(whole->Step(), running) << where;
           }
           const std::string missed = UndamagedChange(before, tracked->ScreenBitmap(), tracked->TakeDamage());

@@ -4,26 +4,16 @@
 #include "backends/sim/sim_window.h"
 #include "effects/bgeffect/bgeffect.h"
 #include "helpers/allocation_count.h"
-#include "helpers/jpeg_writer.h"
-#include "package/keys.h"
 #include "saver_fixture.h"
 
 namespace saver_tests {
 namespace {
 
-using testhelpers::SolidBitmap;
-
 // A wipe of 40 pixels in 11 steps from 1000 on; the host window doubles at 500. The frames are
 // run by hand between steps: the simulated clock's own queue allocates as it schedules.
 TEST(SaverFrameAllocation, FramesOfATransitionScaledToAResizedHostAllocateNothing) {
   SaverRun run;
-  SaverPackage package;
-  package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue));
-  for (int n = 0; n < 2; ++n)
-    package.Set(package::Key("BgTranstype", n), "1")
-        .Set(package::Key("BgImgSpeed", n), "10")
-        .Set(package::Key("BgImgTrnTime", n), "1000");
-  run.Start(package);
+  run.Start(GreenThenBlueByWipes());
   run.At(500);
   dynamic_cast<platform::sim::SimWindow&>(run.Form().Window()).ResizeHost(80, 60);
   run.At(1020);

@@ -5,11 +5,23 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "helpers/jpeg_writer.h"
+#include "package/keys.h"
 #include "package/registry.h"
 #include "platform/files.h"
 #include "backends/sim/sim_window.h"
 
 namespace saver_tests {
+
+SaverPackage GreenThenBlueByWipes() {
+  SaverPackage package;
+  package.Background(0, testhelpers::SolidBitmap(40, 30, kGreen)).Background(1, testhelpers::SolidBitmap(40, 30, kBlue));
+  for (int n = 0; n < 2; ++n)
+    package.Set(package::Key("BgTranstype", n), "1")
+        .Set(package::Key("BgImgSpeed", n), "10")
+        .Set(package::Key("BgImgTrnTime", n), "1000");
+  return package;
+}
 
 bool Near(gfx::Pixel actual, gfx::Pixel expected) {
   const auto close = [](int a, int b) { return std::abs(a - b) < 16; };

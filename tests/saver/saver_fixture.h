@@ -27,6 +27,10 @@ testing::AssertionResult PixelNear(const gfx::TBitmap& frame, int x, int y, gfx:
 
 using testhelpers::SaverPackage;
 
+// A green and a blue 40 x 30 picture, each shown for 1000 ms and brought in by a wipe from the
+// left in steps 10 ms apart.
+SaverPackage GreenThenBlueByWipes();
+
 class TraceLog : public platform::TraceSink {
 public:
   explicit TraceLog(const platform::sim::VirtualLoop& clock) : clock_(clock) {}

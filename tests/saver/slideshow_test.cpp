@@ -54,13 +54,7 @@ TEST(SaverSlideshow, PicturesFollowInSlotOrderWithTheirOwnSpeedAndDisplayTimeAnd
 // showed the last step, and starts again with the next transition, on its old beat.
 TEST(SaverSlideshow, TheFrameTimerRestsWhileAPictureIsHeld) {
   SaverRun run;
-  SaverPackage package;
-  package.Background(0, SolidBitmap(40, 30, kGreen)).Background(1, SolidBitmap(40, 30, kBlue));
-  for (int n = 0; n < 2; ++n)
-    package.Set(package::Key("BgTranstype", n), "1")
-        .Set(package::Key("BgImgSpeed", n), "10")
-        .Set(package::Key("BgImgTrnTime", n), "1000");
-  run.Start(package);
+  run.Start(GreenThenBlueByWipes());
   run.At(500);
   EXPECT_FALSE(run.Form().FrameTimer->Enabled());
   const int shown = run.PresentCount();

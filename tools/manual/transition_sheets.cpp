@@ -1,8 +1,10 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "backends/sim/png.h"
 #include "effects/bgeffect/bgeffect.h"
+#include "label_font.h"
 #include "pictures.h"
 
 namespace manual {
@@ -12,16 +14,22 @@ using effects::TTransitionGroup;
 
 constexpr int kWidth = 96, kHeight = 72, kGap = 2;
 constexpr double kFractions[] = {0.2, 0.4, 0.6, 0.8};
-constexpr gfx::Pixel kGapColour = 0x606060;
+constexpr gfx::Pixel kGapColour = 0x606060, kInk = 0xFFFFFF;
+// Room on the left of each row for its label, "NN Name", 7 pixels high.
+constexpr int kLabelWidth = 200, kLabelHeight = 7;
 
 gfx::Pixel Rgb(int r, int g, int b) { return gfx::Pixel((r << 16) | (g << 8) | b); }
 
-// The picture on screen before: cool stripes.
+// The picture on screen before: a cool gradient with a dark square left of centre, so a push,
+// which moves it away, looks different from a slide, which covers it where it stands.
 gfx::TBitmap OldPicture() {
   gfx::TBitmap picture;
   picture.SetSize(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) picture.SetPixel(x, y, (x + y) / 8 % 2 ? Rgb(20, 60, 110) : Rgb(40, 110, 150));
+    for (int x = 0; x < kWidth; ++x) {
+      const bool square = x >= kWidth / 4 && x < kWidth / 4 + kHeight / 3 && y >= kHeight / 3 && y < 2 * kHeight / 3;
+      picture.SetPixel(x, y, square ? Rgb(10, 20, 40) : Rgb(30 + x / 2, 80 + y / 2, 150));
+    }
   return picture;
 }
 
@@ -74,15 +82,18 @@ void WriteSheet(TTransitionGroup family, const std::string& path) {
     if (info.Group == family) types.push_back(info.Type);
   gfx::TBitmap sheet;
   const int columns = int(std::size(kFractions));
-  sheet.SetSize(columns * (kWidth + kGap) + kGap, int(types.size()) * (kHeight + kGap) + kGap);
+  sheet.SetSize(kLabelWidth + columns * (kWidth + kGap) + kGap, int(types.size()) * (kHeight + kGap) + kGap);
   for (int y = 0; y < sheet.Height(); ++y)
     for (int x = 0; x < sheet.Width(); ++x) sheet.SetPixel(x, y, kGapColour);
   for (std::size_t row = 0; row < types.size(); ++row) {
+    const int top = kGap + int(row) * (kHeight + kGap);
+    DrawLabel(sheet, std::to_string(types[row] - 1) + " " + effects::FindTransition(types[row])->Name, kGap,
+              top + (kHeight - kLabelHeight) / 2, kInk);
     const int steps = RunTransition(types[row], [](int, const gfx::TBitmap&) {});
     RunTransition(types[row], [&](int step, const gfx::TBitmap& frame) {
       for (int column = 0; column < columns; ++column)
         if (step == std::max(1, int(std::lround(steps * kFractions[column]))))
-          Paste(sheet, frame, kGap + column * (kWidth + kGap), kGap + int(row) * (kHeight + kGap));
+          Paste(sheet, frame, kLabelWidth + kGap + column * (kWidth + kGap), top);
     });
   }
   platform::sim::WritePng(sheet, path);

@@ -14,15 +14,13 @@ WinApplication::WinApplication() {
 WinApplication::~WinApplication() { components::SetModalRunner(nullptr); }
 
 void WinApplication::ShowException(const std::exception& e) {
-  const std::wstring text = Widen(std::string(e.what()) + ".");
-  MessageBoxW(GetActiveWindow(), text.c_str(), Widen(Title()).c_str(),
-              MB_OK | MB_ICONERROR | MB_TOPMOST);
+  ShowMessage(std::string(e.what()) + ".", MB_ICONERROR);
 }
 
-void WinApplication::ShowPasswordChangeNotice() {
-  const std::wstring text = Widen(kPasswordChangeNotice);
-  MessageBoxW(GetActiveWindow(), text.c_str(), Widen(Title()).c_str(),
-              MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+void WinApplication::ShowPasswordChangeNotice() { ShowMessage(kPasswordChangeNotice, MB_ICONINFORMATION); }
+
+void WinApplication::ShowMessage(const std::string& text, UINT icon) {
+  MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(Title()).c_str(), MB_OK | icon | MB_TOPMOST);
 }
 
 std::unique_ptr<Window> WinApplication::CreateSaverWindow() {

@@ -31,6 +31,9 @@ public:
   void SetDialogOwner(HWND owner) { dialogOwner_ = owner; }
 
 private:
+  // A message box captioned with the title, over every other window.
+  void ShowMessage(const std::string& text, UINT icon);
+
   WinLoop loop_;
   HWND dialogOwner_ = nullptr;
 };
