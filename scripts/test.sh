@@ -61,7 +61,8 @@ packages() {
 declare -A status took
 order=()
 # stage NAME FUNCTION [NEEDED-STAGE...]: runs FUNCTION (stopping at its first failing command)
-# unless a stage it needs did not pass, and records its result and wall time.
+# unless a stage it needs did not pass, and records its result, its wall time and the processor
+# time of all its processes (which tells what the stage costs on a machine of fewer cores).
 stage() {
   local name=$1 run=$2 needed
   shift 2
@@ -74,15 +75,22 @@ stage() {
     fi
   done
   echo "== $name"
-  local start=$SECONDS code
+  # The stage's own output goes on to standard error through fd 3; its times into a file.
+  local times code wall user system
+  times=$(mktemp)
   set +e
-  (set -e; "$run")
+  { TIMEFORMAT='%0R %0U %0S'; time { (set -e; "$run") 2>&3; }; } 3>&2 2>"$times"
   code=$?
   set -e
+  read -r wall user system <"$times"
+  rm -f "$times"
   if [ "$code" -eq 0 ]; then status[$name]=ok; else status[$name]="FAILED (exit $code)"; fi
-  took[$name]=" in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s"
+  took[$name]=" in $(minutes "$wall"), CPU $(minutes $((user + system)))"
   echo "== $name: ${status[$name]}${took[$name]}"
 }
+
+# minutes SECONDS: "3 min 7 s".
+minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 
 stage "Linux build and tests" linux
 stage "sanitizer build and tests" sanitizer

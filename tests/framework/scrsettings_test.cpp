@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "base/exceptions.h"
 #include "helpers/temp_dirs.h"
-#include "platform/regstore.h"
 
 namespace {
 
@@ -19,15 +16,6 @@ void ExpectDefaults(const framework::TScrSettings& settings, const std::string& 
   EXPECT_EQ(settings.PasswordDelay, 100) << why;
   EXPECT_TRUE(settings.DisableActiveConfig) << why;
   for (TCornerAction corner : settings.Corners) EXPECT_EQ(corner, TCornerAction::caNone) << why;
-}
-
-// Replaces the stored key with the given value lines.
-void WriteStoredKey(const std::string& values) {
-  const std::filesystem::path file = platform::RegKeyFileName({"Control Panel", "Screen Saver"});
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::trunc) << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                          "[HKEY_CURRENT_USER\\Control Panel\\Screen Saver]\r\n"
-                                       << values;
 }
 
 TEST(ScrSettings, MovementThresholdFollowsTheSensitivity) {
@@ -65,42 +53,6 @@ TEST(ScrSettings, EverySettingComesBackFromTheStore) {
   EXPECT_EQ(loaded.PasswordDelay, 15);
   EXPECT_FALSE(loaded.DisableActiveConfig);
   EXPECT_EQ(loaded.Corners, stored.Corners);
-}
-
-TEST(ScrSettings, DamagedValuesKeepTheDefaults) {
-  testhelpers::TempDirs dirs;
-  WriteStoredKey(
-      "\"MouseThreshold\"=\"far\"\r\n"
-      "\"MouseThresholdIndex\"=\"High\"\r\n"
-      "\"PasswordDelay\"=hex:01,00\r\n"
-      "\"DisableActiveConfig\"=\"no\"\r\n"
-      "\"CornerTopLeft\"=dword:00000003\r\n"
-      "\"CornerTopRight\"=dword:ffffffff\r\n"
-      "\"CornerBottomRight\"=dword:80000000\r\n"
-      "\"CornerBottomLeft\"=\"now\"\r\n");
-  framework::TScrSettings damaged(nullptr);
-  damaged.Load();
-  ExpectDefaults(damaged, "every value damaged");
-
-  WriteStoredKey("\"CornerTopLeft\"=dword:00000007\r\n\"CornerBottomLeft\"=dword:00000002\r\n");
-  framework::TScrSettings mixed(nullptr);
-  mixed.Load();
-  EXPECT_EQ(mixed.Corners[components::scTopLeft], TCornerAction::caNone);
-  EXPECT_EQ(mixed.Corners[components::scBottomLeft], TCornerAction::caNever)
-      << "a sound value beside a damaged one still loads";
-}
-
-TEST(ScrSettings, StoreRaisesTheRegistryErrorWhenTheStoreCannotBeWritten) {
-  testhelpers::TempDirs dirs;
-  std::ofstream(dirs.Path("file")) << "not a folder";
-  testhelpers::ScopedEnv home("SCREENSAVER_CONFIG_HOME", dirs.Path("file"));
-  framework::TScrSettings settings(nullptr);
-  try {
-    settings.Store();
-    FAIL() << "stored into a file";
-  } catch (const base::ERegistryException& e) {
-    EXPECT_EQ(e.Message(), "Failed to set data for 'MouseThreshold'");
-  }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ struct TScreenSize {
   int Width = 1920, Height = 1080;
 };
 
-// "WxH", each side 16 to 16384; raises EPackError otherwise.
+// "WxH", each side 16 to 16384; raises EPackError naming the option otherwise.
+TScreenSize ParseSize(const std::string& text, const std::string& option);
 TScreenSize ParseScreenSize(const std::string& text);
 
 }  // namespace saverpack

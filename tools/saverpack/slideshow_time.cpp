@@ -24,19 +24,6 @@ bool IsTrue(const base::TStringList& settings, const package::TSettingKey& key, 
 
 }  // namespace
 
-TScreenSize ParseScreenSize(const std::string& text) {
-  const std::size_t x = text.find('x');
-  const auto side = [&](const std::string& digits) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoi(digits);
-  };
-  const int width = x == std::string::npos ? 0 : side(text.substr(0, x));
-  const int height = x == std::string::npos ? 0 : side(text.substr(x + 1));
-  if (width < 16 || height < 16 || width > 16384 || height > 16384)
-    throw EPackError("--screen wants a screen size such as 1920x1080 (16 to 16384 a side), not '" + text + "'");
-  return {width, height};
-}
-
 // The picture is a plain one of its size: where a transition ends depends on the sizes alone.
 int TransitionSteps(const TBackgroundShow& show, TScreenSize screen) {
   effects::TBgEffect effect(nullptr);

@@ -15,6 +15,21 @@ BOOL CALLBACK AddSecondary(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 }  // namespace
 
+bool IsEndingInput(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      return true;
+  }
+  return false;
+}
+
 std::vector<RECT> SecondaryMonitors() {
   std::vector<RECT> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddSecondary, reinterpret_cast<LPARAM>(&monitors));
@@ -46,22 +61,16 @@ WinCovers::~WinCovers() {
 LRESULT CALLBACK WinCovers::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   auto* self = reinterpret_cast<WinCovers*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, w, l);
+  if (IsEndingInput(message)) {
+    self->onEnd_();
+    return 0;
+  }
   switch (message) {
     case WM_SETCURSOR:
       SetCursor(nullptr);
       return TRUE;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // the saver keeps the keyboard; the click itself ends it
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      self->onEnd_();
-      return 0;
     case WM_MOUSEMOVE: {
       POINT at{short(LOWORD(l)), short(HIWORD(l))};
       ClientToScreen(window, &at);

@@ -26,6 +26,9 @@ private:
   std::vector<HWND> windows_;
 };
 
+// A key, a mouse button or the wheel: input that ends a full-screen saver.
+bool IsEndingInput(UINT message);
+
 // The monitors other than the primary one, in desktop coordinates.
 std::vector<RECT> SecondaryMonitors();
 

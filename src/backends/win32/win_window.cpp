@@ -194,6 +194,10 @@ LRESULT CALLBACK WinSaverWindow::WindowProc(HWND window, UINT message, WPARAM w,
 }
 
 LRESULT WinSaverWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+  if (IsEndingInput(message)) {
+    EndInput();
+    return 0;
+  }
   switch (message) {
     case WM_PAINT:
       PaintWith(window_, shown_);
@@ -204,16 +208,6 @@ LRESULT WinSaverWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       if (!cursorHidden_ || LOWORD(l) != HTCLIENT) break;
       SetCursor(nullptr);
       return TRUE;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      EndInput();
-      return 0;
     case WM_MOUSEMOVE:
       if (endsOnInput_ && OnMouseMove)
         OnMouseMove(short(LOWORD(l)), short(HIWORD(l)));
