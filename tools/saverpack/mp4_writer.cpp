@@ -146,7 +146,7 @@ TMp4Writer::TMp4Writer(const std::string& path, int width, int height, int frame
   frame.height = height;
   Check(av_frame_get_buffer(&frame, 0), "out of memory for a frame");
   p.scaler = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P,
-                            SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+                            SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!p.scaler) throw EPackError("cannot convert frames to yuv420p");
 
   if (withSound) {
