@@ -95,8 +95,7 @@ std::optional<std::string> TPackageItems::Read(const TItemSlot& slot, const std:
 
 std::vector<TFinding> CheckPackage(const std::string& path) {
   TPackageFile file(path);
-  base::TStringList index;
-  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+  const base::TStringList index = file.Index();
   std::int32_t dataPointer = 0;
   if (!base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) || dataPointer < 0 || dataPointer >= file.Size())
     throw EPackError(path + ": DataPointer '" + Printable(index.Values(format::kDataPointerKey)) + "' does not point into the file");
@@ -163,8 +162,8 @@ int CheckFile(const std::string& path, const std::string& mediaDir, TScreenSize 
     const int errors = PrintFindings(CheckPackage(path), path, out);
     if (errors == 0) {
       TPackageFile file(path);
-      base::TStringList index, settings;
-      index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+      const base::TStringList index = file.Index();
+      base::TStringList settings;
       settings.SetText(file.TextAt(base::StrToInt(index.Values(format::kDataPointerKey)), kMaxSettingsBytes));
       out << path << ": " << ContentsLine(settings, TPackageItems(file, index), screen) << "\n";
     }

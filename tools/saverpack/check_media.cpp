@@ -1,49 +1,17 @@
 #include "check_media.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "backends/media/clip_check.h"
 #include "backends/media/av_decoders.h"
 #include "base/exceptions.h"
+#include "scratch_folder.h"
 
 namespace saverpack {
-namespace {
-
-// A private folder for the item's copy, removed with everything in it.
-class TScratchFolder {
-public:
-  TScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/saverpack-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot make a temporary folder to try it in: " + std::string(std::strerror(errno)));
-    path_ = pattern;
-  }
-  ~TScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
-};
-
-}  // namespace
-
 std::string MediaProblem(const std::string& extension, const std::string& bytes) {
   platform::media::QuietDecodingLibrary();
   try {
-    const TScratchFolder folder;
+    const TScratchFolder folder("to try it in");
     const std::string copy = folder.Path() + "/temp." + extension;
     std::ofstream(copy, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     try {

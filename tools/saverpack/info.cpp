@@ -48,8 +48,8 @@ void ListTransitions(const base::TStringList& settings, const TItemSource& items
 
 int PrintInfo(const std::string& path, TScreenSize screen, std::ostream& out) {
   TPackageFile file(path);
-  base::TStringList index, settings;
-  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+  const base::TStringList index = file.Index();
+  base::TStringList settings;
   out << path << ": " << file.Size() << " bytes\n";
   std::int32_t dataPointer = 0;
   if (base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) && dataPointer >= 0 && dataPointer < file.Size()) {

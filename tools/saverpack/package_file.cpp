@@ -16,6 +16,12 @@ TPackageFile::TPackageFile(const std::string& path) : in_(path, std::ios::binary
   if (size_ <= format::kIndexOffset) throw EPackError(path + " holds no package: it ends before offset " + std::to_string(format::kIndexOffset));
 }
 
+base::TStringList TPackageFile::Index() {
+  base::TStringList index;
+  index.SetText(TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+  return index;
+}
+
 std::string TPackageFile::TextAt(std::int64_t offset, std::int64_t limit) {
   std::string text = BytesAt(offset, std::max<std::int64_t>(0, std::min(limit, size_ - offset)));
   return text.substr(0, text.find('\0'));

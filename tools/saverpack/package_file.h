@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/stringlist.h"
+
 namespace saverpack {
 
 // Settings blocks are a few kilobytes; a larger one is read only this far.
@@ -16,6 +18,8 @@ public:
   explicit TPackageFile(const std::string& path);
   std::int64_t Size() const { return size_; }
 
+  // The index block's lines.
+  base::TStringList Index();
   // The text from the offset to the first NUL, the end of the file or the limit.
   std::string TextAt(std::int64_t offset, std::int64_t limit);
   // The bytes from the offset; the caller has checked that they lie inside the file.

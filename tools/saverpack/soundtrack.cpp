@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "backends/media/av_decoders.h"
 #include "backends/media/media_devices.h"
 #include "backends/media/midi_file.h"
 #include "backends/media/midi_synth.h"
-#include "base/intconv.h"
 #include "items.h"
 #include "mp4_writer.h"
 #include "package/format.h"
-#include "package_file.h"
 
 namespace saverpack {
 namespace {
@@ -51,20 +50,18 @@ struct TSoundtrack::Source {
   }
 };
 
-TSoundtrack::TSoundtrack(TPackageFile& package, std::string tempDir) : package_(package), tempDir_(std::move(tempDir)) {}
+TSoundtrack::TSoundtrack(TPackageFile& package, std::string tempDir)
+    : index_(package.Index()), items_(package, index_), tempDir_(std::move(tempDir)) {}
 
 TSoundtrack::~TSoundtrack() = default;
 
 std::vector<std::uint8_t> TSoundtrack::TrackBytes(int n) {
-  base::TStringList index;
-  index.SetText(package_.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
   const format::TItemKeys keys = format::ItemKeys(format::kMusicItem, n);
-  std::int32_t offset = 0, size = 0;
-  if (!base::TryStrToInt(index.Values(keys.Pointer), offset) || !base::TryStrToInt(index.Values(keys.Size), size) ||
-      offset < 0 || size < 0 || std::int64_t(offset) + size > package_.Size())
-    throw EPackError("music track " + std::to_string(n) + " lies outside the package");
-  const std::string bytes = package_.BytesAt(offset, size);
-  return {bytes.begin(), bytes.end()};
+  std::string problem;
+  const TItemSlot slot{&format::kMusicItem, keys.Pointer, keys.Size, keys.Source, true, n};
+  const std::optional<std::string> bytes = items_.Read(slot, "", problem);
+  if (!bytes) throw EPackError("music track " + std::to_string(n) + ": " + problem);
+  return {bytes->begin(), bytes->end()};
 }
 
 void TSoundtrack::Start(platform::Millis at, int n, const std::string& file) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/stringlist.h"
+#include "check.h"
 #include "platform/mainloop.h"
 
 namespace saverpack {
-
-class TPackageFile;
 
 class TSoundtrack {
 public:
@@ -37,7 +37,8 @@ private:
   // Renders up to the time into pending_ with what plays now.
   void Advance(platform::Millis time);
 
-  TPackageFile& package_;
+  const base::TStringList index_;
+  const TPackageItems items_;
   std::string tempDir_;
   std::unique_ptr<Source> playing_;
   std::vector<float> pending_;

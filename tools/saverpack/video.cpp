@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
-#include <unistd.h>
 
 #include "app/render.h"
 #include "base/intconv.h"
@@ -14,6 +13,7 @@
 #include "mp4_writer.h"
 #include "package_file.h"
 #include "saver/saver_factory.h"
+#include "scratch_folder.h"
 #include "soundtrack.h"
 
 namespace saverpack {
@@ -42,27 +42,6 @@ public:
 private:
   void (*oldInt_)(int);
   void (*oldTerm_)(int);
-};
-
-// A folder of our own for the wave tracks being decoded, removed with what is in it.
-class TempFolder {
-public:
-  TempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/saverpack-video.XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw EPackError("cannot make a temporary folder in " + pattern);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::remove((path_ + "/track.wav").c_str());
-    std::remove(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
 };
 
 // The output is written under a name of its own and takes the real name only when complete.
@@ -122,8 +101,8 @@ app::TRenderOptions RunOptions(const TVideoOptions& options, platform::Millis fr
 
 int BackgroundsShown(const std::string& package) {
   TPackageFile file(package);
-  base::TStringList index, settings;
-  index.SetText(file.TextAt(format::kIndexOffset, format::kItemsOffset - format::kIndexOffset));
+  const base::TStringList index = file.Index();
+  base::TStringList settings;
   std::int32_t dataPointer = 0;
   if (!base::TryStrToInt(index.Values(format::kDataPointerKey), dataPointer) || dataPointer < 0 ||
       dataPointer >= file.Size())
@@ -195,7 +174,7 @@ platform::Millis ExportVideo(const TVideoOptions& options, std::ostream& progres
   const std::int64_t frames = (length + kFrameTime - 1) / kFrameTime;
   const platform::Millis end = options.Start + frames * kFrameTime;
 
-  const TempFolder temp;
+  const TScratchFolder temp("for the music tracks");
   TSoundtrack soundtrack(package, temp.Path());
   PartFile output(options.Output);
   TMp4Writer writer(output.Path(), options.Width, options.Height, kFramesPerSecond, true);
