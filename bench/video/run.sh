@@ -59,6 +59,6 @@ for round in $(seq "$rounds"); do
 done
 e=$(printf '%s\n' "${exports[@]}" | median)
 p=$(printf '%s\n' "${pngs[@]}" | median)
-printf 'one minute of the demo at %s on cores %s, medians of %d rounds:\n' "$size" "$cores" "$rounds"
+printf '%d s of the demo at %s on cores %s, medians of %d rounds:\n' "$seconds" "$size" "$cores" "$rounds"
 printf '  saverpack video: %6.1f s (%.1f x faster than real time)\n' "$e" "$(echo "$seconds / $e" | bc -l)"
 printf '  PNG frames + ffmpeg: %6.1f s (saverpack video %.1f x faster)\n' "$p" "$(echo "$p / $e" | bc -l)"
