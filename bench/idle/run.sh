@@ -98,7 +98,7 @@ ticks=$(getconf CLK_TCK)
 # CPU ticks (user + system) of a process so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 status_field() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+now_ms() { local now=${EPOCHREALTIME/[.,]/}; echo $((now / 1000)); }
 
 # The trace's events as "t event slot-or-changed type-or-presented" lines.
 trace_events() {
@@ -118,7 +118,7 @@ await_transition() {
     found=$(transition_start "$1" "$2" "${3:-}")
     [ -n "$found" ] && { echo "$found"; return; }
     [ "$(now_ms)" -lt "$deadline" ] || { echo "run.sh: ${command[*]}: no transition started within $4 s" >&2; return 1; }
-    sleep 0.05
+    sleep 0.2
   done
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A saver window that counts what its frames truly change on the screen, for measuring builds:
-// it keeps a shadow of what the window holds and of what the screen shows (the frame with the
-// video panel over it), compares every presented pixel with it, and traces the running totals
-// ("changed-pixels" with "changed" and "presented") after each presentation. Everything else
-// goes to the window it wraps.
+// it keeps a shadow of what the screen shows (the frame with the video panel over it), compares
+// every presented pixel with it, and traces the running totals ("changed-pixels" with "changed"
+// and "presented") after each frame. The panel shows with the frames over it, as in a window that
+// draws it into them (see Panel::TakeWaitingPicture). Everything else goes to the window it
+// wraps.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,40 +29,39 @@ public:
   void SetCursorHidden(bool hidden) override { window_->SetCursorHidden(hidden); }
   Panel& VideoPanel() override { return panel_; }
 
-  // Pixels of the screen that took another colour, and pixels handed over (frame rectangles
-  // and panel pictures), since the window was made.
+  // Pixels of the screen that took another colour, and pixels of the frames' rectangles, since
+  // the window was made.
   std::int64_t Changed() const { return changed_; }
   std::int64_t Presented() const { return presented_; }
 
 private:
   class CountingPanel : public Panel {
   public:
-    CountingPanel(ChangeCountingWindow& owner, Panel& panel) : owner_(owner), panel_(panel) {}
-    void SetBounds(const TRect& bounds) override;
+    explicit CountingPanel(Panel& panel) : panel_(panel) {}
+    void SetBounds(const TRect& bounds) override { panel_.SetBounds(bounds); }
     TRect Bounds() const override { return panel_.Bounds(); }
-    void SetVisible(bool visible) override;
+    void SetVisible(bool visible) override { panel_.SetVisible(visible); }
     bool Visible() const override { return panel_.Visible(); }
     void Present(const gfx::TBitmap& picture) override;
+    bool TakeWaitingPicture() override { return panel_.TakeWaitingPicture(); }
     void SetCursorHidden(bool hidden) override { panel_.SetCursorHidden(hidden); }
     // The panel's pixel at a screen position inside its bounds: its picture, else black.
     gfx::Pixel At(int x, int y) const;
 
   private:
-    ChangeCountingWindow& owner_;
     Panel& panel_;
     gfx::TBitmap picture_;
   };
 
-  // Gives the shadows the window's size; a new size starts from a black screen.
-  void FitShadows();
-  // Compares the screen's pixels in the area with what the window now shows there.
-  void Recompose(const TRect& area);
-  void TraceTotals() const;
+  // Gives the shadow the window's size; a new size starts from a black screen.
+  void FitScreen();
+  // Compares the shadow's pixels in the area (inside the frame and the window) with the frame
+  // and the visible panel over it, and takes those.
+  void Compare(const gfx::TBitmap& frame, const TRect& area);
 
   std::unique_ptr<Window> window_;
   CountingPanel panel_;
   int width_ = 0, height_ = 0;
-  std::vector<gfx::Pixel> held_;    // the frame's pixels the window holds
   std::vector<gfx::Pixel> screen_;  // what the screen shows
   std::int64_t changed_ = 0;
   std::int64_t presented_ = 0;

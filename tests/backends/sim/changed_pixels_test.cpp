@@ -1,6 +1,7 @@
 // The measuring window's count of truly changed pixels, checked against what the off-screen
-// window it wraps shows: after every step, the pixels in which that window's screen differs
-// from the step before.
+// window it wraps shows: after every frame, the pixels in which that window's screen differs from
+// the last frame's. The panel shows with the frames over it, so its changes count with the next
+// frame that covers them.
 #include "platform/changed_pixels.h"
 
 #include <gtest/gtest.h>
@@ -38,42 +39,39 @@ TEST(ChangeCountingWindow, CountsWhatTheScreenShowsDifferently) {
   const auto paint = [&frame](TRect r, Pixel pixel) {
     for (int y = r.Top; y < r.Bottom; ++y) std::fill_n(frame.Scanline(y) + r.Left, r.Width(), pixel);
   };
-  const TRect all{0, 0, 40, 30};
+  const auto present = [&](std::initializer_list<TRect> rects) {
+    window.Present(frame, std::span<const TRect>(rects.begin(), rects.size()));
+  };
   struct Step {
     const char* what;
-    std::function<void()> run;
-    std::int64_t presented;  // pixels handed over by the step
+    std::function<void()> change;
+    std::initializer_list<TRect> frame;  // the frame's rectangles shown after the change, if any
+    std::int64_t presented;
   };
+  const TRect all{0, 0, 40, 30};
   const Step steps[] = {
-      {"the first frame", [&] { window.Present(frame); }, 1200},
-      {"the same frame again", [&] { window.Present(frame); }, 1200},
-      {"a block redrawn in a larger rectangle", [&] {
-         paint({5, 5, 10, 10}, 0x00FF00);
-         const TRect rects[] = {{0, 0, 20, 20}};
-         window.Present(frame, rects);
-       }, 400},
-      {"a rectangle reaching out of the window, and an inverted one", [&] {
-         paint({30, 20, 40, 30}, 0x0000FF);
-         const TRect rects[] = {{30, 20, 50, 40}, {40, 30, 30, 20}};
-         window.Present(frame, rects);
-       }, 200},
-      {"the panel shown, black", [&] { panel.SetBounds({-4, -4, 12, 12}); panel.SetVisible(true); }, 0},
-      {"a picture in part of the panel", [&] { panel.Present(Filled(8, 20, 0xFFFFFF)); }, 144},
-      {"the frame changing under the panel only", [&] {
-         paint({0, 0, 8, 8}, 0x123456);
-         window.Present(frame);
-       }, 1200},
-      {"the panel moved", [&] { panel.SetBounds({20, 10, 36, 26}); }, 0},
-      {"the top byte of a pixel changing alone", [&] {
-         paint({0, 0, 40, 1}, 0x01FF0000);
-         window.Present(frame, std::span<const TRect>(&all, 1));
-       }, 1200},
-      {"the panel hidden", [&] { panel.SetVisible(false); }, 0},
+      {"the first frame", [] {}, {all}, 1200},
+      {"the same frame again", [] {}, {all}, 1200},
+      {"a block redrawn in a larger rectangle", [&] { paint({5, 5, 10, 10}, 0x00FF00); }, {{0, 0, 20, 20}}, 400},
+      {"a rectangle reaching out of the window, and an inverted one", [&] { paint({30, 20, 40, 30}, 0x0000FF); },
+       {{30, 20, 50, 40}, {40, 30, 30, 20}}, 200},
+      {"the panel shown, black, partly outside", [&] { panel.SetBounds({-4, -4, 12, 12}); panel.SetVisible(true); },
+       {{0, 0, 12, 12}}, 144},
+      {"a picture in part of the panel, waiting for a frame", [&] { panel.Present(Filled(8, 20, 0xFFFFFF)); }, {}, 0},
+      {"the frame changing under the panel only", [&] { paint({0, 0, 8, 8}, 0x123456); }, {all}, 1200},
+      {"the panel moved", [&] { panel.SetBounds({20, 10, 36, 26}); }, {{0, 0, 12, 12}, {20, 10, 36, 26}}, 400},
+      {"the top byte of a pixel changing alone", [&] { paint({0, 0, 40, 1}, 0x01FF0000); }, {all}, 1200},
+      {"the panel hidden", [&] { panel.SetVisible(false); }, {{20, 10, 36, 26}}, 256},
   };
   gfx::TBitmap before = Filled(40, 30, 0);
   std::int64_t changed = 0, presented = 0;
   for (const Step& step : steps) {
-    step.run();
+    step.change();
+    if (step.frame.size() == 0) {
+      EXPECT_EQ(window.Changed(), changed) << step.what;
+      continue;
+    }
+    present(step.frame);
     const gfx::TBitmap after = sim.Screen();
     changed += Differing(before, after);
     presented += step.presented;
