@@ -20,6 +20,10 @@ public:
   virtual bool Visible() const = 0;
   // Shows a picture in the panel, drawn at the panel's top-left, clipped to it.
   virtual void Present(const gfx::TBitmap& picture) = 0;
+  // True once for each picture that waits for the window's next frame over the panel: a panel
+  // drawn into its window's frames shows its pictures, places and visibility with the frames
+  // that cover them. A panel that shows them itself never waits.
+  virtual bool TakeWaitingPicture() = 0;
   virtual void SetCursorHidden(bool hidden) = 0;
 };
 
@@ -42,7 +46,7 @@ public:
   virtual void Hide() = 0;
   // Copies the rectangles of the frame to the same places on the screen, all at once, clipped
   // to the frame and the window; the rest of the window keeps what it showed. An empty list
-  // shows nothing. The video panel stays over whatever is shown.
+  // shows nothing. The video panel stays over whatever is shown (see Panel::TakeWaitingPicture).
   virtual void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) = 0;
   // The whole frame, drawn at the window's top-left.
   void Present(const gfx::TBitmap& frame) {

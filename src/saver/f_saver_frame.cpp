@@ -1,9 +1,10 @@
 // The frame compositor: the background and the logos composed off screen, then shown at once,
 // so the window never shows half a frame. Only what changed since the last frame is composed
 // and shown: the background's changed parts and the old and new boxes of every logo that moved
-// or changed and of the video window; the pixels are those of a whole composition, and a frame
-// in which nothing changed shows nothing. A frame allocates nothing. While no transition runs and
-// no logo or video is shown, the frame timer stops until the next transition starts.
+// or changed and of the video window (whose new picture, where it waits for a frame, is a
+// change too); the pixels are those of a whole composition, and a frame in which nothing
+// changed shows nothing. A frame allocates nothing. While no transition runs and no logo or
+// video is shown, the frame timer stops until the next transition starts.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -89,8 +90,9 @@ gfx::TDamage TSaverForm::FrameDamage() {
       const bool maskChanged = !logo.MaskEffect->TakeDamage().Empty();
       Moved(damage, Shown.LogoBoxes[i], LogoBox(logo, logo.X, logo.Y), screen, pictureChanged || maskChanged);
     }
-  const platform::Panel& video = Window().VideoPanel();
-  Moved(damage, Shown.VideoBox, video.Visible() ? video.Bounds() : gfx::TRect{}, screen, false);
+  platform::Panel& video = Window().VideoPanel();
+  Moved(damage, Shown.VideoBox, video.Visible() ? video.Bounds() : gfx::TRect{}, screen,
+        video.TakeWaitingPicture());
 
   // The first frame, a frame after the window took another size, and every frame with damage
   // tracking off are whole.

@@ -51,23 +51,9 @@ std::string HexId(std::uint64_t id) {
 
 }  // namespace
 
-void QtPanel::SetBounds(const TRect& bounds) {
-  TRect old = bounds_;
-  bounds_ = bounds;
-  if (!visible_) return;
-  owner_.PresentPanel(old);
-  owner_.PresentPanel(bounds_);
-}
-
-void QtPanel::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
-  owner_.PresentPanel(bounds_);
-}
-
 void QtPanel::Present(const gfx::TBitmap& picture) {
   picture_ = Wrap(picture, 1.0).copy();
-  if (visible_) owner_.PresentPanel(bounds_);
+  waiting_ = true;
 }
 
 void QtPanel::PaintOn(QPainter& painter) const {
@@ -75,7 +61,7 @@ void QtPanel::PaintOn(QPainter& painter) const {
   QRectF area(bounds_.Left / ratio, bounds_.Top / ratio, bounds_.Width() / ratio,
               bounds_.Height() / ratio);
   painter.save();
-  painter.setClipRect(area);
+  painter.setClipRect(area, Qt::IntersectClip);
   painter.fillRect(area, Qt::black);
   if (!picture_.isNull()) {
     QImage shown = picture_;
@@ -86,7 +72,7 @@ void QtPanel::PaintOn(QPainter& painter) const {
 }
 
 QtSaverWindow::QtSaverWindow(std::optional<std::uint64_t> hostWindow, bool scalesPreview)
-    : endsOnInput_(!hostWindow), scalesPreview_(scalesPreview), store_(this), panel_(*this) {
+    : endsOnInput_(!hostWindow), scalesPreview_(scalesPreview), store_(this) {
   if (hostWindow) {
     if (!OnX11()) throw base::Exception("Drawing into a host window needs an X11 display");
     std::optional<X11Size> size = X11WindowSize(*hostWindow);
@@ -146,16 +132,13 @@ void QtSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> re
   if (!region.isEmpty()) Paint(painted_ ? region : QRegion(QRect(QPoint(0, 0), size())), &frame, rects);
 }
 
-void QtSaverWindow::PresentPanel(const TRect& area) {
-  if (!area.IsEmpty()) Paint(ToLogical(area), nullptr, {});
-}
-
 void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects) {
   if (store_.size() != size()) store_.resize(size());
   store_.beginPaint(logical);
   {
     QPainter painter(store_.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setClipRegion(logical);
     if (!painted_) painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
     if (frameSize_ != deviceSize_) {
       painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,7 +1,7 @@
 #pragma once
 // The saver window: a native window whose backing store receives the changed parts of each
-// frame, flushed to the screen at once, so the server copies only those. The video panel is composed into the same store over the frame,
-// so the two never flicker against each other.
+// frame, flushed to the screen at once, so the server copies only those. The video panel is
+// composed into the same store over the frame, so the two never flicker against each other.
 #include <QBackingStore>
 #include <QImage>
 #include <QRegion>
@@ -10,32 +10,32 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "backends/qt/qt_covers.h"
 #include "platform/window.h"
 
 namespace platform::qt {
 
-class QtSaverWindow;
-
+// The video panel, drawn into the window's frames: what changes in it shows with the next
+// frame that covers it, in the frame's one paint and flush.
 class QtPanel : public Panel {
 public:
-  explicit QtPanel(QtSaverWindow& owner) : owner_(owner) {}
-
-  void SetBounds(const TRect& bounds) override;
+  void SetBounds(const TRect& bounds) override { bounds_ = bounds; }
   TRect Bounds() const override { return bounds_; }
-  void SetVisible(bool visible) override;
+  void SetVisible(bool visible) override { visible_ = visible; }
   bool Visible() const override { return visible_; }
   void Present(const gfx::TBitmap& picture) override;
+  bool TakeWaitingPicture() override { return std::exchange(waiting_, false); }
   void SetCursorHidden(bool) override {}  // the panel shares its window's cursor
 
   // Draws the panel (black where no picture covers it) in device pixels.
   void PaintOn(class QPainter& painter) const;
 
 private:
-  QtSaverWindow& owner_;
   TRect bounds_;
   bool visible_ = false;
+  bool waiting_ = false;
   QImage picture_;  // a copy: the panel is redrawn with every frame
 };
 
@@ -60,9 +60,6 @@ public:
 
   // The native window, for the toolkit's own calls (grabbing, synthetic events).
   QWindow* Handle() { return this; }
-
-  // Redraws the given device-pixel rectangle of the panel over the store's current content.
-  void PresentPanel(const TRect& area);
 
 private:
   void exposeEvent(QExposeEvent* event) override;

@@ -14,6 +14,7 @@ public:
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Visible() const override { return visible_; }
   void Present(const gfx::TBitmap& picture) override { picture_ = picture; }
+  bool TakeWaitingPicture() override { return false; }  // Screen() shows the last picture
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
 
   const gfx::TBitmap& Picture() const { return picture_; }

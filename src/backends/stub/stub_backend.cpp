@@ -25,6 +25,7 @@ public:
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Visible() const override { return visible_; }
   void Present(const gfx::TBitmap&) override {}
+  bool TakeWaitingPicture() override { return false; }
   void SetCursorHidden(bool) override {}
 
 private:

@@ -30,6 +30,7 @@ public:
   void SetVisible(bool visible) override;
   bool Visible() const override { return visible_; }
   void Present(const gfx::TBitmap& picture) override;
+  bool TakeWaitingPicture() override { return false; }  // a child window paints itself
   void SetCursorHidden(bool) override {}  // the panel shares its window's cursor
 
   HWND Handle() const { return window_; }

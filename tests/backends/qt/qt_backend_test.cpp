@@ -103,23 +103,32 @@ TEST(QtSaverWindow, CoversTheScreenAndShowsEachFrameWithThePanelOverIt) {
   window.Show();
   RunUntil([&] { return window.Handle()->isExposed(); });
 
-  window.Present(Frame(window.Width(), window.Height()));
+  const gfx::TBitmap frame = Frame(window.Width(), window.Height());
+  window.Present(frame);
   QImage shot = Grab(window);
   ASSERT_EQ(shot.width(), window.Width());
   EXPECT_EQ(shot.pixel(5, 7) & 0xFFFFFF, gfx::MakePixel(5, 7, 0x40));
   EXPECT_EQ(shot.pixel(300, 200) & 0xFFFFFF, gfx::MakePixel(300 & 0xFF, 200, 0x40));
 
+  // The panel's changes wait for a frame that covers them, and then show in its one paint.
   platform::Panel& panel = window.VideoPanel();
   panel.SetBounds({100, 50, 140, 80});
+  EXPECT_FALSE(panel.TakeWaitingPicture());
   panel.Present(gfx::TBitmap(20, 10));  // white, smaller than the panel
   panel.SetVisible(true);
+  EXPECT_TRUE(panel.TakeWaitingPicture());
+  EXPECT_FALSE(panel.TakeWaitingPicture()) << "once a picture";
+  EXPECT_EQ(Grab(window).pixel(105, 55) & 0xFFFFFF, gfx::MakePixel(105, 55, 0x40)) << "not yet";
+  const platform::TRect part{100, 50, 120, 80};  // the panel's left half
+  window.Present(frame, {&part, 1});
   shot = Grab(window);
   EXPECT_EQ(shot.pixel(105, 55) & 0xFFFFFF, 0xFFFFFFu) << "the picture at the panel's top-left";
-  EXPECT_EQ(shot.pixel(130, 70) & 0xFFFFFF, 0u) << "black where the picture does not reach";
+  EXPECT_EQ(shot.pixel(110, 70) & 0xFFFFFF, 0u) << "black where the picture does not reach";
+  EXPECT_EQ(shot.pixel(130, 70) & 0xFFFFFF, gfx::MakePixel(130, 70, 0x40)) << "outside the frame's part";
   EXPECT_EQ(shot.pixel(150, 55) & 0xFFFFFF, gfx::MakePixel(150, 55, 0x40)) << "frame beside it";
 
   panel.SetBounds({0, 0, 10, 10});
-  window.Present(Frame(window.Width(), window.Height()));
+  window.Present(frame);
   shot = Grab(window);
   EXPECT_EQ(shot.pixel(105, 55) & 0xFFFFFF, gfx::MakePixel(105, 55, 0x40)) << "moved away";
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu) << "composed over every frame";
