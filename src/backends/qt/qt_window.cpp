@@ -240,9 +240,12 @@ void QtSaverWindow::SetCursorHidden(bool hidden) {
 
 void QtSaverWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
-  if (sharedShown_ && ShowsShared()) {
+  // Until the store has painted, the shared image answers too (black until a frame comes), so
+  // the store's memory is never touched.
+  if (ShowsShared() && (sharedShown_ || !painted_)) {
     const TRect all{0, 0, shared_->Width(), shared_->Height()};
     shared_->Show({&all, 1});
+    sharedShown_ = true;
     return;
   }
   if (!painted_) {
