@@ -50,6 +50,12 @@ std::string HexId(std::uint64_t id) {
   return text;
 }
 
+void FillBlack(gfx::TCanvas& canvas, const TRect& area) {
+  canvas.Brush.Color = gfx::clBlack;
+  canvas.Brush.Bitmap = nullptr;
+  canvas.FillRect(area);
+}
+
 }  // namespace
 
 void QtPanel::Present(const gfx::TBitmap& picture) {
@@ -62,9 +68,7 @@ void QtPanel::DrawInto(gfx::TBitmap& frame, const TRect& area) const {
   if (part.IsEmpty()) return;
   gfx::TCanvas canvas(frame);
   canvas.CopyMode = SRCCOPY;
-  canvas.Brush.Color = gfx::clBlack;
-  canvas.Brush.Bitmap = nullptr;
-  canvas.FillRect(part);
+  FillBlack(canvas, part);
   const TRect pictured = gfx::Intersect(part, {bounds_.Left, bounds_.Top, bounds_.Left + picture_.Width(),
                                                bounds_.Top + picture_.Height()});
   if (!pictured.IsEmpty())
@@ -175,11 +179,7 @@ void QtSaverWindow::PresentShared(const gfx::TBitmap& frame, std::span<const TRe
   canvas.CopyMode = SRCCOPY;
   // What the window showed until now came from the store: the shared image is shown whole, as
   // the store's first paint is.
-  if (!sharedShown_ && copies) {
-    canvas.Brush.Color = gfx::clBlack;
-    canvas.Brush.Bitmap = nullptr;
-    canvas.FillRect(all);
-  }
+  if (!sharedShown_ && copies) FillBlack(canvas, all);
   if (copies)
     for (const TRect& part : sharedRects_) canvas.CopyRect(part, frame, part);
   if (!sharedShown_) {
