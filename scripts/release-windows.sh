@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows release archive saverengine-<version>-windows.zip: the bare engine, the
-# demonstration saver made with it (Demo.scr), the saver maker saverpack.exe where this build
-# makes one, a text that says how to install and uninstall a saver, and the author's manual as
-# HTML with its pictures.
+# demonstration saver made with it (Demo.scr), the saver maker saverpack.exe, a text that says
+# how to install, uninstall and make a saver, and the author's manual as HTML with its pictures.
 # usage: scripts/release-windows.sh [-o DIR] [LINUX-BUILD-DIR]   (default DIR: out/, build: build)
 # Needs scripts/build-windows.sh and the Linux build (its saverpack makes the demo) done first.
 set -euo pipefail
@@ -19,8 +18,11 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 version=$(sed -n 's/^project(saverengine VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 engine=$root/build-win32/bin/saverengine.exe
+windows_saverpack=$root/build-win32/bin/saverpack.exe
 saverpack=$linux/bin/saverpack
-[ -f "$engine" ] || { echo "release-windows.sh: $engine is missing: run scripts/build-windows.sh first" >&2; exit 1; }
+for program in "$engine" "$windows_saverpack"; do
+  [ -f "$program" ] || { echo "release-windows.sh: $program is missing: run scripts/build-windows.sh first" >&2; exit 1; }
+done
 [ -x "$saverpack" ] || { echo "release-windows.sh: $saverpack is missing: build for Linux first" >&2; exit 1; }
 command -v cmark >/dev/null || { echo "release-windows.sh: cmark is missing: run scripts/install-deps.sh" >&2; exit 1; }
 mkdir -p "$out"
@@ -34,7 +36,7 @@ mkdir -p "$dest/manual"
 cp "$engine" "$dest/saverengine.exe"
 "$saverpack" demo -o "$work/demo" --engine "$engine" >/dev/null
 cp "$work/demo/Demo.scr" "$dest/Demo.scr"
-[ -f "$root/build-win32/bin/saverpack.exe" ] && cp "$root/build-win32/bin/saverpack.exe" "$dest/"
+cp "$windows_saverpack" "$dest/saverpack.exe"
 
 # The manual: its Markdown as a page of HTML beside its pictures.
 {
@@ -74,9 +76,21 @@ Uninstalling a saver
   HKEY_CURRENT_USER\Software\ScreenSaver\Demo; delete that key to remove them too.
 
 Making savers
+  saverpack.exe makes savers with saverengine.exe beside it; run it in a Command Prompt
+  in this folder (saverpack --help lists its commands):
+    saverpack new --photos C:\Pictures\Holiday -o Holiday.txt
+      writes the settings text Holiday.txt and its media folder Holiday-media for a
+      slideshow of the JPEG photos in that folder (and --music DIR: MIDI and wave files)
+    saverpack check Holiday.txt
+      tells what the saver would trip on, by line and key
+    saverpack build --settings Holiday.txt -o Holiday.scr
+      makes the saver; double-click Holiday.scr to try it
+    saverpack demo -o DemoSaver
+      makes the demonstration saver DemoSaver\Demo.scr with its settings and media, to start from
   manual\authoring.html describes the settings, the transitions and the motion kinds.
-  saverpack.exe (where included) makes a saver from a settings text and a media folder:
-    saverpack build --settings Name.txt -o Name.scr
+  This saverpack.exe reads JPEG photos only, does not turn them upright by their EXIF
+  orientation, cannot try wave and video files (check warns of them) and makes no MP4
+  videos; the saverpack of the Linux release does these.
 TEXT
 
 rm -f "$out/$name.zip"

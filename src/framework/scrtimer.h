@@ -1,8 +1,8 @@
 #pragma once
-// The framework timer: a worker one priority level below normal paces it and hands each tick
-// to the main thread. The first tick comes at once when it starts; each next one is due one
-// interval after the start of the previous tick, or at once when that tick took longer, so a
-// slow handler lowers the rate without ticks piling up.
+// The framework timer: a worker pacer one priority level below normal hands each tick to the
+// main thread (after the ticks of normal timers due with it). The first tick comes at once when
+// it starts; each next one is due one interval after the start of the previous tick, or at once
+// when that tick took longer, so a slow handler lowers the rate without ticks piling up.
 #include <cstdint>
 #include <memory>
 

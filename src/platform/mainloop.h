@@ -11,13 +11,14 @@ namespace platform {
 
 using Millis = std::int64_t;
 
-// A worker pacer has a thread of its own that waits for the deadline, hands the call to the main
-// thread and waits until it has run (one call outstanding at most). A message pacer is a timer
-// of the main loop itself.
+// Worker pacers share a thread of their loop that waits for their deadlines and hands the calls
+// due together to the main thread at once (one call outstanding per pacer at most). A message
+// pacer is a timer of the main loop itself.
 enum class PacerKind { Worker, Message };
 
 // Thread priority relative to normal: -3 idle, -2 lowest, -1 lower, 0 normal, +1 higher,
-// +2 highest, +3 time critical. Applied once, when the worker thread first runs.
+// +2 highest, +3 time critical. A worker pacer's priority orders the calls due together (the
+// highest first) and may raise, never lower, the priority of the shared thread.
 using ThreadPriority = int;
 
 // Calls its handler on the main thread once the loop's clock has reached the armed deadline

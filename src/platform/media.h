@@ -40,6 +40,9 @@ public:
   virtual ~MediaDevices() = default;
   // Raises EMCIDeviceError saying what failed and why.
   virtual std::unique_ptr<MediaDevice> Open(TMPDeviceTypes type, const std::string& path) = 0;
+  // Closes what the devices keep open for the next play (a sound output, a synthesizer with its
+  // SoundFont loaded) and no open clip uses: no sound is coming for a while.
+  virtual void CloseIdle() {}
 };
 
 // The installed devices stay owned by the caller; installed for the scope's lifetime, the

@@ -145,7 +145,11 @@ void TSaverForm::RunAudio(base::TObject*) {
     AudioActive = !Prefs.ReadBool(package::prefs::AudioMute);
     Prefs.CloseKey();
   }
-  if (!AudioActive) return;
+  if (!AudioActive) {
+    // The music is held: the sound output kept for the next track closes meanwhile.
+    if (platform::MediaDevices* devices = platform::InstalledMediaDevices()) devices->CloseIdle();
+    return;
+  }
   AudioTimer->SetEnabled(false);
   // Another run plays the music, or none may: ask again later.
   if (!MusicTurn.Take()) {

@@ -1,7 +1,7 @@
 // The Windows engine under Wine on a private X display: its size, the full-screen saver of a
 // packed demo saver compared with the frame --render makes of the same moment, the single
 // instance, the dialog storing into the registry, the preview inside another program's window,
-// and the video. Skipped until the Windows engine the build names (SAVER_WINDOWS_ENGINE) is built,
+// the video, and savers made and checked with the Windows saverpack. Skipped until the Windows engine the build names (SAVER_WINDOWS_ENGINE) is built,
 // and where Wine or Xvfb is not installed.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "e2e/e2e_support.h"
 #include "e2e/two_heads.h"
 #include "e2e/xvfb_display.h"
+#include "helpers/jpeg_writer.h"
+#include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
 #include "platform/regstore.h"
 
@@ -91,13 +93,13 @@ protected:
     return std::make_unique<e2e::Process>(args, Env());
   }
 
-  // What a Wine command writes to standard output.
-  std::string WineOutput(const std::vector<std::string>& args) const {
+  // What a Wine command that ends with the exit status writes to standard output.
+  std::string WineOutput(const std::vector<std::string>& args, int status = 0) const {
     const std::string out = dirs.Path("wine-output.txt");
     std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >" + out, kWine};
     command.insert(command.end(), args.begin(), args.end());
     e2e::Process process(command, Env());
-    EXPECT_EQ(process.Wait(kTimeoutMs), 0) << process.Stderr();
+    EXPECT_EQ(process.Wait(kTimeoutMs), status) << process.Stderr();
     std::ifstream in(out, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -294,6 +296,70 @@ TEST_F(OnWine, PreviewRunsInsideTheHostWindowUntilItCloses) {
   e2e::RequestClose(X(), hostWindow);
   EXPECT_EQ(host->Wait(kTimeoutMs), 0) << host->Stderr();
   EXPECT_EQ(preview->Wait(kTimeoutMs), 0) << preview->Stderr();
+}
+
+// The saver maker of the Windows build, beside its engine.
+class SaverpackOnWine : public OnWine {
+protected:
+  void SetUp() override {
+    OnWine::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(std::filesystem::exists(saverpack_)) << "no saverpack.exe beside the Windows engine";
+  }
+
+  // An author's settings text NAME.txt of the test picture held for ten minutes (its
+  // information picture too), with more lines, beside its media folder; returns its path.
+  std::string WriteSettings(const std::string& name, const std::string& more = "") const {
+    std::filesystem::create_directories(dirs.Path("media"));
+    const testhelpers::Bytes picture = testhelpers::EncodeJpeg(e2e::TestPicture());
+    std::ofstream(dirs.Path("media/quarters.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
+    const std::string path = dirs.Path(name + ".txt");
+    std::ofstream(path) << "ConfigBitmap=media\\quarters.jpg\nStartUpImage=false\nImageScr=false\nNumberOfLogos=0\n"
+                           "VideoScr=false\nBgEnabled=true\nBgImgCount=1\nBgFileName0=media\\quarters.jpg\n"
+                           "BgImgSpeed0=25\nBgImgTrnTime0=600000\nBgPosX0=0\nBgPosY0=0\nBgBlockX0=10\nBgBlockY0=10\n"
+                           "BgColorR0=0\nBgColorG0=0\nBgColorB0=0\nUseFullScreen0=false\nBgTiled0=false\n"
+                           "BgMoved0=false\nBgHV0=false\n"
+                        << more;
+    return path;
+  }
+
+  const std::string saverpack_ = HelperPath("saverpack.exe");
+};
+
+// An author on Windows builds a saver from a settings text and a media folder with the engine
+// beside saverpack.exe (its default); the saver shows the settings' picture full-screen.
+TEST_F(SaverpackOnWine, BuildsASaverFromSettingsAndMediaThatShowsItsPicture) {
+  const std::string settings = WriteSettings("Quarters", "BgTranstype0=0\nAudioEnabled=false\nAudioNo=0\n");
+  const std::string saver = dirs.Path("Quarters.scr");
+  const std::string built = WineOutput({saverpack_, "build", "--settings", WindowsPath(settings), "-o", WindowsPath(saver)});
+  EXPECT_EQ(built.substr(0, built.find(';')), WindowsPath(saver) + ": 1 background, 0 logos, 0 music tracks, no video");
+  ASSERT_TRUE(std::filesystem::exists(saver));
+
+  auto run = Wine({saver, "/s"});
+  EXPECT_TRUE(e2e::WaitFor([&] { return e2e::ShowsTheTestPicture(e2e::Capture(X(), DefaultRootWindow(X()))); },
+                           kTimeoutMs))
+      << run->Stderr();
+  TypeKey(FullScreenWindow(), XK_Escape);
+  EXPECT_EQ(run->Wait(kTimeoutMs), 0) << run->Stderr();
+}
+
+// A saver built in spite of its faults (--force): saverpack.exe check tells them in the words
+// of the Linux saverpack, the music track that is no MIDI file read as the saver reads it, and
+// exits with 1.
+TEST_F(SaverpackOnWine, CheckReportsTheFaultsOfABadSaver) {
+  const std::string settings = WriteSettings(
+      "Bad", "BgTranstype0=99\nAudioEnabled=true\nAudioNo=1\nAudioFile0=media\\tune.mid\nTimeBetweenTracks0=0\n");
+  std::ofstream(dirs.Path("media/tune.mid")) << "not music";
+  const std::string saver = WindowsPath(dirs.Path("Bad.scr"));
+  WineOutput({saverpack_, "build", "--force", "--settings", WindowsPath(settings), "-o", saver});
+  EXPECT_EQ(WineOutput({saverpack_, "check", saver}, 1),
+            saver + ":22: error: BgTranstype0: 99: there is no such transition: the slideshow stalls on this picture "
+                    "for good (an integer from 0 to 38 (the transition that brings the picture in))\r\n" +
+                saver + ":25: error: AudioFile0: the saver cannot play it: not a MIDI file (convert it to a MIDI or "
+                        "wave file within the limits the manual lists)\r\n" +
+                saver + ":1: warning: ConfigBitmap: the information picture is 96 x 64: the dialog shows it stretched "
+                        "to 311 x 69 (make it 311 x 69 pixels)\r\n");
 }
 
 // Two monitors side by side; Wine finds them through Xinerama.

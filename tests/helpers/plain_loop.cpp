@@ -4,7 +4,6 @@
 #include <chrono>
 #include <limits>
 
-#include "platform/worker_pacer.h"
 
 namespace platform {
 namespace {
@@ -32,7 +31,7 @@ void PlainLoop::Post(std::function<void()> call) {
 
 std::unique_ptr<Pacer> PlainLoop::CreatePacer(PacerKind kind, ThreadPriority priority,
                                               std::function<void()> handler) {
-  if (kind == PacerKind::Worker) return CreateWorkerPacer(*this, priority, std::move(handler));
+  if (kind == PacerKind::Worker) return pacers_.CreatePacer(priority, std::move(handler));
   return std::make_unique<QueuedPacer<PlainLoop>>(*this, std::move(handler));
 }
 

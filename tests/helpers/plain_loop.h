@@ -1,6 +1,7 @@
 #pragma once
 // A plain C++ real-time main loop: the steady clock, a queue of posted calls guarded by a
-// condition variable, and message pacers as timers of the loop. Worker pacers are real threads.
+// condition variable, and message pacers as timers of the loop. Worker pacers share the loop's
+// pacing thread.
 // Tests use it to run the timer rules with real threads.
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <mutex>
 
 #include "platform/mainloop.h"
+#include "platform/pacer_thread.h"
 #include "platform/timer_queue.h"
 
 namespace platform {
@@ -49,6 +51,7 @@ private:
   std::deque<std::function<void()>> posted_;
   TimerQueue timers_;
   bool quit_ = false;
+  PacerThread pacers_{*this};
 };
 
 }  // namespace platform

@@ -78,10 +78,10 @@ TEST(Layering, UpwardIncludesAndHeadersOutsideTheirFoldersAreReported) {
       ElementsAre(
           "src/backends/win32/files.cpp:3: includes <unistd.h>, but only backends/media, backends/posix, backends/qt, "
           "bench/frame, bench/startup, tests/backends/posix, tests/backends/sim, tests/e2e, tests/package, "
-          "tests/robust, tests/saverpack, tools/saverpack may use POSIX",
+          "tests/robust, tests/saverpack, tools/saverpack/posix may use POSIX",
           "src/gfx/bmp.cpp:2: includes <unistd.h>, but only backends/media, backends/posix, backends/qt, bench/frame, "
           "bench/startup, tests/backends/posix, tests/backends/sim, tests/e2e, tests/package, tests/robust, "
-          "tests/saverpack, tools/saverpack may use POSIX",
+          "tests/saverpack, tools/saverpack/posix may use POSIX",
           "src/gfx/bmp.cpp:3: \"bmp.h\" lies in no folder of the layer graph (headers of src/ are named from src/)",
           "src/gfx/bmp.cpp:4: includes <omp.h>, but only backends/media may use OpenMP",
           "src/gfx/paint.cpp:4: includes platform/window.h, but gfx may include only base, gfx",

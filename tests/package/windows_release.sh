@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the Windows release archive and runs its Demo.scr /s under Wine on a private Xvfb
 # display, as a user who downloaded it would try it: the saver must come up over the screen.
+# Then, as an author would, makes the demo saver anew with its saverpack.exe (and the engine
+# beside it) and runs that one the same way.
 # usage: tests/package/windows_release.sh saverengine-<version>-windows.zip
 set -euo pipefail
 case "${1:-}" in
@@ -19,7 +21,7 @@ trap cleanup EXIT
 
 unzip -q "$zip" -d "$work/unpacked"
 folder=$(ls -d "$work"/unpacked/saverengine-*-windows)
-for file in saverengine.exe Demo.scr README.txt manual/authoring.html; do
+for file in saverengine.exe saverpack.exe Demo.scr README.txt manual/authoring.html; do
   [ -f "$folder/$file" ] || fail "$file is not in the archive"
 done
 
@@ -30,12 +32,27 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init >/dev/null 2>&1
 
-(cd "$folder" && exec wine Demo.scr /s >"$work/saver.log" 2>&1) &
-saver=$!
-# Something other than black over the screen: the demo's pictures (the screenshot's header is at
-# its start, the pixels at its end).
+# shows FOLDER SAVER: the saver, started in its folder, comes up over the screen and keeps
+# running: something other than black over the screen, the demo's pictures (the screenshot's
+# header is at its start, the pixels at its end).
 shown() { [ "$(xwd -root -silent | tail -c 600000 | tr -d '\000' | wc -c)" -gt 50000 ]; }
-for _ in $(seq 120); do shown && break; kill -0 "$saver" 2>/dev/null || break; sleep 0.5; done
-shown || { cat "$work/saver.log" >&2; fail "Demo.scr /s shows nothing"; }
-kill -0 "$saver" 2>/dev/null || fail "Demo.scr /s ended by itself"
+shows() {
+  (cd "$1" && exec wine "$2" /s >"$work/saver.log" 2>&1) &
+  local saver=$!
+  for _ in $(seq 120); do shown && break; kill -0 "$saver" 2>/dev/null || break; sleep 0.5; done
+  shown || { cat "$work/saver.log" >&2; fail "$2 /s shows nothing"; }
+  kill -0 "$saver" 2>/dev/null || fail "$2 /s ended by itself"
+  kill "$saver" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  wait "$saver" 2>/dev/null || true
+}
+shows "$folder" Demo.scr
 echo "The release's Demo.scr runs full-screen under Wine."
+
+(cd "$folder" && wine saverpack.exe demo -o Made >"$work/saverpack.log" 2>&1) ||
+  { cat "$work/saverpack.log" >&2; fail "saverpack.exe demo failed"; }
+[ -f "$folder/Made/Demo.scr" ] || { cat "$work/saverpack.log" >&2; fail "saverpack.exe demo made no Made/Demo.scr"; }
+# The screen goes black again before the next saver shows.
+for _ in $(seq 40); do shown || break; sleep 0.25; done
+shows "$folder/Made" Demo.scr
+echo "A saver made with the release's saverpack.exe runs full-screen under Wine."

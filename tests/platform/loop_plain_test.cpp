@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,46 @@ TEST(WorkerPacer, HandlerMayDestroyItsOwnPacer) {
   EXPECT_TRUE(loop.RunUntil([&] { return pacer == nullptr; }, 5000));
   loop.RunFor(20);
   EXPECT_EQ(calls, 1);
+}
+
+// Armed together and run by the loop only once all are due: one hand-over must carry them all,
+// highest priority first, then in the order of arming.
+TEST(WorkerPacer, CallsDueTogetherRunFromOneWakeUpByPriorityThenArming) {
+  CountingLoop loop;
+  std::vector<char> order;
+  struct Timer { char name; platform::ThreadPriority priority; };
+  const Timer timers[] = {{'a', -1}, {'b', 0}, {'c', -1}, {'d', 1}, {'e', 0}};
+  std::vector<std::unique_ptr<platform::Pacer>> pacers;
+  for (const Timer& timer : timers)
+    pacers.push_back(loop.CreatePacer(PacerKind::Worker, timer.priority, [&order, timer] { order.push_back(timer.name); }));
+  const Millis due = loop.Now() + 10;
+  for (auto& pacer : pacers) pacer->Arm(due);
+  pacers[1]->Arm(due);  // arming again moves it behind e
+  EXPECT_TRUE(loop.RunUntil([&] { return order.size() == 5; }, 5000));
+  EXPECT_EQ(std::string(order.begin(), order.end()), "debac");
+  EXPECT_EQ(loop.posts, 1);
+}
+
+// A handler destroys its own pacer and one whose call was handed over with it; it re-arms a
+// third at once, which runs from the next wake-up, not from this one.
+TEST(WorkerPacer, HandlerMayDestroyPacersDueWithIt) {
+  CountingLoop loop;
+  std::vector<char> order;
+  std::unique_ptr<platform::Pacer> first, second, third;
+  first = loop.CreatePacer(PacerKind::Worker, 1, [&] {
+    order.push_back('1');
+    second.reset();
+    first.reset();
+    third->Arm(loop.Now());
+  });
+  second = loop.CreatePacer(PacerKind::Worker, 0, [&] { order.push_back('2'); });
+  third = loop.CreatePacer(PacerKind::Worker, 0, [&] { order.push_back('3'); });
+  const Millis due = loop.Now() + 10;
+  for (auto* pacer : {first.get(), second.get(), third.get()}) pacer->Arm(due);
+  EXPECT_TRUE(loop.RunUntil([&] { return order.size() == 2; }, 5000));
+  loop.RunFor(20);
+  EXPECT_EQ(std::string(order.begin(), order.end()), "13");
+  EXPECT_EQ(loop.posts, 2);
 }
 
 }  // namespace

@@ -42,9 +42,15 @@ SaverPackage WithMusic(const std::vector<Music>& tracks) {
   return package;
 }
 
+// The simulated devices, counting how often the saver let them close what they keep idle.
+struct IdleCountingDevices : platform::sim::SimMediaDevices {
+  int idleClosed = 0;
+  void CloseIdle() override { ++idleClosed; }
+};
+
 // A saver run with the simulated media devices.
 struct MusicRun : SaverRun {
-  platform::sim::SimMediaDevices devices;
+  IdleCountingDevices devices;
   platform::MediaDevicesScope scope{devices};
 
   std::vector<std::string> TrackEvents() const {
@@ -113,6 +119,8 @@ TEST(SaverMusic, MuteDuringAPauseHoldsTheMusicUntilItIsClearedAtATick) {
   run.At(4000);
   EXPECT_THAT(run.Trace().Of("track-start"), ElementsAre("0 track-start track=0 file=a.mid",
                                                          "3600 track-start track=1 file=b.mid"));
+  // What the devices kept open for the next track closes while the music is held.
+  EXPECT_EQ(run.devices.idleClosed, 2);
 }
 
 TEST(SaverMusic, AMissingPauseStopsTheMusicWithTheMessageShown) {

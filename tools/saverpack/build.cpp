@@ -1,12 +1,10 @@
 #include "build.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -14,10 +12,12 @@
 #include <vector>
 
 #include "check.h"
+#include "file_status.h"
 #include "items.h"
 #include "slideshow_time.h"
 #include "package/format.h"
 #include "package_file.h"
+#include "system.h"
 
 namespace saverpack {
 namespace {
@@ -31,26 +31,25 @@ constexpr const char* kEngineSizeHint =
 std::string ReadWholeFile(const std::string& path, const std::string& what, std::int64_t limit,
                           const std::string& hint = "") {
   const auto cannotRead = [&](const std::string& reason) { return EPackError("cannot read the " + what + " " + path + ": " + reason); };
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw cannotRead(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw cannotRead("not a file");
-  if (info.st_size >= limit)
-    throw EPackError("the " + what + " " + path + " is " + std::to_string(info.st_size) + " bytes; it must be below " +
+  const TFileStatus file = StatusOf(path);
+  if (!file.Exists) throw cannotRead(file.Error);
+  if (!file.Regular) throw cannotRead("not a file");
+  if (file.Size >= limit)
+    throw EPackError("the " + what + " " + path + " is " + std::to_string(file.Size) + " bytes; it must be below " +
                      std::to_string(limit) + hint);
   std::ifstream in(path, std::ios::binary);
-  std::string bytes(std::size_t(info.st_size), '\0');
+  std::string bytes(std::size_t(file.Size), '\0');
   if (!in.read(bytes.data(), std::streamsize(bytes.size()))) throw cannotRead(std::strerror(errno));
   return bytes;
 }
 
 std::int64_t SourceSize(const TPlacedItem& item) {
-  struct stat info {};
-  if (::stat(item.Path.c_str(), &info) != 0)
-    throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + ": " + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is not a file");
+  const TFileStatus file = StatusOf(item.Path);
+  if (!file.Exists) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + ": " + file.Error);
+  if (!file.Regular) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is not a file");
   // The engine's copy rule reads a size of 0 as "the whole package".
-  if (info.st_size == 0) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is empty");
-  return info.st_size;
+  if (file.Size == 0) throw EPackError("source file of " + item.Slot.SourceKey + " " + item.Path + " is empty");
+  return file.Size;
 }
 
 std::int64_t DataPointer(const std::vector<TPlacedItem>& items) {
@@ -91,9 +90,8 @@ void WritePackage(const std::string& path, const std::string& engine, const std:
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 // The saver replaces its output file, which therefore must be none of the files it is made of
@@ -106,22 +104,10 @@ void RefuseOutputAmongInputs(const std::string& output, const std::vector<std::p
 
 }  // namespace
 
-std::string DefaultEngine() {
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) throw EPackError("cannot find the engine; give --engine");
-  return FolderOf(std::string(self, std::size_t(length))) + "/saverengine";
-}
-
 void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), std::streamsize(text.size()));
   if (!out.flush()) throw EPackError("cannot write " + path + ": " + std::strerror(errno));
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std::string& mediaDir) {
@@ -197,12 +183,13 @@ std::string BuildPackage(const TBuildOptions& options, std::ostream& findings) {
     std::remove(temporary.c_str());
     throw;
   }
-  // A saver is a program: it keeps the engine's right to run.
-  ::chmod(temporary.c_str(), 0755);
-  if (std::rename(temporary.c_str(), options.OutputPath.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
+  MarkExecutable(temporary);
+  // In place of an earlier saver of the name, on Windows as well.
+  std::error_code renamed;
+  std::filesystem::rename(temporary, options.OutputPath, renamed);
+  if (renamed) {
     std::remove(temporary.c_str());
-    throw EPackError("cannot write " + options.OutputPath + ": " + reason);
+    throw EPackError("cannot write " + options.OutputPath + ": " + renamed.message());
   }
   return ContentsLine(settings, TMediaFolder(mediaDir), options.Screen);
 }

@@ -9,6 +9,7 @@
 #include "base/stringlist.h"
 #include "items.h"
 #include "screen_size.h"
+#include "system.h"
 
 namespace saverpack {
 
@@ -41,14 +42,8 @@ std::vector<TPlacedItem> PlaceItems(const base::TStringList& settings, const std
 // The index block's text; raises EPackError when it does not fit below the items.
 std::string IndexText(const std::vector<TPlacedItem>& items);
 
-// The saverengine beside this program.
-std::string DefaultEngine();
-
 // Writes the whole file; raises EPackError.
 void WriteTextFile(const std::string& path, const std::string& text);
-
-// The folder of a file's path: "." for a bare name.
-std::string FolderOf(const std::string& path);
 
 // A source name from the settings as a path inside the media folder: "\" separates folders as
 // "/" does; absolute names, drive letters and ".." are refused so that the settings cannot

@@ -1,7 +1,5 @@
 #include "check.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "build.h"
 #include "check_items.h"
 #include "check_keys.h"
+#include "file_status.h"
 #include "package/format.h"
 #include "package_file.h"
 #include "slideshow_time.h"
@@ -20,6 +19,12 @@
 
 namespace saverpack {
 namespace {
+
+// Why a file looked at could not be opened.
+std::string OpenProblem(const TFileStatus& file) {
+  if (!file.Exists) return file.Error;
+  return file.Regular ? std::strerror(errno) : "not a file";
+}
 
 bool HasErrors(const std::vector<TFinding>& findings) {
   for (const TFinding& finding : findings)
@@ -108,13 +113,11 @@ std::optional<std::string> TMediaFolder::Read(const TItemSlot& slot, const std::
                                               std::string& problem) const {
   try {
     const std::string path = SourcePath(dir_, slot.SourceKey, sourceName);
-    // Looked at before it is opened: opening a FIFO would wait for a writer.
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
+    const TFileStatus file = StatusOf(path);
     std::ifstream in;
-    if (exists && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
+    if (file.Regular) in.open(path, std::ios::binary);
     if (!in.is_open()) {
-      problem = "cannot read " + Printable(path) + ": " + (exists && !S_ISREG(info.st_mode) ? "not a file" : std::strerror(errno));
+      problem = "cannot read " + Printable(path) + ": " + OpenProblem(file);
       return std::nullopt;
     }
     std::ostringstream bytes;
@@ -156,24 +159,22 @@ int PrintFindings(const std::vector<TFinding>& findings, const std::string& file
 
 // Without errors, one line of what the saver holds follows the warnings.
 int CheckFile(const std::string& path, const std::string& mediaDir, TScreenSize screen, std::ostream& out) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && info.st_size > format::kIndexOffset) {
+  const TFileStatus file = StatusOf(path);
+  if (file.Size > format::kIndexOffset) {
     if (!mediaDir.empty()) throw EPackError("--media-dir is for a settings text; a built saver holds its items");
     const int errors = PrintFindings(CheckPackage(path), path, out);
     if (errors == 0) {
-      TPackageFile file(path);
-      const base::TStringList index = file.Index();
+      TPackageFile package(path);
+      const base::TStringList index = package.Index();
       base::TStringList settings;
-      settings.SetText(file.TextAt(base::StrToInt(index.Values(format::kDataPointerKey)), kMaxSettingsBytes));
-      out << path << ": " << ContentsLine(settings, TPackageItems(file, index), screen) << "\n";
+      settings.SetText(package.TextAt(base::StrToInt(index.Values(format::kDataPointerKey)), kMaxSettingsBytes));
+      out << path << ": " << ContentsLine(settings, TPackageItems(package, index), screen) << "\n";
     }
     return errors;
   }
-  const bool exists = ::stat(path.c_str(), &info) == 0;
   std::ifstream in;
-  if (exists && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);  // a FIFO would block the open
-  if (!in.is_open())
-    throw EPackError("cannot read " + path + ": " + (exists && !S_ISREG(info.st_mode) ? "not a file" : std::strerror(errno)));
+  if (file.Regular) in.open(path, std::ios::binary);
+  if (!in.is_open()) throw EPackError("cannot read " + path + ": " + OpenProblem(file));
   std::ostringstream text;
   text << in.rdbuf();
   const TMediaFolder folder(mediaDir.empty() ? FolderOf(path) : mediaDir);

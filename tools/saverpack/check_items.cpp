@@ -128,9 +128,12 @@ std::string ClipExtension(const TItemSlot& slot, const std::string& name, int li
 
 void CheckClip(const TItemSlot& slot, const std::string& extension, int line, const std::string& bytes,
                std::vector<TFinding>& findings) {
-  const std::string problem = MediaProblem(extension, bytes);
-  if (!problem.empty())
-    findings.push_back({TFinding::flError, line, slot.SourceKey, problem,
+  const TClipCheck clip = CheckClipBytes(extension, bytes);
+  if (!clip.Tried)
+    findings.push_back({TFinding::flWarning, line, slot.SourceKey, "not tried: " + clip.Problem,
+                        "run the saver once to see that it plays"});
+  else if (!clip.Problem.empty())
+    findings.push_back({TFinding::flError, line, slot.SourceKey, clip.Problem,
                         extension == "avi" ? "convert it to an AVI file within the limits the manual lists"
                                            : "convert it to a MIDI or wave file within the limits the manual lists"});
 }

@@ -1,7 +1,5 @@
 // saverpack: makes a saver from the engine, a settings text and media files, and lists and
 // checks the package of a saver.
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -14,6 +12,7 @@
 #include "demo.h"
 #include "info.h"
 #include "key_reference.h"
+#include "media_limits.h"
 #include "new_saver.h"
 #include "video.h"
 #include "items.h"
@@ -158,7 +157,7 @@ int Video(const Args& args) {
       throw saverpack::EPackError("--start wants 0 to 3600000 ms, not '" + values["--start"] + "'");
     options.Start = number;
   }
-  const platform::Millis length = saverpack::ExportVideo(options, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  const platform::Millis length = saverpack::ExportVideo(options, std::cerr, saverpack::ErrorsGoToTerminal());
   std::cout << options.Output << ": " << length / 1000 << "." << length % 1000 / 100 << " s at " << options.Width << "x"
             << options.Height << "\n";
   return 0;
@@ -176,7 +175,7 @@ int Demo(const Args& args) {
 int main(int argc, char** argv) {
   const Args args(argv + std::min(argc, 1), argv + argc);
   if (args.empty() || std::find(args.begin(), args.end(), "--help") != args.end() || args[0] == "-h") {
-    std::cout << kUsage;
+    std::cout << kUsage << saverpack::kMediaLimits;
     return args.empty() ? 2 : 0;
   }
   if (args.size() == 1 && args[0] == "--version") {

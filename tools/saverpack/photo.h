@@ -26,4 +26,12 @@ TPhoto ReadPhoto(const std::string& path, int orientation, TFit fit);
 // The middle of the picture cut to the proportions of width x height and scaled to that size.
 TRgbImage CoverCrop(const TRgbImage& image, int width, int height);
 
+// What both decoders share: the factor (at most 1) that scales a picture of width x height
+// to fit, and the middle part of a picture that CoverCrop takes.
+double FitScale(int width, int height, TFit fit);
+struct TArea {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+TArea CoverArea(const TRgbImage& image, int width, int height);
+
 }  // namespace saverpack

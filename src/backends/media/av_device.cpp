@@ -89,7 +89,8 @@ private:
 
 class AvClipDevice : public MediaDevice {
 public:
-  AvClipDevice(TMPDeviceTypes type, const std::string& path) : loop_(App().Loop()) {
+  AvClipDevice(TMPDeviceTypes type, const std::string& path, std::shared_ptr<SoundKeep> keep)
+      : loop_(App().Loop()), keep_(std::move(keep)) {
     if (type == TMPDeviceTypes::dtAVIVideo) {
       video_ = std::make_unique<VideoDecoder>(path);
       if (AudioDecoder::HasAudio(path))
@@ -117,9 +118,9 @@ public:
       if (--*parts == 0) ended();
     };
     if (playSound)
-      sound_ =
-          StartSound([this](float* out, std::size_t frames) { return audio_->Read(out, frames); },
-                     [this, partEnded] { partEnded(audioDone_); });
+      sound_ = std::make_unique<SoundOut>(
+          keep_, [this](float* out, std::size_t frames) { return audio_->Read(out, frames); },
+          [this, partEnded] { partEnded(audioDone_); });
     if (playVideo)
       videoPlayback_ = std::make_unique<VideoPlayback>(
           *video_, loop_, target_, [this, partEnded] { partEnded(videoDone_); });
@@ -148,6 +149,7 @@ private:
   }
 
   MainLoop& loop_;
+  std::shared_ptr<SoundKeep> keep_;
   std::unique_ptr<AudioDecoder> audio_;
   std::unique_ptr<VideoDecoder> video_;
   std::shared_ptr<DisplayTarget> target_ = std::make_shared<DisplayTarget>();
@@ -158,8 +160,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MediaDevice> OpenAvClip(TMPDeviceTypes type, const std::string& path) {
-  return std::make_unique<AvClipDevice>(type, path);
+std::unique_ptr<MediaDevice> OpenAvClip(TMPDeviceTypes type, const std::string& path,
+                                        std::shared_ptr<SoundKeep> keep) {
+  return std::make_unique<AvClipDevice>(type, path, std::move(keep));
 }
 
 }  // namespace platform::media

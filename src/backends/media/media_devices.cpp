@@ -35,8 +35,12 @@ std::string SoundFontPath(const std::string& forFile) {
 }
 
 std::unique_ptr<MediaDevice> RealMediaDevices::Open(TMPDeviceTypes type, const std::string& path) {
-  if (type == TMPDeviceTypes::dtSequencer) return OpenSequencer(path);
-  return OpenAvClip(type, path);
+  if (type == TMPDeviceTypes::dtSequencer) return OpenSequencer(path, keep_);
+  return OpenAvClip(type, path, keep_);
+}
+
+void RealMediaDevices::CloseIdle() {
+  keep_->CloseIdle();
 }
 
 }  // namespace platform::media

@@ -2,10 +2,12 @@
 // The real media devices: MIDI through the software synthesizer and a General MIDI SoundFont,
 // wave audio and AVI video through the decoding library, sound out through the sound device
 // (silent real-time playback when there is none). A backend installs them with
-// MediaDevicesScope.
+// MediaDevicesScope. A sound output and the synthesizer are opened once and kept for the
+// plays that follow, until the devices and every clip opened on them have gone, or CloseIdle.
 #include <memory>
 #include <string>
 
+#include "backends/media/devices.h"
 #include "platform/media.h"
 
 namespace platform::media {
@@ -13,6 +15,14 @@ namespace platform::media {
 class RealMediaDevices : public MediaDevices {
 public:
   std::unique_ptr<MediaDevice> Open(TMPDeviceTypes type, const std::string& path) override;
+  void CloseIdle() override;
+
+  // How many synthesizers (each loading its SoundFont) and sound outputs were opened so far.
+  int SynthesizersOpened() const { return keep_->SynthesizersOpened(); }
+  int SoundOutputsOpened() const { return keep_->OutputsOpened(); }
+
+private:
+  std::shared_ptr<SoundKeep> keep_ = std::make_shared<SoundKeep>();
 };
 
 // $SCREENSAVER_SOUNDFONT when set, else the first General MIDI SoundFont installed in the usual

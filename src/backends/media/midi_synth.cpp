@@ -37,7 +37,8 @@ struct MidiSynth::Parts {
   Player player;
 };
 
-MidiSynth::MidiSynth(const std::string& soundFont, const std::string& forFile) : parts_(std::make_unique<Parts>()) {
+MidiSynth::MidiSynth(const std::string& soundFont, const std::string& forFile)
+    : soundFont_(soundFont), parts_(std::make_unique<Parts>()) {
   SilenceSynthesizerLog();
   KeepSynthesizerOnThisThread();
   parts_->settings.reset(new_fluid_settings());
@@ -55,11 +56,15 @@ MidiSynth::MidiSynth(const std::string& soundFont, const std::string& forFile) :
 MidiSynth::~MidiSynth() = default;
 
 void MidiSynth::Load(const std::vector<std::uint8_t>& bytes) {
-  parts_->player.reset();
-  fluid_synth_system_reset(parts_->synth.get());
+  Rest();
   parts_->player.reset(new_fluid_player(parts_->synth.get()));
   if (!parts_->player || fluid_player_add_mem(parts_->player.get(), bytes.data(), bytes.size()) == FLUID_FAILED)
     throw base::EMCIDeviceError("Cannot open a MIDI file: the synthesizer's player cannot be started");
+}
+
+void MidiSynth::Rest() {
+  parts_->player.reset();
+  fluid_synth_system_reset(parts_->synth.get());
 }
 
 void MidiSynth::Play() { fluid_player_play(parts_->player.get()); }

@@ -1,6 +1,7 @@
 #pragma once
 // The software synthesizer with a General MIDI SoundFont and a player on one MIDI file's bytes.
 // Samples come only when they are asked for, so the file plays at the pace of whoever renders.
+// One synthesizer plays file after file: the SoundFont is loaded once.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,11 +23,15 @@ public:
   // player's first render starts from the file's beginning.
   void Load(const std::vector<std::uint8_t>& bytes);
   void Play();
+  // Drops the player and silences every voice, ready for the next Load.
+  void Rest();
+  const std::string& SoundFont() const { return soundFont_; }
   // Interleaved stereo samples.
   void Render(float* out, std::size_t frames);
 
 private:
   struct Parts;
+  std::string soundFont_;
   std::unique_ptr<Parts> parts_;
 };
 

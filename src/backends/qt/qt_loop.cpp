@@ -8,7 +8,6 @@
 #include <climits>
 
 #include "platform/application.h"
-#include "platform/worker_pacer.h"
 
 namespace platform::qt {
 namespace {
@@ -51,7 +50,7 @@ void QtLoop::Post(std::function<void()> call) {
 
 std::unique_ptr<Pacer> QtLoop::CreatePacer(PacerKind kind, ThreadPriority priority,
                                            std::function<void()> handler) {
-  if (kind == PacerKind::Worker) return CreateWorkerPacer(*this, priority, std::move(handler));
+  if (kind == PacerKind::Worker) return pacers_.CreatePacer(priority, std::move(handler));
   return std::make_unique<MessagePacer>(*this, std::move(handler));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The main loop on Qt's event loop: posted calls are queued events of a main-thread object,
-// message pacers are precise single-shot timers, worker pacers are real threads.
+// message pacers are precise single-shot timers, worker pacers share the loop's pacing thread.
 #include <QObject>
 
 #include "platform/mainloop.h"
+#include "platform/pacer_thread.h"
 
 namespace platform::qt {
 
@@ -22,6 +23,7 @@ private:
   QObject context_;
   const Millis epoch_;
   bool quit_ = false;
+  PacerThread pacers_{*this};
 };
 
 }  // namespace platform::qt

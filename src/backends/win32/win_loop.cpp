@@ -5,7 +5,6 @@
 
 #include "base/exceptions.h"
 #include "platform/application.h"
-#include "platform/worker_pacer.h"
 
 namespace platform::win32 {
 namespace {
@@ -63,7 +62,7 @@ void WinLoop::Post(std::function<void()> call) {
 
 std::unique_ptr<Pacer> WinLoop::CreatePacer(PacerKind kind, ThreadPriority priority,
                                             std::function<void()> handler) {
-  if (kind == PacerKind::Worker) return CreateWorkerPacer(*this, priority, std::move(handler));
+  if (kind == PacerKind::Worker) return pacers_.CreatePacer(priority, std::move(handler));
   return std::make_unique<MessagePacer>(*this, std::move(handler));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main loop on the thread's message queue: posted calls travel as a message to a
 // message-only window (so they also run inside message boxes and dialogs), message pacers are
-// SetTimer timers of that window, worker pacers are real threads with their priorities.
+// SetTimer timers of that window, worker pacers share the loop's pacing thread.
 #include <deque>
 #include <functional>
 #include <map>
@@ -10,6 +10,7 @@
 
 #include "backends/win32/win32.h"
 #include "platform/mainloop.h"
+#include "platform/pacer_thread.h"
 
 namespace platform::win32 {
 
@@ -47,6 +48,7 @@ private:
   std::map<UINT_PTR, std::function<void()>> timers_;
   UINT_PTR nextTimer_ = 1;
   bool quit_ = false;
+  PacerThread pacers_{*this};
 };
 
 }  // namespace platform::win32

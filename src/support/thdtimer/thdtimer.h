@@ -1,6 +1,6 @@
 #pragma once
-// A timer component whose waits are paced by a worker of its own and whose ticks run on the
-// main thread.
+// A timer component whose waits are paced by a worker pacer of its own and whose ticks run on
+// the main thread.
 #include <cstdint>
 #include <memory>
 

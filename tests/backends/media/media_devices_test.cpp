@@ -43,6 +43,64 @@ TEST(MediaDevices, WithoutASoundDevicePlaybackGoesOnSilentlyInRealTime) {
   EXPECT_GE(f.PlayToEnd(*player), 200);
 }
 
+// As the saver plays its playlist: a player a track, each closed before the next one opens.
+// With a sound device and without, the tracks share one synthesizer and one output, whose
+// thread stays from track to track.
+TEST(MediaDevices, APlaylistOpensOneSynthesizerAndOneSoundOutput) {
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    RealDevices f;
+    testhelpers::ScopedEnv env("SDL_AUDIODRIVER", driver);
+    testhelpers::WriteFileBytes(
+        f.dirs.Path("a.mid"),
+        testhelpers::MidiFile({.division = 480, .tempos = {{0, 250000}}, .lengthTicks = 480}));
+    testhelpers::WriteFileBytes(f.dirs.Path("b.wav"), testhelpers::WavFile(22050, 1, 6615));
+    int threads = 0;
+    for (const char* name : {"a.mid", "b.wav", "a.mid", "b.wav", "a.mid"}) {
+      auto player = f.Player(f.dirs.Path(name));
+      player->Open();
+      EXPECT_GE(f.PlayToEnd(*player), 150) << driver << " " << name;
+      if (threads == 0) threads = ThreadsOfThisProcess();
+      EXPECT_EQ(ThreadsOfThisProcess(), threads) << driver << " " << name;
+    }
+    EXPECT_EQ(f.ends, 5) << driver;
+    EXPECT_EQ(f.devices.SynthesizersOpened(), 1) << driver;
+    EXPECT_EQ(f.devices.SoundOutputsOpened(), 1) << driver;
+  }
+}
+
+// A video's sound and the music play at once on two outputs; afterwards the one kept serves the
+// next track, until CloseIdle lets it and the synthesizer go.
+TEST(MediaDevices, ClipsPlayingAtOnceHaveAnOutputEachAndCloseIdleClosesWhatIsKept) {
+  RealDevices f;
+  testhelpers::WriteFileBytes(
+      f.dirs.Path("a.mid"),
+      testhelpers::MidiFile({.division = 480, .tempos = {{0, 250000}}, .lengthTicks = 480}));
+  testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.framesPerSecond = 10, .frames = 3, .withSound = true});
+  {
+    auto music = f.Player(f.dirs.Path("a.mid"));
+    auto video = f.Player(f.dirs.Path("v.avi"));
+    music->Open();
+    video->Open();
+    music->Play();
+    video->Play();
+    EXPECT_TRUE(f.loop.RunUntil([&] { return f.ends == 2; }, 20000));
+  }
+  EXPECT_EQ(f.devices.SoundOutputsOpened(), 2);
+  const auto playTrack = [&] {
+    auto music = f.Player(f.dirs.Path("a.mid"));
+    music->Open();
+    f.PlayToEnd(*music);
+  };
+  playTrack();
+  EXPECT_EQ(f.devices.SoundOutputsOpened(), 2);
+  EXPECT_EQ(f.devices.SynthesizersOpened(), 1);
+  f.devices.CloseIdle();
+  playTrack();
+  EXPECT_EQ(f.devices.SoundOutputsOpened(), 3);
+  EXPECT_EQ(f.devices.SynthesizersOpened(), 2);
+  EXPECT_EQ(f.ends, 4);
+}
+
 TEST(MediaDevices, DecodedAviFramesLandInThePanelAtTheDestinationSize) {
   RealDevices f;
   testhelpers::WriteAvi(f.dirs.Path("v.avi"), {.width = 32,

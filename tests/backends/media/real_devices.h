@@ -3,6 +3,7 @@
 // end notifications.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,12 @@
 #include "helpers/headless_app.h"
 #include "helpers/plain_loop.h"
 #include "helpers/temp_dirs.h"
+
+inline int ThreadsOfThisProcess() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
 
 struct RealDevices {
   testhelpers::TempDirs dirs;

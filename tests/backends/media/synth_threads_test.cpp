@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "backends/media/real_devices.h"
 #include "helpers/media_writer.h"
 #include "helpers/package_writer.h"
 #include "helpers/temp_dirs.h"
@@ -15,12 +15,6 @@
 #include "backends/media/synth_threads.h"
 
 namespace {
-
-int ThreadsOfThisProcess() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
-}
 
 struct Rendering {
   std::vector<float> samples;

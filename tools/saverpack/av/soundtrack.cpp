@@ -9,7 +9,7 @@
 #include "backends/media/media_devices.h"
 #include "backends/media/midi_file.h"
 #include "backends/media/midi_synth.h"
-#include "items.h"
+#include "saverpack/items.h"
 #include "mp4_writer.h"
 #include "package/format.h"
 

@@ -1,4 +1,4 @@
-#include "video.h"
+#include "saverpack/video.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,11 +9,11 @@
 
 #include "app/render.h"
 #include "base/intconv.h"
-#include "items.h"
+#include "saverpack/items.h"
 #include "mp4_writer.h"
-#include "package_file.h"
+#include "saverpack/package_file.h"
 #include "saver/saver_factory.h"
-#include "scratch_folder.h"
+#include "saverpack/posix/scratch_folder.h"
 #include "soundtrack.h"
 
 namespace saverpack {
@@ -154,18 +154,6 @@ private:
 };
 
 }  // namespace
-
-void ParseVideoSize(const std::string& text, TVideoOptions& options) {
-  const std::size_t x = text.find('x');
-  std::int32_t width = 0, height = 0;
-  if (x == std::string::npos || !base::TryStrToInt(text.substr(0, x), width) ||
-      !base::TryStrToInt(text.substr(x + 1), height) || text.find_first_not_of("0123456789x") != std::string::npos)
-    throw EPackError("--size wants WIDTHxHEIGHT, not '" + text + "'");
-  if (width < 2 || height < 2 || width > kMaxVideoSide || height > kMaxVideoSide || width % 2 || height % 2)
-    throw EPackError("--size " + text + ": each side must be even and 2 to " + std::to_string(kMaxVideoSide));
-  options.Width = width;
-  options.Height = height;
-}
 
 platform::Millis ExportVideo(const TVideoOptions& options, std::ostream& progress, bool terminal) {
   const InterruptScope interruptible;

@@ -1,4 +1,4 @@
-#include "photo.h"
+#include "saverpack/photo.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,7 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <memory>
 
-#include "items.h"
+#include "saverpack/items.h"
 
 namespace saverpack {
 namespace {
@@ -127,24 +127,17 @@ TPhoto ReadPhoto(const std::string& path, int orientation, TFit fit) {
   // The fit applies to the upright picture, so a turned one fits with its sides swapped.
   const int uprightWidth = SwapsSides(orientation) ? height : width;
   const int uprightHeight = SwapsSides(orientation) ? width : height;
-  double scale = 1.0;
-  if (fit.Width > 0 && fit.Height > 0)
-    scale = std::min({1.0, double(fit.Width) / uprightWidth, double(fit.Height) / uprightHeight});
+  const double scale = FitScale(uprightWidth, uprightHeight, fit);
   const int toWidth = std::max(1, int(width * scale + 0.5)), toHeight = std::max(1, int(height * scale + 0.5));
   const TRgbImage scaled = Scale(frame->data, frame->linesize, AVPixelFormat(frame->format), width, height, toWidth, toHeight);
   return {Orient(scaled, orientation), scale < 1.0};
 }
 
 TRgbImage CoverCrop(const TRgbImage& image, int width, int height) {
-  int cropWidth = image.Width, cropHeight = int(double(image.Width) * height / width);
-  if (cropHeight > image.Height) {
-    cropHeight = image.Height;
-    cropWidth = std::max(1, int(double(image.Height) * width / height));
-  }
-  cropHeight = std::max(1, cropHeight);
-  const std::uint8_t* planes[] = {image.At((image.Width - cropWidth) / 2, (image.Height - cropHeight) / 2)};
+  const TArea crop = CoverArea(image, width, height);
+  const std::uint8_t* planes[] = {image.At(crop.Left, crop.Top)};
   const int strides[] = {image.Width * 3};
-  return Scale(planes, strides, AV_PIX_FMT_RGB24, cropWidth, cropHeight, width, height);
+  return Scale(planes, strides, AV_PIX_FMT_RGB24, crop.Width, crop.Height, width, height);
 }
 
 }  // namespace saverpack

@@ -1,14 +1,14 @@
-#include "check_media.h"
+#include "saverpack/check_media.h"
 
 #include <fstream>
 
 #include "backends/media/clip_check.h"
 #include "backends/media/av_decoders.h"
 #include "base/exceptions.h"
-#include "scratch_folder.h"
+#include "saverpack/posix/scratch_folder.h"
 
 namespace saverpack {
-std::string MediaProblem(const std::string& extension, const std::string& bytes) {
+TClipCheck CheckClipBytes(const std::string& extension, const std::string& bytes) {
   platform::media::QuietDecodingLibrary();
   try {
     const TScratchFolder folder("to try it in");
@@ -21,13 +21,13 @@ std::string MediaProblem(const std::string& extension, const std::string& bytes)
       const std::string message = e.what();
       const std::size_t at = message.find(copy + ": ");
       const std::string why = at == std::string::npos ? message : message.substr(at + copy.size() + 2);
-      return (message.rfind("Cannot play", 0) == 0 ? "the saver stops playing it early: " : "the saver cannot play it: ") +
-             why;
+      return {true, (message.rfind("Cannot play", 0) == 0 ? "the saver stops playing it early: " : "the saver cannot play it: ") +
+                        why};
     }
   } catch (const std::runtime_error& e) {
-    return e.what();
+    return {true, e.what()};
   }
-  return "";
+  return {};
 }
 
 }  // namespace saverpack

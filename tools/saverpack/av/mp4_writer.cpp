@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "items.h"
+#include "saverpack/items.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/stringlist.h"
-#include "check.h"
+#include "saverpack/check.h"
 #include "platform/mainloop.h"
 
 namespace saverpack {

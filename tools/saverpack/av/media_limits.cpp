@@ -1,0 +1,7 @@
+#include "saverpack/media_limits.h"
+
+namespace saverpack {
+
+const char* const kMediaLimits = "";
+
+}  // namespace saverpack
