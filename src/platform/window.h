@@ -72,6 +72,10 @@ public:
   // A window inside a host window follows the host's size; this reports the new size, in
   // device pixels, once the window has taken it. What it showed before is gone.
   std::function<void(int width, int height)> OnResize;
+  // Part of the window lost what it showed (uncovered, say): the owner presents that area
+  // again. A window that keeps a copy of its frames repaints from it and never asks; one that
+  // keeps none shows the area black while no handler is set.
+  std::function<void(const TRect& area)> OnExpose;
   // The host window the window was drawing into no longer exists; nothing more can be shown.
   std::function<void()> OnHostGone;
 };

@@ -111,6 +111,14 @@ void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::
   window.Present(ScaledFrame);
 }
 
+// The picture itself, or its copy scaled to the window.
+void TSaverForm::RepaintArea(const gfx::TRect& area) {
+  if (!ShownPicture) return TScrForm::RepaintArea(area);
+  platform::Window& window = Window();
+  const bool scaled = ShownPicture->Width() != window.Width() || ShownPicture->Height() != window.Height();
+  window.Present(scaled ? ScaledFrame : *ShownPicture, {&area, 1});
+}
+
 void TSaverForm::FormResize(base::TObject*) {
   if (ShownPicture) ShowOnScreen(*ShownPicture);
   WakeFrames();
