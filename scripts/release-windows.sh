@@ -88,9 +88,8 @@ Making savers
     saverpack demo -o DemoSaver
       makes the demonstration saver DemoSaver\Demo.scr with its settings and media, to start from
   manual\authoring.html describes the settings, the transitions and the motion kinds.
-  This saverpack.exe reads JPEG photos only, does not turn them upright by their EXIF
-  orientation, cannot try wave and video files (check warns of them) and makes no MP4
-  videos; the saverpack of the Linux release does these.
+  This saverpack.exe reads JPEG photos only, cannot try wave and video files (check
+  warns of them) and makes no MP4 videos; the saverpack of the Linux release does these.
 TEXT
 
 rm -f "$out/$name.zip"
