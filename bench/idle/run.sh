@@ -8,19 +8,21 @@
 # server to those processors.
 #
 #   bench/idle/run.sh [--build DIR] [--seconds N] [--rounds N] [--cpus LIST] [--display N]
-#                     [--sizes "1920x1080 3840x2160"] [--cases "demo rest slides photos"]
+#                     [--sizes "1920x1080 3840x2160"] [--cases "held demo ..."]
 #                     [--whole] [--changed DIR]
 #
-# Cases (--cases picks groups of them):
-#   demo    the demo with its backgrounds held (its first background shown by a wipe of 1 ms
-#           steps, then 10-minute display times; logos and video moving), the demo running
-#           untouched (its four backgrounds coming in by their transitions), feh on a background
-#   rest    a slideshow of 10 photo-like pictures of the screen's size at rest between
-#           transitions, feh on the same pictures
-#   slides  that slideshow running (a new picture 6 s after each transition, brought in by the
-#           type saverpack new chose), feh changing picture every 6 s
-#   photos  the same with pictures of camera sizes (eight of 2560x1600, one portrait 1600x2560,
-#           one 4000x3000)
+# Cases (--cases picks some, all by default):
+#   held      the demo with its backgrounds held (its first background shown by a wipe of 1 ms
+#             steps, then 10-minute display times; logos and video moving)
+#   demo      the demo running untouched (its four backgrounds coming in by their transitions)
+#   rest      a slideshow of 10 photo-like pictures of the screen's size at rest
+#   slides    that slideshow running (a new picture 6 s after each transition, brought in by
+#             the type saverpack new chose)
+#   camera    the same with pictures of camera sizes (eight of 2560x1600, one portrait
+#             1600x2560, one 4000x3000)
+#   demo-feh, rest-feh, slides-feh, camera-feh
+#             feh on the same display: a background of the demo, the pictures, the pictures
+#             changing every 6 s
 # The running cases are measured over whole cycles of their backgrounds: the window opens when
 # the first transition after the warm-up starts and closes when that background's transition
 # starts again at least --seconds later (the engine's trace gives the times); the others for
@@ -37,13 +39,14 @@ cd "$(dirname "$0")/../.."
 build=build
 seconds=60
 sizes="1920x1080 3840x2160"
-groups="demo rest slides photos"
+all_cases="held demo demo-feh rest rest-feh slides slides-feh camera camera-feh"
+chosen=$all_cases
 whole=false
 rounds=5
 cpus=""
 display=""
 changed=""
-usage() { sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,35p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -52,7 +55,7 @@ while [ $# -gt 0 ]; do
     --cpus) cpus=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --sizes) sizes=$2; shift 2 ;;
-    --cases) groups=$2; shift 2 ;;
+    --cases) chosen=$2; shift 2 ;;
     --whole) whole=true; shift ;;
     --changed) changed=$2; shift 2 ;;
     --help|-h) usage; exit 0 ;;
@@ -65,8 +68,8 @@ done
 for size in $sizes; do
   [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "run.sh: --sizes wants sizes such as 1920x1080, not '$size'" >&2; exit 2; }
 done
-for group in $groups; do
-  [[ " demo rest slides photos " == *" $group "* ]] || { echo "run.sh: --cases knows demo, rest, slides and photos, not '$group'" >&2; exit 2; }
+for case_name in $chosen; do
+  [[ " $all_cases " == *" $case_name "* ]] || { echo "run.sh: --cases knows $all_cases; not '$case_name'" >&2; exit 2; }
 done
 pin=()
 if [ -n "$cpus" ]; then
@@ -198,7 +201,8 @@ start_xvfb() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
   fi
-  export DISPLAY=:$(head -n1 "$work/display")
+  DISPLAY=:$(head -n1 "$work/display")
+  export DISPLAY
 }
 
 stop_xvfb() {
@@ -224,19 +228,19 @@ make_photos() {
   "$photos" "$tmp" "$3" "$4" "$5"
   for file in "$tmp"/*.jpg; do mv "$file" "$1/$2-${file##*/}"; done
 }
-wants() { [[ " $groups " == *" $1 "* ]]; }
+wants() { [[ " $chosen " == *" $1 "* ]]; }
 
 saverpack_quiet demo -o "$work/demo"
 mkdir -p "$work/demo-rest"
 sed -e 's/^BgImgTrnTime\([0-9]*\)=.*/BgImgTrnTime\1=600000/' -e 's/^BgImgSpeed0=.*/BgImgSpeed0=1/' \
   "$work/demo/Demo.txt" >"$work/demo-rest/Demo.txt"
 saverpack_quiet build --settings "$work/demo-rest/Demo.txt" --media-dir "$work/demo/media" -o "$work/demo-rest/Demo.scr"
-if wants photos; then
+if wants camera || wants camera-feh; then
   echo "making 10 pictures of camera sizes..." >&2
   make_photos "$work/camera" a 2560 1600 8
   make_photos "$work/camera" b 1600 2560 1
   make_photos "$work/camera" c 4000 3000 1
-  camera=$(slideshow "$work/camera" 6000)
+  wants camera && camera=$(slideshow "$work/camera" 6000)
 fi
 # The median and, over more than one round, the range of a column of numbers.
 summary() {
@@ -257,27 +261,19 @@ for size in $sizes; do
     $whole && cases+=("$1|engine --full-redraw|$2|$3|$engine --package $4 --full-redraw /s")
     return 0
   }
-  if wants demo; then
-    add_engine "demo, backgrounds held" 8 fixed "$work/demo-rest/Demo.scr"
-    add_engine "demo running" 5 cycle "$work/demo/Demo.scr"
-    cases+=("demo|feh|3|fixed|$feh $work/demo/media/bg0.jpg")
-  fi
-  if wants rest || wants slides; then
+  wants held && add_engine "demo, backgrounds held" 8 fixed "$work/demo-rest/Demo.scr"
+  wants demo && add_engine "demo running" 5 cycle "$work/demo/Demo.scr"
+  wants demo-feh && cases+=("demo|feh|3|fixed|$feh $work/demo/media/bg0.jpg")
+  if wants rest || wants rest-feh || wants slides || wants slides-feh; then
     echo "making 10 photos of $size..." >&2
     make_photos "$work/photos-$size" p "${size%x*}" "${size#*x}" 10
   fi
-  if wants rest; then
-    add_engine "slideshow at rest" 8 fixed "$(slideshow "$work/photos-$size" 600000)"
-    cases+=("slideshow at rest|feh|3|fixed|$feh $work/photos-$size")
-  fi
-  if wants slides; then
-    add_engine "slideshow running" 2 cycle "$(slideshow "$work/photos-$size" 6000)"
-    cases+=("slideshow running|feh|2|fixed|$feh --slideshow-delay 6 $work/photos-$size")
-  fi
-  if wants photos; then
-    add_engine "slideshow running, camera" 2 cycle "$camera"
-    cases+=("slideshow running, camera|feh|2|fixed|$feh --slideshow-delay 6 $work/camera")
-  fi
+  wants rest && add_engine "slideshow at rest" 8 fixed "$(slideshow "$work/photos-$size" 600000)"
+  wants rest-feh && cases+=("slideshow at rest|feh|3|fixed|$feh $work/photos-$size")
+  wants slides && add_engine "slideshow running" 2 cycle "$(slideshow "$work/photos-$size" 6000)"
+  wants slides-feh && cases+=("slideshow running|feh|2|fixed|$feh --slideshow-delay 6 $work/photos-$size")
+  wants camera && add_engine "slideshow running, camera" 2 cycle "$camera"
+  wants camera-feh && cases+=("slideshow running, camera|feh|2|fixed|$feh --slideshow-delay 6 $work/camera")
   start_xvfb "$size"
   for _ in $(seq "$rounds"); do
     for i in "${!cases[@]}"; do

@@ -26,6 +26,7 @@ public:
   void Hide() override { window_->Hide(); }
   using Window::Present;
   void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
+  gfx::TBitmap FrameSurface(int width, int height) override { return window_->FrameSurface(width, height); }
   void SetCursorHidden(bool hidden) override { window_->SetCursorHidden(hidden); }
   Panel& VideoPanel() override { return panel_; }
 
