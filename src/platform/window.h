@@ -53,6 +53,11 @@ public:
     const TRect all{0, 0, frame.Width(), frame.Height()};
     Present(frame, {&all, 1});
   }
+  // A bitmap for composing frames in. Where the window can show its pixels where they are
+  // (memory shared with the display), a frame composed in it reaches the screen with one copy
+  // less; elsewhere, and for a second call, it is an ordinary white bitmap. It must not outlive
+  // the window.
+  virtual gfx::TBitmap FrameSurface(int width, int height) { return gfx::TBitmap(width, height); }
   virtual void SetCursorHidden(bool hidden) = 0;
 
   // The child panel for the video window.

@@ -69,7 +69,7 @@ void TSaverForm::FormShow(base::TObject*) {
   SetColor(gfx::clBlack);
   ScreenHeight = Window().Height();
   ScreenWidth = Window().Width();
-  FrameBitmap.SetSize(ScreenWidth, ScreenHeight);
+  FrameBitmap = Window().FrameSurface(ScreenWidth, ScreenHeight);
   TrackCount = Package.SettingInt(keys::AudioNo);
   VideoScr = Package.SettingIsTrue(keys::VideoScr);
   ImageScr = Package.SettingIsTrue(keys::ImageScr);
