@@ -8,6 +8,8 @@ packages=(
   cmake g++ pkg-config
   libjpeg62-turbo-dev
   qt6-base-dev qt6-qpa-plugins libx11-dev
+  # Frames shown from memory shared with the X server (the MIT-SHM extension).
+  libxext-dev
   libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsdl2-dev libasound2-dev

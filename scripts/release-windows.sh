@@ -88,9 +88,10 @@ Making savers
     saverpack demo -o DemoSaver
       makes the demonstration saver DemoSaver\Demo.scr with its settings and media, to start from
   manual\authoring.html describes the settings, the transitions and the motion kinds.
-  This saverpack.exe reads JPEG photos only, does not turn them upright by their EXIF
-  orientation, cannot try wave and video files (check warns of them) and makes no MP4
-  videos; the saverpack of the Linux release does these.
+  This saverpack.exe reads JPEG photos only, cannot try wave and video files (check
+  warns of them) and makes no MP4 videos; the saverpack of the Linux release does these.
+  It reads paths in the system's ANSI code page: rename files and folders whose names
+  have other characters.
 TEXT
 
 rm -f "$out/$name.zip"

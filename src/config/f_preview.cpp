@@ -124,6 +124,8 @@ void TPreviewForm::FormShow(base::TObject*) { PaintPreview(); }
 // The window lost its picture when it took the host's new size; the icon goes in its new middle.
 void TPreviewForm::FormResize(base::TObject*) { PaintPreview(); }
 
+void TPreviewForm::RepaintArea(const gfx::TRect&) { PaintPreview(); }
+
 void TPreviewForm::PaintPreview() {
   gfx::TBitmap area(ClientWidth(), ClientHeight());
   gfx::TCanvas canvas(area);

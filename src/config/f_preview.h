@@ -89,6 +89,8 @@ public:
 protected:
   void FormShow(base::TObject* sender) override;
   void FormResize(base::TObject* sender) override;
+  // The preview is small: a lost area is painted with all the rest.
+  void RepaintArea(const gfx::TRect& area) override;
 
 private:
   // Fills the whole window with the form's colour and the icon in its middle.

@@ -25,8 +25,11 @@ void TScrForm::Show() {
   clientWidth_ = window_->Width();
   clientHeight_ = window_->Height();
   window_->OnResize = [this](int width, int height) { Resize(width, height); };
+  window_->OnExpose = [this](const gfx::TRect& area) {
+    if (!Destroyed()) platform::RunHandler([&] { RepaintArea(area); });
+  };
   shown_ = true;
-  PaintColor();
+  PaintColor(WholeClient());
   window_->Show();
   try {
     FormShow(this);
@@ -39,7 +42,7 @@ void TScrForm::Resize(int width, int height) {
   if (Destroyed()) return;
   clientWidth_ = width;
   clientHeight_ = height;
-  PaintColor();
+  PaintColor(WholeClient());
   platform::RunHandler([this] { FormResize(this); });
 }
 
@@ -51,15 +54,18 @@ void TScrFormBase::Destroy() {
 
 void TScrForm::SetColor(gfx::TColor color) {
   color_ = color;
-  if (shown_) PaintColor();
+  if (shown_) PaintColor(WholeClient());
 }
 
-void TScrForm::PaintColor() {
+// A fill of the window's size, of which the area is presented.
+void TScrForm::PaintColor(const gfx::TRect& area) {
   gfx::TBitmap fill(clientWidth_, clientHeight_);
   std::fill_n(fill.Bits(), std::size_t(clientWidth_) * std::size_t(clientHeight_),
               gfx::PixelFromColor(color_));
-  window_->Present(fill);
+  window_->Present(fill, {&area, 1});
 }
+
+void TScrForm::RepaintArea(const gfx::TRect& area) { PaintColor(area); }
 
 void TScrFormBase::FormShow(base::TObject*) {}
 void TScrFormBase::FormDestroy(base::TObject*) {}

@@ -7,6 +7,7 @@
 #include "base/component.h"
 #include "framework/scrmode.h"
 #include "gfx/color.h"
+#include "gfx/rect.h"
 #include "platform/window.h"
 
 namespace framework {
@@ -62,10 +63,14 @@ public:
 protected:
   // OnResize. An exception that leaves it goes to the standard handler.
   virtual void FormResize(base::TObject* sender);
+  // Presents again an area the window lost; this one fills it with the form's colour, a form
+  // that shows more repaints that. An exception that leaves it goes to the standard handler.
+  virtual void RepaintArea(const gfx::TRect& area);
 
 private:
   void Resize(int width, int height);
-  void PaintColor();
+  void PaintColor(const gfx::TRect& area);
+  gfx::TRect WholeClient() const { return {0, 0, clientWidth_, clientHeight_}; }
 
   std::unique_ptr<platform::Window> window_;
   gfx::TColor color_ = gfx::clBlack;

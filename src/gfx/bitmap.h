@@ -54,6 +54,15 @@ class TBitmap {
 public:
   TBitmap() = default;
   TBitmap(int width, int height);  // white
+  // A bitmap over pixels it does not own (rows top down without padding), such as memory it
+  // shares with a display server; they must outlive it. Copies of it own their pixels, and so
+  // does the bitmap once it takes another size.
+  static TBitmap Over(Pixel* pixels, int width, int height);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&& other) noexcept;
+  TBitmap& operator=(TBitmap&& other) noexcept;
+  ~TBitmap() = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -74,8 +83,8 @@ public:
   Pixel GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Pixel p);  // stores p without its top byte
 
-  Pixel* Bits() { return pixels_.data(); }
-  const Pixel* Bits() const { return pixels_.data(); }
+  Pixel* Bits() { return bits_; }
+  const Pixel* Bits() const { return bits_; }
 
   // A drawing view on this bitmap (gfx/canvas.h); its state is CanvasState.
   TCanvas Canvas();
@@ -86,9 +95,12 @@ public:
   std::vector<TColor> Palette;
 
 private:
+  std::size_t PixelCount() const;
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel, TCacheLineAllocator<Pixel>> pixels_;
+  Pixel* bits_ = nullptr;  // pixels_'s, or the foreign pixels of Over
 };
 
 }  // namespace gfx

@@ -19,6 +19,23 @@ void TCanvas::FillRect(const TRect& rect) { PaintRect(target_, rect, PATCOPY, TP
 
 void TCanvas::InvertRect(const TRect& rect) { PaintRect(target_, rect, DSTINVERT, TPattern::Solid(clBlack)); }
 
+namespace {
+
+void PaintRegion(TBitmap& target, const TRowRegion& region, TRasterOp op, const TPattern& pattern) {
+  for (int y = region.Top; y < region.Bottom(); ++y) {
+    const TRowPiece piece = region.At(y);
+    if (!piece.Empty()) PaintSpan(target, y, piece.Left, piece.Right, op, pattern);
+  }
+}
+
+}  // namespace
+
+void TCanvas::FillRegion(const TRowRegion& region) { PaintRegion(target_, region, PATCOPY, TPattern(Brush)); }
+
+void TCanvas::InvertRegion(const TRowRegion& region) {
+  PaintRegion(target_, region, DSTINVERT, TPattern::Solid(clBlack));
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
   Blit(target_, x, y, source, 0, 0, source.Width(), source.Height(), CopyMode, TPattern(Brush));
 }

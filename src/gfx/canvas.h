@@ -7,6 +7,7 @@
 #include "gfx/brush.h"
 #include "gfx/rasterop.h"
 #include "gfx/rect.h"
+#include "gfx/region.h"
 
 namespace gfx {
 
@@ -24,6 +25,9 @@ public:
   void FillRect(const TRect& rect);
   // Inverts every pixel of rect (black and white exchange).
   void InvertRect(const TRect& rect);
+  // The same for every piece of region.
+  void FillRegion(const TRowRegion& region);
+  void InvertRegion(const TRowRegion& region);
 
   // Combines source with (x, y, x + its width, y + its height) using CopyMode.
   void Draw(int x, int y, const TBitmap& source);
@@ -42,9 +46,16 @@ public:
   void LineTo(int x, int y);
   // Paints with the brush every pixel 4-connected to (x, y) through pixels not of colour border.
   void FloodFill(int x, int y, TColor border);
+  // The same within a region: the fill neither paints nor passes pixels outside it.
+  void FloodFill(int x, int y, TColor border, const TRowRegion& within);
+  // The same within a rectangle: the fill neither paints nor passes pixels outside it.
+  void FloodFill(int x, int y, TColor border, const TRect& within);
 
 private:
   TBitmap& target_;
 };
+
+// Whether LineTo from `from` to `to` paints pixel p, on a bitmap that holds p.
+bool LinePaints(TPoint from, TPoint to, TPoint p);
 
 }  // namespace gfx

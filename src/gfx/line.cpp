@@ -48,6 +48,17 @@ void DrawLine(TBitmap& dest, TPoint from, TPoint to, const TPattern& pen) {
 
 }  // namespace
 
+bool LinePaints(TPoint from, TPoint to, TPoint p) {
+  const long long dx = static_cast<long long>(to.X) - from.X, dy = static_cast<long long>(to.Y) - from.Y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const long long majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1, minorDelta = xMajor ? dy : dx;
+  const long long i = majorDir * (xMajor ? static_cast<long long>(p.X) - from.X : static_cast<long long>(p.Y) - from.Y);
+  if (i < 0 || i >= steps) return false;
+  const long long minor = (xMajor ? from.Y : from.X) + MulAddFloorDiv(2 * i, minorDelta, steps, 2 * steps).quotient;
+  return minor == (xMajor ? p.Y : p.X);
+}
+
 void TCanvas::LineTo(int x, int y) {
   DrawLine(target_, PenPos, {x, y}, TPattern::Solid(Pen.Color));
   PenPos = {x, y};

@@ -53,6 +53,11 @@ public:
     const TRect all{0, 0, frame.Width(), frame.Height()};
     Present(frame, {&all, 1});
   }
+  // A bitmap for composing frames in. Where the window can show its pixels where they are
+  // (memory shared with the display), a frame composed in it reaches the screen with one copy
+  // less; elsewhere, and for a second call, it is an ordinary white bitmap. It must not outlive
+  // the window.
+  virtual gfx::TBitmap FrameSurface(int width, int height) { return gfx::TBitmap(width, height); }
   virtual void SetCursorHidden(bool hidden) = 0;
 
   // The child panel for the video window.
@@ -67,6 +72,10 @@ public:
   // A window inside a host window follows the host's size; this reports the new size, in
   // device pixels, once the window has taken it. What it showed before is gone.
   std::function<void(int width, int height)> OnResize;
+  // Part of the window lost what it showed (uncovered, say): the owner presents that area
+  // again. A window that keeps a copy of its frames repaints from it and never asks; one that
+  // keeps none shows the area black while no handler is set.
+  std::function<void(const TRect& area)> OnExpose;
   // The host window the window was drawing into no longer exists; nothing more can be shown.
   std::function<void()> OnHostGone;
 };

@@ -69,7 +69,7 @@ void TSaverForm::FormShow(base::TObject*) {
   SetColor(gfx::clBlack);
   ScreenHeight = Window().Height();
   ScreenWidth = Window().Width();
-  FrameBitmap.SetSize(ScreenWidth, ScreenHeight);
+  FrameBitmap = Window().FrameSurface(ScreenWidth, ScreenHeight);
   TrackCount = Package.SettingInt(keys::AudioNo);
   VideoScr = Package.SettingIsTrue(keys::VideoScr);
   ImageScr = Package.SettingIsTrue(keys::ImageScr);
@@ -109,6 +109,14 @@ void TSaverForm::ShowOnScreen(const gfx::TBitmap& picture, std::span<const gfx::
   ScaledFrame.SetSize(window.Width(), window.Height());
   ScaledFrame.Canvas().StretchDraw({0, 0, ScaledFrame.Width(), ScaledFrame.Height()}, picture);
   window.Present(ScaledFrame);
+}
+
+// The picture itself, or its copy scaled to the window.
+void TSaverForm::RepaintArea(const gfx::TRect& area) {
+  if (!ShownPicture) return TScrForm::RepaintArea(area);
+  platform::Window& window = Window();
+  const bool scaled = ShownPicture->Width() != window.Width() || ShownPicture->Height() != window.Height();
+  window.Present(scaled ? ScaledFrame : *ShownPicture, {&area, 1});
 }
 
 void TSaverForm::FormResize(base::TObject*) {

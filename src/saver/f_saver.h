@@ -154,6 +154,8 @@ protected:
   void FormDestroy(base::TObject* sender) override;
   // A host window that changed size shows the last picture again, scaled to the new size.
   void FormResize(base::TObject* sender) override;
+  // An area the window lost shows again what was last shown there.
+  void RepaintArea(const gfx::TRect& area) override;
 
 private:
   void HandOver();

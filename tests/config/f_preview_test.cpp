@@ -82,7 +82,8 @@ TEST(PreviewForm, ShowsTheIconCentredAtItsNaturalSizeOnTheDesktopColour) {
 }
 
 // The host window changes size while the preview runs: each new size gets the whole area in the
-// desktop colour and the icon in its new middle, larger or smaller than before.
+// desktop colour and the icon in its new middle, larger or smaller than before; an area lost
+// later is painted again.
 TEST(PreviewForm, FollowsTheHostWindowsSizeWithTheIconCentredAgain) {
   platform::sim::SimApplication app;
   config::TPreviewForm form(nullptr);
@@ -108,6 +109,9 @@ TEST(PreviewForm, FollowsTheHostWindowsSizeWithTheIconCentredAgain) {
     EXPECT_EQ(FirstDifference(window.Frame(), ExpectedPreview(width, height, c.left, c.top, 0x0000FF)), "")
         << c.width << " x " << c.height;
   }
+  // An area the window lost, over the icon's middle, is painted again.
+  window.Expose({70, 50, 90, 60});
+  EXPECT_EQ(FirstDifference(window.Frame(), ExpectedPreview(152, 112, 60, 40, 0x0000FF)), "");
   EXPECT_TRUE(app.ShownErrors().empty());
 }
 

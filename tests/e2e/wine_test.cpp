@@ -362,6 +362,75 @@ TEST_F(SaverpackOnWine, CheckReportsTheFaultsOfABadSaver) {
                         "to 311 x 69 (make it 311 x 69 pixels)\r\n");
 }
 
+// A JPEG whose EXIF block, right after its start marker, gives the orientation in the byte
+// order ('I': little-endian, 'M': big-endian).
+testhelpers::Bytes WithOrientation(testhelpers::Bytes jpeg, int orientation, char order) {
+  const bool little = order == 'I';
+  testhelpers::Bytes tiff = {std::uint8_t(order), std::uint8_t(order)};
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) tiff.push_back(std::uint8_t(value >> 8 * (little ? k : bytes - 1 - k)));
+  };
+  put(42, 2), put(8, 4);                          // the header: the first directory at 8
+  put(1, 2);                                      // one entry:
+  put(0x0112, 2), put(3, 2), put(1, 4);           // the orientation, one SHORT,
+  put(std::uint32_t(orientation) << (little ? 0 : 16), 4);  // at the start of the value field
+  put(0, 4);                                      // no next directory
+  testhelpers::Bytes segment = {0xFF, 0xE1, 0, std::uint8_t(2 + 6 + tiff.size()), 'E', 'x', 'i', 'f', 0, 0};
+  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  return jpeg;
+}
+
+std::pair<int, int> JpegSize(const std::string& path) {
+  const testhelpers::Bytes bytes = testhelpers::ReadFileBytes(path);
+  const std::size_t at = testhelpers::FindMarker(bytes, 0xC0);
+  if (at == std::string::npos || at + 9 > bytes.size()) return {0, 0};
+  return {bytes[at + 7] << 8 | bytes[at + 8], bytes[at + 5] << 8 | bytes[at + 6]};
+}
+
+// saverpack.exe new makes what the Linux saverpack new makes of the same photos: the settings,
+// the progress lines, the pictures' sizes (turned upright by their EXIF orientation in either
+// byte order, scaled to fit), and a JPEG the saver decodes as it is kept byte for byte.
+TEST_F(SaverpackOnWine, NewMakesWhatTheLinuxSaverpackMakes) {
+  std::filesystem::create_directories(dirs.Path("photos"));
+  const auto write = [&](const std::string& name, const testhelpers::Bytes& bytes) {
+    std::ofstream(dirs.Path("photos/" + name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  const testhelpers::Bytes plain = testhelpers::EncodeJpeg(testhelpers::PatternBitmap(96, 64));
+  write("a.jpg", WithOrientation(plain, 6, 'I'));
+  write("b.jpg", WithOrientation(plain, 3, 'M'));
+  write("c.jpg", plain);
+  write("d.jpg", testhelpers::EncodeJpeg(testhelpers::PatternBitmap(300, 200)));
+  for (const std::string system : {"linux", "windows"}) std::filesystem::create_directories(dirs.Path(system));
+  e2e::Process linux({SAVERPACK_PATH, "new", "--photos", dirs.Path("photos"), "--fit", "200x200", "-o",
+                      dirs.Path("linux/Photos.txt")},
+                     {});
+  ASSERT_EQ(linux.Wait(kTimeoutMs), 0) << linux.Stderr();
+  auto windows = Wine({saverpack_, "new", "--photos", WindowsPath(dirs.Path("photos")), "--fit", "200x200", "-o",
+                       WindowsPath(dirs.Path("windows/Photos.txt"))});
+  ASSERT_EQ(windows->Wait(kTimeoutMs), 0) << windows->Stderr();
+
+  std::string progress = windows->Stderr();
+  std::erase(progress, '\r');
+  EXPECT_EQ(progress, linux.Stderr());
+  EXPECT_NE(progress.find("a.jpg (re-encoded, turned upright)\nphoto 2 of at most 4: b.jpg (re-encoded, turned upright)\n"
+                          "photo 3 of at most 4: c.jpg (kept)"),
+            std::string::npos)
+      << progress;
+  const auto text = [&](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text(dirs.Path("windows/Photos.txt")), text(dirs.Path("linux/Photos.txt")));
+  for (const std::string picture : {"info.jpg", "photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"})
+    EXPECT_EQ(JpegSize(dirs.Path("windows/Photos-media/" + picture)), JpegSize(dirs.Path("linux/Photos-media/" + picture)))
+        << picture;
+  EXPECT_EQ(JpegSize(dirs.Path("windows/Photos-media/photo0.jpg")), std::make_pair(64, 96));
+  EXPECT_EQ(JpegSize(dirs.Path("windows/Photos-media/photo3.jpg")), std::make_pair(200, 133));
+  EXPECT_EQ(testhelpers::ReadFileBytes(dirs.Path("windows/Photos-media/photo2.jpg")), plain);
+}
+
 // Two monitors side by side; Wine finds them through Xinerama.
 class OnWineTwoHeads : public OnWine {
 protected:

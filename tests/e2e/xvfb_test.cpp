@@ -14,6 +14,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/xvfb_display.h"
 #include "helpers/package_writer.h"
+#include "helpers/saver_package.h"
 #include "helpers/temp_dirs.h"
 #include "platform/files.h"
 #include "backends/sim/png.h"
@@ -90,10 +91,12 @@ struct OnXvfb : testing::Test {
                                   std::string(7 - std::to_string(at).size(), '0') +
                                   std::to_string(at) + ".png");
   }
-  // Waits until the window's picture region equals the rendered one; returns the mismatches
-  // of the last look.
+  // Waits until the window's picture region (or the given one) equals the rendered one;
+  // returns the mismatches of the last look.
   int CompareWhenShown(Display* x, ::Window window, const gfx::TBitmap& expected) {
-    Region region = PictureRegion(expected.Width(), expected.Height());
+    return CompareWhenShown(x, window, expected, PictureRegion(expected.Width(), expected.Height()));
+  }
+  int CompareWhenShown(Display* x, ::Window window, const gfx::TBitmap& expected, Region region) {
     int mismatches = -1;
     e2e::WaitFor(
         [&] {
@@ -121,6 +124,29 @@ TEST_F(OnXvfb, FullScreenSaverShowsWhatRenderShowsAtTheSameMoment) {
   saver.Signal(SIGTERM);
   EXPECT_EQ(saver.Wait(30000), 0) << saver.Stderr();
   EXPECT_FALSE(platform::FileExists(dirs.SystemDir() + "/temp.scr"));
+}
+
+// A logo over the background is composed in memory the X server reads from: the whole screen
+// is what --render shows.
+TEST_F(OnXvfb, FullScreenSaverShowsItsLogosAsRenderDoes) {
+  XvfbServer server("320x240x24");
+  ASSERT_NE(server.X(), nullptr) << "Xvfb did not start";
+  gfx::TBitmap logo(24, 16);
+  for (int y = 0; y < logo.Height(); ++y)
+    for (int x = 0; x < logo.Width(); ++x) logo.SetPixel(x, y, x < 12 ? 0xF0D020 : 0x2020E0);
+  package = testhelpers::SaverPackage()
+                .Background(0, e2e::TestPicture())
+                .Set("BgImgTrnTime0", "600000")
+                .Logo(0, 24, 16, logo, false)
+                .WriteTo(dirs.Path("Logo.scr"));
+  gfx::TBitmap expected = Rendered(320, 240, 2000);
+
+  e2e::Process saver({SAVERENGINE_PATH, "--package", package, "/s"}, Env(server.Name()));
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::SaverLockHeld(); }, 30000)) << saver.Stderr();
+  ::usleep(2000 * 1000);
+  EXPECT_EQ(CompareWhenShown(server.X(), DefaultRootWindow(server.X()), expected, {0, 0, 320, 240}), 0);
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.Wait(30000), 0) << saver.Stderr();
 }
 
 TEST_F(OnXvfb, SaverRunsInsideAHostWindowUntilSigtermOrSigint) {

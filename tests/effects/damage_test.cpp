@@ -102,5 +102,37 @@ TEST(DamageTracking, EveryStepOfEveryTypeShowsWhatAWholeRedrawShows) {
   }
 }
 
+// The sweeps keep their mask from step to step and redraw only the rows of the sector swept;
+// the mask they keep is the one a whole redraw draws (which leaves it inverted), and the
+// screen the same, after every step, for pictures of many shapes and sweeps of many speeds.
+TEST(DamageTracking, SweepsKeepTheMaskAWholeRedrawDraws) {
+  const struct {
+    int w, h;
+  } sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 40}, {40, 5}, {16, 9}, {33, 64}, {64, 33}, {101, 57}, {200, 120}};
+  for (const auto& size : sizes)
+    for (const int speed : {1, 3, 7, 40, 200})
+      for (int type = 35; type <= 39; ++type) {
+        const effects::test::Setup setup{type, size.w, size.h, size.w + 6, size.h + 4, 3, 2, speed, speed};
+        auto tracked = MakeEffect(setup), whole = MakeEffect(setup);
+        bool running = true;
+        for (int step = 1; running && step <= 800; ++step) {
+          const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " speed " +
+                                    std::to_string(speed) + " type " + std::to_string(type) + " step " +
+                                    std::to_string(step);
+          running = tracked->Step();
+          {
+            const gfx::TDamageTrackingScope off(false);
+            ASSERT_EQ(whole->Step(), running) << where;
+          }
+          ASSERT_EQ(FirstDifference(tracked->ScreenBitmap(), whole->ScreenBitmap()), "") << where << ": screen";
+          if (!running) break;  // the last step's mask serves no step after it
+          whole->MaskBitmap().Canvas().InvertRect({0, 0, size.w, size.h});
+          ASSERT_EQ(FirstDifference(tracked->MaskBitmap(), whole->MaskBitmap()), "") << where << ": mask";
+          whole->MaskBitmap().Canvas().InvertRect({0, 0, size.w, size.h});
+        }
+        ASSERT_FALSE(running) << size.w << "x" << size.h << " type " << type << " never ended";
+      }
+}
+
 }  // namespace
 }  // namespace effects::test

@@ -33,6 +33,8 @@ TEST(ScrForm, ShowTakesTheSaverWindowAndItsSizeThenRunsFormShowOnce) {
   auto& window = dynamic_cast<platform::sim::SimWindow&>(form.Window());
   EXPECT_TRUE(window.Visible());
   EXPECT_EQ(window.Screen().GetPixel(63, 39), gfx::PixelFromColor(0x00FF00));
+  window.Expose({10, 10, 64, 40});  // an area the window lost gets the colour again
+  EXPECT_EQ(window.Screen().GetPixel(63, 39), gfx::PixelFromColor(0x00FF00));
   form.SetColor(gfx::clBlack);
   EXPECT_EQ(window.Screen().GetPixel(0, 0), gfx::kBlackPixel);
   form.Destroy();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/exceptions.h"
 #include "pixel_art.h"
 
@@ -29,6 +31,34 @@ TEST(Bitmap, ResizeKeepsTheSharedAreaAndMakesNewAreaWhite) {
     EXPECT_EQ(ToArt(bitmap), c.expected) << c.width << "x" << c.height;
     EXPECT_EQ(bitmap.Empty(), c.width <= 0 || c.height <= 0);
   }
+}
+
+TEST(Bitmap, OverForeignPixelsSharesThemUntilCopiedOrResized) {
+  const gfx::TBitmap art = FromArt({"123", "456"});
+  std::vector<gfx::Pixel> memory(art.Bits(), art.Bits() + 6);
+  gfx::TBitmap over = gfx::TBitmap::Over(memory.data(), 3, 2);
+  EXPECT_EQ(ToArt(over), (Art{"123", "456"}));
+  over.SetPixel(2, 1, 0);
+  EXPECT_EQ(memory[5], 0u) << "drawing reaches the foreign pixels";
+  over.SetSize(3, 2);
+  EXPECT_EQ(over.Bits(), memory.data()) << "the same size keeps them";
+
+  gfx::TBitmap copy = over;
+  gfx::TBitmap assigned(1, 1);
+  assigned = over;
+  for (gfx::TBitmap* owned : {&copy, &assigned}) {
+    EXPECT_EQ(ToArt(*owned), (Art{"123", "45#"}));
+    owned->SetPixel(0, 0, 0);
+  }
+  EXPECT_EQ(memory[0], art.GetPixel(0, 0)) << "copies own their pixels";
+
+  gfx::TBitmap moved = std::move(over);
+  EXPECT_EQ(moved.Bits(), memory.data());
+  moved.SetSize(2, 2);
+  EXPECT_NE(moved.Bits(), memory.data());
+  EXPECT_EQ(ToArt(moved), (Art{"12", "45"})) << "another size owns a copy";
+  moved.SetPixel(0, 0, 0);
+  EXPECT_EQ(memory[0], art.GetPixel(0, 0));
 }
 
 TEST(Bitmap, ColoursAndPixels) {

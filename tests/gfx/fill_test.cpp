@@ -60,4 +60,15 @@ TEST_P(Fill, InvertRectExchangesBlackAndWhiteAndComplementsColours) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap.GetPixel(x, 0) >> 24, 0u);
 }
 
+TEST_P(Fill, RegionsPaintEachRowsPieceClipped) {
+  const gfx::TRowPiece pieces[] = {{-2, 2}, {}, {1, 9}};
+  const gfx::TRowRegion region{-1, pieces};  // the first row lies above the bitmap
+  TBitmap bitmap = FromArt({"....", "....", "...."});
+  bitmap.Canvas().Brush.Color = 0x0000FF;
+  bitmap.Canvas().FillRegion(region);
+  EXPECT_EQ(ToArt(bitmap), (Art{"....", ".rrr", "...."}));
+  bitmap.Canvas().InvertRegion({0, pieces});
+  EXPECT_EQ(ToArt(bitmap), (Art{"##..", ".rrr", ".###"}));
+}
+
 }  // namespace

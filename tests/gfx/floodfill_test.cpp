@@ -45,6 +45,32 @@ TEST_P(Flood, FillsThrough4ConnectedPixelsUpToTheBorder) {
   }
 }
 
+// Within a region the fill paints and passes only the region's pixels: a part connected only
+// around the outside of the region stays as it was.
+TEST_P(Flood, FillsWithinARegionOnly) {
+  const gfx::TRowPiece pieces[] = {{0, 3}, {1, 5}, {}, {0, 6}};
+  const gfx::TRowRegion region{1, pieces};
+  const Art start = {"......", "..#...", "..#...", "......", "......"};
+  struct Case {
+    const char* name;
+    TPoint seed;
+    gfx::TColor brush;
+    Art expected;
+  };
+  const Case cases[] = {
+      {"from the left of the wall", {0, 1}, 0x00FF00, {"......", "gg#...", ".g#...", "......", "......"}},
+      {"from the right, painting the border colour", {3, 2}, gfx::clBlack, {"......", "..#...", "..###.", "......", "......"}},
+      {"a row of the region cut off by an empty one", {5, 4}, 0x00FF00, {"......", "..#...", "..#...", "......", "gggggg"}},
+      {"seed outside the region", {4, 1}, 0x00FF00, start},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap = FromArt(start);
+    bitmap.Canvas().Brush.Color = c.brush;
+    bitmap.Canvas().FloodFill(c.seed.X, c.seed.Y, gfx::clBlack, region);
+    EXPECT_ART(bitmap, c.expected) << c.name;
+  }
+}
+
 // The fan mask: a black line across a white mask, and the part on the seed's side filled black.
 TEST_P(Flood, LineAndFillSplitAMask) {
   TBitmap mask(8, 6);

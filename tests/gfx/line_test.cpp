@@ -58,6 +58,7 @@ TBitmap ReferenceLine(int width, int height, TPoint from, TPoint to) {
   return bitmap;
 }
 
+// LinePaints names the same pixels as the reference, on the bitmap and off it.
 TEST_P(Line, LinesFromFarOutsideMatchTheReference) {
   const struct {
     TPoint from, to;
@@ -69,9 +70,16 @@ TEST_P(Line, LinesFromFarOutsideMatchTheReference) {
     TBitmap bitmap(9, 7);
     bitmap.Canvas().MoveTo(c.from.X, c.from.Y);
     bitmap.Canvas().LineTo(c.to.X, c.to.Y);
-    EXPECT_ART(bitmap, ToArt(ReferenceLine(9, 7, c.from, c.to)))
-        << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y;
+    const TBitmap reference = ReferenceLine(9, 7, c.from, c.to);
+    EXPECT_ART(bitmap, ToArt(reference)) << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(gfx::LinePaints(c.from, c.to, {x, y}), reference.GetPixel(x, y) == gfx::kBlackPixel)
+            << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y << " at " << x << "," << y;
   }
+  EXPECT_FALSE(gfx::LinePaints({-1, 3}, {182, -60}, {182, -60})) << "the end point";
+  EXPECT_TRUE(gfx::LinePaints({-1, 3}, {182, -60}, {-1, 3})) << "the start point, off the bitmap";
+  EXPECT_FALSE(gfx::LinePaints({5, 5}, {5, 5}, {5, 5})) << "a line of no steps";
 }
 
 TEST_P(Line, PolylineJoinsAndUsesThePenColour) {

@@ -26,9 +26,15 @@ TPhoto ReadPhoto(const std::string& path, int orientation, TFit fit);
 // The middle of the picture cut to the proportions of width x height and scaled to that size.
 TRgbImage CoverCrop(const TRgbImage& image, int width, int height);
 
-// What both decoders share: the factor (at most 1) that scales a picture of width x height
-// to fit, and the middle part of a picture that CoverCrop takes.
-double FitScale(int width, int height, TFit fit);
+// What both decoders share: the size a picture stored as width x height with the EXIF
+// orientation is scaled to (before it is turned upright) so that, upright, it fits (never
+// enlarged); the picture turned upright; the middle part of a picture that CoverCrop takes.
+struct TScaledSize {
+  int Width = 0, Height = 0;
+  bool Scaled = false;
+};
+TScaledSize FittedSize(int width, int height, int orientation, TFit fit);
+TRgbImage Orient(const TRgbImage& image, int orientation);
 struct TArea {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };

@@ -34,6 +34,8 @@ std::string SoundFontPath(const std::string& forFile) {
       ": no General MIDI SoundFont is installed (SCREENSAVER_SOUNDFONT names one)");
 }
 
+RealMediaDevices::~RealMediaDevices() = default;
+
 std::unique_ptr<MediaDevice> RealMediaDevices::Open(TMPDeviceTypes type, const std::string& path) {
   if (type == TMPDeviceTypes::dtSequencer) return OpenSequencer(path, keep_);
   return OpenAvClip(type, path, keep_);

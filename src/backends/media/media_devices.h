@@ -14,6 +14,7 @@ namespace platform::media {
 
 class RealMediaDevices : public MediaDevices {
 public:
+  ~RealMediaDevices() override;
   std::unique_ptr<MediaDevice> Open(TMPDeviceTypes type, const std::string& path) override;
   void CloseIdle() override;
 

@@ -11,6 +11,7 @@
 #include "backends/qt/qt_window.h"
 #include "backends/qt/qt_x11.h"
 #include "base/exceptions.h"
+#include "platform/changed_pixels.h"
 
 namespace platform::qt {
 namespace {
@@ -24,6 +25,16 @@ bool HasEnv(const char* name) {
 void RequireDisplay() {
   if (HasEnv("QT_QPA_PLATFORM") || HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY")) return;
   throw base::Exception("No display to show the saver on (DISPLAY is not set)");
+}
+
+// A measuring build (SAVER_COUNT_CHANGED_PIXELS) counts what the saver window's frames truly
+// change on the screen; other builds take the window as it is.
+std::unique_ptr<Window> Counted(std::unique_ptr<Window> window) {
+#ifdef SAVER_COUNT_CHANGED_PIXELS
+  return std::make_unique<ChangeCountingWindow>(std::move(window));
+#else
+  return window;
+#endif
 }
 
 int& CheckedArgc(int& argc) {
@@ -90,11 +101,11 @@ void QtApplication::EndRun() {
 std::unique_ptr<Window> QtApplication::CreateSaverWindow() {
   switch (placement_.kind) {
     case SaverPlacement::Kind::Screen:
-      return std::make_unique<QtSaverWindow>(std::nullopt);
+      return Counted(std::make_unique<QtSaverWindow>(std::nullopt));
     case SaverPlacement::Kind::HostWindow:
-      return std::make_unique<QtSaverWindow>(placement_.window, true);
+      return Counted(std::make_unique<QtSaverWindow>(placement_.window, true));
     case SaverPlacement::Kind::RootWindow:
-      return std::make_unique<QtSaverWindow>(X11RootWindow());
+      return Counted(std::make_unique<QtSaverWindow>(X11RootWindow()));
   }
   return nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "backends/qt/qt_x11.h"
 #include "base/exceptions.h"
+#include "gfx/canvas.h"
 
 namespace platform::qt {
 namespace {
@@ -49,11 +50,31 @@ std::string HexId(std::uint64_t id) {
   return text;
 }
 
+void FillBlack(gfx::TCanvas& canvas, const TRect& area) {
+  canvas.Brush.Color = gfx::clBlack;
+  canvas.Brush.Bitmap = nullptr;
+  canvas.FillRect(area);
+}
+
 }  // namespace
 
 void QtPanel::Present(const gfx::TBitmap& picture) {
-  picture_ = Wrap(picture, 1.0).copy();
+  picture_ = picture;
   waiting_ = true;
+}
+
+void QtPanel::DrawInto(gfx::TBitmap& frame, const TRect& area) const {
+  const TRect part = gfx::Intersect(area, bounds_);
+  if (part.IsEmpty()) return;
+  gfx::TCanvas canvas(frame);
+  canvas.CopyMode = SRCCOPY;
+  FillBlack(canvas, part);
+  const TRect pictured = gfx::Intersect(part, {bounds_.Left, bounds_.Top, bounds_.Left + picture_.Width(),
+                                               bounds_.Top + picture_.Height()});
+  if (!pictured.IsEmpty())
+    canvas.CopyRect(pictured, picture_,
+                    {pictured.Left - bounds_.Left, pictured.Top - bounds_.Top, pictured.Right - bounds_.Left,
+                     pictured.Bottom - bounds_.Top});
 }
 
 void QtPanel::PaintOn(QPainter& painter) const {
@@ -63,11 +84,7 @@ void QtPanel::PaintOn(QPainter& painter) const {
   painter.save();
   painter.setClipRect(area, Qt::IntersectClip);
   painter.fillRect(area, Qt::black);
-  if (!picture_.isNull()) {
-    QImage shown = picture_;
-    shown.setDevicePixelRatio(ratio);
-    painter.drawImage(area.topLeft(), shown);
-  }
+  if (!picture_.Empty()) painter.drawImage(area.topLeft(), Wrap(picture_, ratio));
   painter.restore();
 }
 
@@ -123,6 +140,7 @@ void QtSaverWindow::Hide() {
 }
 
 void QtSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
+  if (ShowsShared()) return PresentShared(frame, rects);
   QRegion region;
   const TRect bounds{0, 0, frame.Width(), frame.Height()};
   for (const TRect& rect : rects) {
@@ -130,6 +148,48 @@ void QtSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> re
     if (!inFrame.IsEmpty()) region += ToLogical(inFrame);
   }
   if (!region.isEmpty()) Paint(painted_ ? region : QRegion(QRect(QPoint(0, 0), size())), &frame, rects);
+}
+
+gfx::TBitmap QtSaverWindow::FrameSurface(int width, int height) {
+  // One surface a window: two owners would compose into the same pixels.
+  if (surfaceGiven_ || showing_ != TShowing::Screen || QSize(width, height) != deviceSize_)
+    return Window::FrameSurface(width, height);
+  surfaceGiven_ = true;
+  shared_ = X11SharedImage::Create(winId(), width, height);
+  if (!shared_) return Window::FrameSurface(width, height);
+  sharedView_ = gfx::TBitmap::Over(shared_->Bits(), width, height);
+  return gfx::TBitmap::Over(shared_->Bits(), width, height);
+}
+
+bool QtSaverWindow::ShowsShared() const {
+  return shared_ && DeviceSize(size(), devicePixelRatio()) == QSize(shared_->Width(), shared_->Height());
+}
+
+void QtSaverWindow::PresentShared(const gfx::TBitmap& frame, std::span<const TRect> rects) {
+  const TRect all{0, 0, shared_->Width(), shared_->Height()};
+  const TRect bounds = gfx::Intersect(all, {0, 0, frame.Width(), frame.Height()});
+  sharedRects_.clear();
+  for (const TRect& rect : rects) {
+    const TRect part = gfx::Intersect(gfx::Normalized(rect), bounds);
+    if (!part.IsEmpty()) sharedRects_.push_back(part);
+  }
+  if (sharedRects_.empty()) return;
+  const bool copies = frame.Bits() != sharedView_.Bits();
+  gfx::TCanvas canvas(sharedView_);
+  canvas.CopyMode = SRCCOPY;
+  // What the window showed until now came from the store: the shared image is shown whole, as
+  // the store's first paint is.
+  if (!sharedShown_ && copies) FillBlack(canvas, all);
+  if (copies)
+    for (const TRect& part : sharedRects_) canvas.CopyRect(part, frame, part);
+  if (!sharedShown_) {
+    sharedRects_.assign(1, all);
+    sharedShown_ = true;
+    painted_ = false;  // the store no longer has what the window shows
+  }
+  if (panel_.Visible())
+    for (const TRect& part : sharedRects_) panel_.DrawInto(sharedView_, part);
+  shared_->Show(sharedRects_);
 }
 
 void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects) {
@@ -159,6 +219,7 @@ void QtSaverWindow::Paint(const QRegion& logical, const gfx::TBitmap* frame, std
   }
   store_.endPaint();
   painted_ = true;
+  sharedShown_ = false;
   if (isExposed()) store_.flush(logical);
 }
 
@@ -179,6 +240,14 @@ void QtSaverWindow::SetCursorHidden(bool hidden) {
 
 void QtSaverWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
+  // Until the store has painted, the shared image answers too (black until a frame comes), so
+  // the store's memory is never touched.
+  if (ShowsShared() && (sharedShown_ || !painted_)) {
+    const TRect all{0, 0, shared_->Width(), shared_->Height()};
+    shared_->Show({&all, 1});
+    sharedShown_ = true;
+    return;
+  }
   if (!painted_) {
     Paint(QRect(QPoint(0, 0), size()), nullptr, {});
     return;

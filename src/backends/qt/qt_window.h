@@ -2,6 +2,9 @@
 // The saver window: a native window whose backing store receives the changed parts of each
 // frame, flushed to the screen at once, so the server copies only those. The video panel is
 // composed into the same store over the frame, so the two never flicker against each other.
+// Over the screen of an X server that shares memory with the program, frames composed in the
+// window's frame surface skip the store: the server reads the changed parts where they were
+// composed, with the panel drawn over them there.
 #include <QBackingStore>
 #include <QImage>
 #include <QRegion>
@@ -11,8 +14,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "backends/qt/qt_covers.h"
+#include "backends/qt/qt_x11.h"
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -31,12 +36,14 @@ public:
 
   // Draws the panel (black where no picture covers it) in device pixels.
   void PaintOn(class QPainter& painter) const;
+  // The same into the part of a frame inside the area.
+  void DrawInto(gfx::TBitmap& frame, const TRect& area) const;
 
 private:
   TRect bounds_;
   bool visible_ = false;
   bool waiting_ = false;
-  QImage picture_;  // a copy: the panel is redrawn with every frame
+  gfx::TBitmap picture_;  // a copy: the panel is redrawn with every frame
 };
 
 class QtSaverWindow : public Window, private QWindow {
@@ -55,6 +62,7 @@ public:
   void Hide() override;
   using Window::Present;
   void Present(const gfx::TBitmap& frame, std::span<const TRect> rects) override;
+  gfx::TBitmap FrameSurface(int width, int height) override;
   void SetCursorHidden(bool hidden) override;
   Panel& VideoPanel() override { return panel_; }
 
@@ -83,6 +91,11 @@ private:
   QRect ToLogical(const TRect& area) const;
   // Repaints the region of the store: the frame's rectangles (device pixels), then the panel.
   void Paint(const QRegion& logical, const gfx::TBitmap* frame, std::span<const TRect> rects);
+  // Whether frames go through the shared image: it has the window's size.
+  bool ShowsShared() const;
+  // Puts the frame's rectangles into the shared image (unless the frame is that image), the
+  // panel over them, and has the server show them.
+  void PresentShared(const gfx::TBitmap& frame, std::span<const TRect> rects);
 
   std::unique_ptr<QWindow> host_;
   std::uint64_t hostId_ = 0;
@@ -93,6 +106,11 @@ private:
   QSize deviceSize_;  // the window's
   QSize frameSize_;   // the frames', which are scaled to the window's size
   QBackingStore store_;
+  std::unique_ptr<X11SharedImage> shared_;  // the frame surface's pixels
+  gfx::TBitmap sharedView_;                 // a view of them
+  std::vector<TRect> sharedRects_;          // the last present's, kept for its capacity
+  bool surfaceGiven_ = false;
+  bool sharedShown_ = false;  // the window shows the shared image, rather than the store
   QtPanel panel_;
   std::unique_ptr<QtCovers> covers_;
   bool painted_ = false;

@@ -53,6 +53,11 @@ void SimWindow::ResizeHost(int width, int height) {
   if (OnResize) OnResize(frame_.Width(), frame_.Height());
 }
 
+void SimWindow::Expose(const TRect& area) {
+  FillClipped(frame_, area, gfx::kBlackPixel);
+  if (OnExpose) OnExpose(area);
+}
+
 void SimWindow::DestroyHost() {
   if (OnHostGone) OnHostGone();
 }

@@ -45,6 +45,9 @@ public:
   // window turns black at that size and reports it), and going away.
   void ResizeHost(int width, int height);
   void DestroyHost();
+  // What uncovering part of a window that keeps no copy of its frames does: the area turns black
+  // and the window asks its owner to present it again.
+  void Expose(const TRect& area);
 
   bool Visible() const { return visible_; }
   bool CursorHidden() const { return cursorHidden_; }

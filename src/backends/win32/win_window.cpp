@@ -1,7 +1,6 @@
 #include "backends/win32/win_window.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/exceptions.h"
 
@@ -153,24 +152,23 @@ void WinSaverWindow::Hide() {
   ShowWindow(window_, SW_HIDE);
 }
 
-// Only the presented rectangles travel to the screen.
+// Only the presented rectangles travel to the screen, straight from the frame.
 void WinSaverWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects) {
-  if (shown_.Width() != width_ || shown_.Height() != height_) {
-    shown_.SetSize(width_, height_);
-    std::fill_n(shown_.Bits(), std::size_t(width_) * std::size_t(height_), gfx::kBlackPixel);
-  }
   HDC dc = GetDC(window_);
-  for (const TRect& rect : rects) {
-    const int left = std::max({rect.Left, 0}), top = std::max({rect.Top, 0});
-    const int right = std::min({rect.Right, frame.Width(), width_});
-    const int bottom = std::min({rect.Bottom, frame.Height(), height_});
-    if (left >= right || top >= bottom) continue;
-    for (int y = top; y < bottom; ++y)
-      std::memcpy(shown_.Scanline(y) + left, frame.Scanline(y) + left,
-                  std::size_t(right - left) * sizeof(gfx::Pixel));
-    DrawBitmap(dc, shown_, RECT{left, top, right, bottom});
-  }
+  for (const TRect& rect : rects)
+    DrawBitmap(dc, frame, RECT{rect.Left, rect.Top, std::min(rect.Right, width_), std::min(rect.Bottom, height_)});
   ReleaseDC(window_, dc);
+}
+
+// The window keeps no copy of what it shows: the area to paint is validated, then asked of the
+// owner, which presents it again.
+void WinSaverWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  const RECT area = paint.rcPaint;
+  if (!OnExpose) FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EndPaint(window_, &paint);
+  if (OnExpose && !IsRectEmpty(&area)) OnExpose(TRect{int(area.left), int(area.top), int(area.right), int(area.bottom)});
 }
 
 void WinSaverWindow::EndInput() {
@@ -200,7 +198,7 @@ LRESULT WinSaverWindow::Handle(UINT message, WPARAM w, LPARAM l) {
   }
   switch (message) {
     case WM_PAINT:
-      PaintWith(window_, shown_);
+      Paint();
       return 0;
     case WM_ERASEBKGND:
       return 1;  // every pixel is painted from the frame

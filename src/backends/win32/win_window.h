@@ -1,9 +1,9 @@
 #pragma once
 // The saver window: a topmost popup over the primary screen that ends on input (with every other
 // monitor covered black while it shows), or a child of
-// another program's window (the control panel's preview) that follows its size. It keeps a copy
-// of what it shows, updated by the presented rectangles, so it repaints itself; the video panel
-// is a child window over it, which the video device can draw into.
+// another program's window (the control panel's preview) that follows its size. It keeps no copy
+// of what it shows: an area to repaint is asked of its owner (OnExpose). The video panel is a
+// child window over it, which the video device can draw into.
 #include <optional>
 #include <span>
 
@@ -61,9 +61,12 @@ public:
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
   Panel& VideoPanel() override { return *panel_; }
 
+  HWND Handle() const { return window_; }
+
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void Paint();
   void EndInput();
   void FollowHost();
 
@@ -74,7 +77,6 @@ private:
   int height_ = 0;
   bool cursorHidden_ = false;
   bool closing_ = false;
-  gfx::TBitmap shown_;
   std::optional<WinPanel> panel_;
   std::optional<WinCovers> covers_;
 };

@@ -3,12 +3,14 @@
 // state and counters, its bitmaps and its pattern brushes. The transition routines work on this
 // struct; TBgEffect publishes the properties and drives the routines.
 #include <array>
+#include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/brush.h"
 #include "gfx/color.h"
 #include "gfx/damage.h"
 #include "gfx/rect.h"
+#include "gfx/region.h"
 
 namespace effects {
 
@@ -71,13 +73,17 @@ struct TEffectState {
   gfx::TPoint RevealedAt;
   // The last mask step of transition Type, while ScreenBitmap still shows the image at At
   // wherever that step's mask was white; Shape is its progress (iris: the radii, sweeps: the
-  // angle). The next step composes only where its mask may differ from that one.
+  // angle). The next step composes only where its mask may differ from that one. Kept: the
+  // mask bitmap still holds that step's mask, so a sweep's next step redraws it only there too.
   struct TLastMask {
     bool Shown = false;
     int Type = 0;
     gfx::TPoint At;
     gfx::TPoint Shape;
+    bool Kept = false;
   } LastMask;
+  // The rows a sweep's step redraws and composes, kept so that steps allocate nothing.
+  std::vector<gfx::TRowPiece> SweptRows;
 
   TPatternBrushes Patterns;         // black cells grow from 4 to 60 of 64
   TPatternBrushes InversePatterns;  // the same with black and white exchanged

@@ -1,30 +1,22 @@
 // Transitions that blend the new image into the old screen through raster operations: the
-// pattern dissolve, and the iris, fans and clock, which reveal the image through a black and
-// white mask of the part revealed so far (white = revealed).
+// pattern dissolve and the iris, and the composition through a black and white mask of the part
+// revealed so far (white = revealed) that the iris and the sweeps (sweeps.cpp) share.
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
 
+#include "effects/bgeffect/maskcompose.h"
 #include "effects/bgeffect/transitions.h"
 #include "gfx/ellipse.h"
 #include "gfx/span.h"
 
 namespace effects {
 
-namespace {
-
 using gfx::TPoint;
 using gfx::TRect;
 
+namespace {
+
 // About 64 KB of pixels a strip: four bitmaps' strips fit in a core's second-level cache.
 constexpr int kStripPixels = 16384;
-
-void FillMask(TEffectState& s, gfx::TColor color) {
-  gfx::TCanvas mask = s.MaskBitmap.Canvas();
-  mask.Brush = gfx::TBrush{color, nullptr};
-  mask.FillRect({0, 0, s.AreaWidth, s.AreaHeight});
-}
 
 // The place lies wholly on the screen and the image, work and mask bitmaps have the area's size,
 // so every row of the composition is one whole row of each with nothing to clip.
@@ -35,17 +27,15 @@ bool ComposesWithoutClipping(const TEffectState& s) {
          s.PosY >= 0 && s.PosX <= s.ScreenBitmap.Width() - W && s.PosY <= s.ScreenBitmap.Height() - H;
 }
 
-// Where a mask step composes, in the image's coordinates: at most four rectangles.
-using TParts = std::array<TRect, 4>;
+}  // namespace
 
-// Rasterised outlines and lines stray a pixel or so from the exact shapes the parts bound.
-constexpr int kMargin = 2;
+void FillMask(TEffectState& s, gfx::TColor color) {
+  gfx::TCanvas mask = s.MaskBitmap.Canvas();
+  mask.Brush = gfx::TBrush{color, nullptr};
+  mask.FillRect(WholeArea(s));
+}
 
 TRect WholeArea(const TEffectState& s) { return {0, 0, s.AreaWidth, s.AreaHeight}; }
-
-TParts Only(const TRect& r) { return {r, TRect{}, TRect{}, TRect{}}; }
-
-TRect Inflated(const TRect& r, int by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
 
 // The screen still shows the image wherever the previous step's mask was white, so a step need
 // compose only where its own mask may differ from that one.
@@ -54,14 +44,6 @@ bool FollowsLastMask(const TEffectState& s) {
   return last.Shown && last.Type == s.EffectType && last.At == TPoint{s.PosX, s.PosY};
 }
 
-// Where the mask is black the composition keeps the screen as it is, so composing the parts
-// that hold every pixel whose colour may change gives the same screen as composing it whole.
-// Whole frames compose it whole, as before damage was tracked.
-TParts PartsOrWhole(const TEffectState& s, const TParts& parts) {
-  return gfx::DamageTracking() ? parts : Only(WholeArea(s));
-}
-
-// Shows the image where the mask is white within part; the rest keeps what the screen showed.
 // The fast way runs the five passes below as one pass per row. Otherwise every pass works pixel
 // by pixel, so the five run strip by strip: a strip of each bitmap stays in the cache from the
 // first pass to the last instead of every pass streaming whole frames.
@@ -87,96 +69,13 @@ void ComposePart(TEffectState& s, const TRect& part) {
   }
 }
 
-// Composes the parts of the image through the mask of the step whose progress is shape.
-void ComposeThroughMask(TEffectState& s, const TParts& parts, TPoint shape) {
+void ComposeWhole(TEffectState& s, TPoint shape) {
   RestoreNow(s);
-  for (const TRect& part : PartsOrWhole(s, parts)) {
-    const TRect inArea = gfx::Intersect(part, WholeArea(s));
-    if (!inArea.IsEmpty()) ComposePart(s, inArea);
-  }
-  s.LastMask = {true, s.EffectType, {s.PosX, s.PosY}, shape};
+  ComposePart(s, WholeArea(s));
+  s.LastMask = {true, s.EffectType, {s.PosX, s.PosY}, shape, false};
 }
 
-// Long enough for the sweeping line to leave the image from any of its pivots.
-double SweepRadius(const TEffectState& s) {
-  const std::int64_t halfH = s.AreaHeight / 2, W = s.AreaWidth;
-  return std::sqrt(static_cast<double>(halfH * halfH + W * W)) + 10;
-}
-
-// The end of a line of length R from centre at angle k half-degrees, clockwise on the screen
-// from the positive x axis.
-TPoint SweepEnd(TPoint centre, double R, int k) {
-  const double a = ToSingle(k * kPi / 360);  // the angle is held in single precision, its cosine is not
-  const float x = ToSingle(centre.X + R * std::cos(a));
-  const float y = ToSingle(centre.Y + R * std::sin(a));
-  return {Trunc(x), Trunc(y)};
-}
-
-// A line of length R from centre leaves the image whichever way it points, so it parts the mask.
-bool ReachesOut(const TEffectState& s, TPoint centre, double R) {
-  for (const TPoint corner : {TPoint{0, 0}, TPoint{s.AreaWidth, 0}, TPoint{0, s.AreaHeight},
-                              TPoint{s.AreaWidth, s.AreaHeight}})
-    if (std::hypot(corner.X - centre.X, corner.Y - centre.Y) + 2 * kMargin > R) return false;
-  return true;
-}
-
-// After a step that swept to angle k0 (half-degrees), a step that sweeps on to k1 whitens only
-// the sector between the two, bounded by its centre, its ends and the points of its arc on the
-// axes.
-TParts SweptParts(const TEffectState& s, TPoint centre, double R, int k0, int k1) {
-  if (!FollowsLastMask(s) || !ReachesOut(s, centre, R)) return Only(WholeArea(s));
-  TRect box{centre.X, centre.Y, centre.X + 1, centre.Y + 1};
-  const auto take = [&](int k) {
-    const TPoint p = SweepEnd(centre, R, k);
-    box = gfx::Union(box, {p.X, p.Y, p.X + 1, p.Y + 1});
-  };
-  take(k0);
-  take(k1);
-  for (int k = k0 - (k0 % 180 + 180) % 180 + 180; k < k1; k += 180) take(k);
-  return Only(Inflated(box, kMargin));
-}
-
-// Draws the lines (from, to) with the black pen and blackens the part of the mask that seed
-// lies in, bounded by them. False when seed lies on a line or off the mask, so the fill
-// blackens nothing and the whole mask but the lines is white.
-template <std::size_t N>
-bool BlackenUnswept(TEffectState& s, const TPoint (&lines)[N][2], TPoint seed) {
-  gfx::TCanvas mask = s.MaskBitmap.Canvas();
-  mask.Brush = gfx::TBrush{gfx::clBlack, nullptr};
-  for (const auto& line : lines) {
-    mask.MoveTo(line[0].X, line[0].Y);
-    mask.LineTo(line[1].X, line[1].Y);
-  }
-  const bool onMask = seed.X >= 0 && seed.Y >= 0 && seed.X < s.MaskBitmap.Width() && seed.Y < s.MaskBitmap.Height();
-  const bool fills = onMask && s.MaskBitmap.GetPixel(seed.X, seed.Y) != gfx::PixelFromColor(gfx::clBlack);
-  mask.FloodFill(seed.X, seed.Y, gfx::clBlack);
-  return fills;
-}
-
-// A fan: a line through half a turn about a pivot in the middle of one edge. offset is in
-// half-degrees; the line turns one degree per 2 of P.
-struct TFan {
-  TPoint Start;
-  TPoint Centre;
-  int Offset;
-  TPoint Seed;
-};
-
-void Fan(TEffectState& s, const TFan& fan) {
-  const int P = s.ProgressX, k = P - P % 2 + fan.Offset;
-  const double R = SweepRadius(s);
-  const TPoint end = SweepEnd(fan.Centre, R, k);
-  FillMask(s, gfx::clWhite);
-  const TPoint lines[1][2] = {{fan.Start, end}};
-  const bool parted = P >= 360 || BlackenUnswept(s, lines, fan.Seed);
-  // The last step whitens the rest of the half turn.
-  const int swept = P < 360 ? k : std::max(k, fan.Offset + 360);
-  ComposeThroughMask(s, parted ? SweptParts(s, fan.Centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)),
-                     {k, 0});
-  s.RestoreFirst = false;
-  EndWhen(s, P >= 360);
-  s.ProgressX = Advance(P, s.StepX);
-}
+namespace {
 
 // Copies pixels left to right - 1 of the image's row y to the screen, within the screen.
 void RevealRowPiece(TEffectState& s, int y, long long left, long long right) {
@@ -254,49 +153,12 @@ void Iris(TEffectState& s) {
     gfx::TCanvas mask = s.MaskBitmap.Canvas();
     mask.Brush = gfx::TBrush{gfx::clWhite, nullptr};
     mask.Ellipse(EllipseBox({cx, cy}, {P, Q}));
-    ComposeThroughMask(s, Only(WholeArea(s)), {P, Q});
+    ComposeWhole(s, {P, Q});
   }
   s.RestoreFirst = false;
   EndWhen(s, P >= cx + W / 4 && Q >= cy + W / 4);
   s.ProgressX = Advance(P, s.StepX);
   s.ProgressY = Advance(Q, s.StepY);
-}
-
-void FanFromLeft(TEffectState& s) {
-  const int H = s.AreaHeight;
-  Fan(s, {{-1, H / 2}, {0, H / 2}, -180, {0, H - 1}});
-}
-
-void FanFromTop(TEffectState& s) {
-  const int W = s.AreaWidth;
-  Fan(s, {{W / 2, -1}, {W / 2, 0}, 0, {0, 0}});
-}
-
-void FanFromRight(TEffectState& s) {
-  const int W = s.AreaWidth, H = s.AreaHeight;
-  Fan(s, {{W + 1, H / 2}, {W, H / 2}, 180, {W - 1, 0}});
-}
-
-void FanFromBottom(TEffectState& s) {
-  const int W = s.AreaWidth, H = s.AreaHeight;
-  Fan(s, {{W / 2, H + 1}, {W / 2, H}, 360, {W - 1, H - 1}});
-}
-
-void Clock(TEffectState& s) {
-  const int W = s.AreaWidth, H = s.AreaHeight, P = s.ProgressX;
-  const TPoint centre{W / 2, H / 2};
-  const int k = 2 * P - 180;
-  const double R = SweepRadius(s);
-  const TPoint end = SweepEnd(centre, R, k);
-  FillMask(s, gfx::clWhite);
-  const TPoint lines[2][2] = {{{W / 2, -1}, centre}, {{W / 2, H / 2 - 1}, end}};
-  const bool parted = P >= 359 || BlackenUnswept(s, lines, {W / 2 - 1, 0});
-  // The last step whitens the rest of the turn.
-  const int swept = P < 359 ? k : std::max(k, 540);
-  ComposeThroughMask(s, parted ? SweptParts(s, centre, R, s.LastMask.Shape.X, swept) : Only(WholeArea(s)), {k, 0});
-  s.RestoreFirst = false;
-  EndWhen(s, P >= 359);
-  s.ProgressX = Advance(P, s.StepX);
 }
 
 }  // namespace effects

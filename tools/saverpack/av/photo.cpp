@@ -78,34 +78,6 @@ TRgbImage Scale(const std::uint8_t* const planes[], const int strides[], AVPixel
   return image;
 }
 
-bool SwapsSides(int orientation) { return orientation >= 5; }
-
-// Where output pixel (x, y) comes from in a w x h picture stored with the EXIF orientation.
-void SourceOf(int orientation, int x, int y, int w, int h, int& sx, int& sy) {
-  switch (orientation) {
-    case 2: sx = w - 1 - x, sy = y; break;
-    case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-    case 4: sx = x, sy = h - 1 - y; break;
-    case 5: sx = y, sy = x; break;
-    case 6: sx = y, sy = h - 1 - x; break;
-    case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-    case 8: sx = w - 1 - y, sy = x; break;
-    default: sx = x, sy = y; break;
-  }
-}
-
-TRgbImage Orient(const TRgbImage& image, int orientation) {
-  if (orientation <= 1 || orientation > 8) return image;
-  TRgbImage upright = SwapsSides(orientation) ? TRgbImage(image.Height, image.Width) : TRgbImage(image.Width, image.Height);
-  for (int y = 0; y < upright.Height; ++y)
-    for (int x = 0; x < upright.Width; ++x) {
-      int sx = 0, sy = 0;
-      SourceOf(orientation, x, y, image.Width, image.Height, sx, sy);
-      std::copy_n(image.At(sx, sy), 3, upright.At(x, y));
-    }
-  return upright;
-}
-
 }  // namespace
 
 int ExifOrientation(const std::string& path) {
@@ -124,13 +96,10 @@ TPhoto ReadPhoto(const std::string& path, int orientation, TFit fit) {
   const int width = frame->width, height = frame->height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
     throw EPackError(path + " is " + std::to_string(width) + " x " + std::to_string(height) + ": too large a picture");
-  // The fit applies to the upright picture, so a turned one fits with its sides swapped.
-  const int uprightWidth = SwapsSides(orientation) ? height : width;
-  const int uprightHeight = SwapsSides(orientation) ? width : height;
-  const double scale = FitScale(uprightWidth, uprightHeight, fit);
-  const int toWidth = std::max(1, int(width * scale + 0.5)), toHeight = std::max(1, int(height * scale + 0.5));
-  const TRgbImage scaled = Scale(frame->data, frame->linesize, AVPixelFormat(frame->format), width, height, toWidth, toHeight);
-  return {Orient(scaled, orientation), scale < 1.0};
+  const TScaledSize size = FittedSize(width, height, orientation, fit);
+  const TRgbImage scaled = Scale(frame->data, frame->linesize, AVPixelFormat(frame->format), width, height, size.Width,
+                                 size.Height);
+  return {Orient(scaled, orientation), size.Scaled};
 }
 
 TRgbImage CoverCrop(const TRgbImage& image, int width, int height) {

@@ -1,5 +1,5 @@
 // Photographs without the decoding library: JPEG files only, read with the JPEG library and
-// scaled by averaging the pixels each new one covers. No EXIF orientation is read.
+// scaled by averaging the pixels each new one covers.
 #include "saverpack/photo.h"
 
 #include <algorithm>
@@ -37,16 +37,13 @@ TRgbImage Scale(const TRgbImage& image, TArea part, int toWidth, int toHeight) {
 
 }  // namespace
 
-int ExifOrientation(const std::string&) { return 1; }
-
-TPhoto ReadPhoto(const std::string& path, int, TFit fit) {
-  std::optional<TRgbImage> image = ReadJpegFile(path, kMaxSide);
+TPhoto ReadPhoto(const std::string& path, int orientation, TFit fit) {
+  const std::optional<TRgbImage> image = ReadJpegFile(path, kMaxSide);
   if (!image || image->Width == 0 || image->Height == 0)
     throw EPackError(path + " is no JPEG picture this saverpack can read (it reads JPEG photos only: convert others to JPEG first)");
-  const double scale = FitScale(image->Width, image->Height, fit);
-  if (scale >= 1.0) return {std::move(*image), false};
-  const int toWidth = std::max(1, int(image->Width * scale + 0.5)), toHeight = std::max(1, int(image->Height * scale + 0.5));
-  return {Scale(*image, {0, 0, image->Width, image->Height}, toWidth, toHeight), true};
+  const TScaledSize size = FittedSize(image->Width, image->Height, orientation, fit);
+  if (!size.Scaled) return {Orient(*image, orientation), false};
+  return {Orient(Scale(*image, {0, 0, image->Width, image->Height}, size.Width, size.Height), orientation), true};
 }
 
 TRgbImage CoverCrop(const TRgbImage& image, int width, int height) {
