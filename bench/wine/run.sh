@@ -80,12 +80,13 @@ mkdir -m 700 "$work/run"
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# "pid ticks" of every process of the Wine prefix but the engine and the server.
+# "pid ticks" of every process of the Wine prefix but the engine, the Wine server and the X
+# server (which has the prefix in its environment too).
 prefix_ticks() {
   local p
   for p in /proc/[0-9]*; do
     p=${p#/proc/}
-    [ "$p" = "$1" ] || [ "$p" = "$server" ] && continue
+    [ "$p" = "$1" ] || [ "$p" = "$server" ] || [ "$p" = "$xvfb" ] && continue
     grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$p/environ" 2>/dev/null && echo "$p $(cpu_ticks "$p")"
   done
   return 0
