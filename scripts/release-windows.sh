@@ -90,6 +90,8 @@ Making savers
   manual\authoring.html describes the settings, the transitions and the motion kinds.
   This saverpack.exe reads JPEG photos only, cannot try wave and video files (check
   warns of them) and makes no MP4 videos; the saverpack of the Linux release does these.
+  It reads paths in the system's ANSI code page: rename files and folders whose names
+  have other characters.
 TEXT
 
 rm -f "$out/$name.zip"

@@ -105,7 +105,8 @@ void Pace(const std::shared_ptr<PacingState>& state) {
     } else if (state->queue.Empty()) {
       state->wake.wait(lock);
     } else {
-      state->wake.wait_until(lock, Clock::time_point(std::chrono::milliseconds(state->queue.NextDue())));
+      const Clock::time_point next{std::chrono::milliseconds(state->queue.NextDue())};
+      state->wake.wait_until(lock, next);
     }
   }
 }
@@ -165,7 +166,8 @@ std::unique_ptr<Pacer> PacerThread::CreatePacer(ThreadPriority priority,
   }
   if (raised) state_->wake.notify_one();
   if (!thread_.joinable()) thread_ = std::thread(Pace, state_);
-  return std::make_unique<ThreadPacer>(state_, std::make_shared<PacedEntry>(std::move(handler), priority));
+  auto entry = std::make_shared<PacedEntry>(std::move(handler), priority);
+  return std::make_unique<ThreadPacer>(state_, std::move(entry));
 }
 
 }  // namespace platform

@@ -55,8 +55,8 @@ public:
   }
   // A bitmap for composing frames in. Where the window can show its pixels where they are
   // (memory shared with the display), a frame composed in it reaches the screen with one copy
-  // less; elsewhere, and for a second call, it is an ordinary white bitmap. It must not outlive
-  // the window.
+  // less, and the window draws the video panel over the parts it presents there; elsewhere, and
+  // for a second call, it is an ordinary white bitmap. It must not outlive the window.
   virtual gfx::TBitmap FrameSurface(int width, int height) { return gfx::TBitmap(width, height); }
   virtual void SetCursorHidden(bool hidden) = 0;
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -188,12 +189,16 @@ TEST_F(OnWine, EngineEndsBeforeThePackageOffset) {
 // The start-up picture is shown from one second after the start for its display time of two
 // seconds; a second full-screen saver meanwhile ends at once. Then the slideshow, the music
 // (MCI sequencer) and the video (MCI avivideo) run without an error, whose message box would be
-// captioned "Demo", until a key ends the saver.
+// captioned "Demo", until a key ends the saver. The 4 s clip plays a few times, each play to
+// its end (Wine's video device, which reports each play, leaves its position on the last frame
+// at the end, from where a new play would end at once).
 TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureAndRunsUntilAKey) {
   const std::string saver = PackDemo();
   const gfx::TBitmap startUp = Rendered(saver, 2000);
 
-  auto first = Wine({saver, "/s"});
+  std::map<std::string, std::string> env = Env();
+  env["WINEDEBUG"] = "-all,trace+mciavi";
+  auto first = std::make_unique<e2e::Process>(std::vector<std::string>{kWine, saver, "/s"}, env);
   EXPECT_TRUE(ScreenShows(startUp)) << first->Stderr();
   auto second = Wine({saver, "/s"});
   EXPECT_EQ(second->Wait(kTimeoutMs), 0);
@@ -206,6 +211,13 @@ TEST_F(OnWine, FullScreenSaverShowsTheStartUpPictureAndRunsUntilAKey) {
   EXPECT_EQ(first->Wait(kTimeoutMs), 0) << first->Stderr();
   // The copies the music and the video played from went when their devices closed.
   EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+
+  const std::string log = first->Stderr();
+  int plays = 0;
+  for (std::size_t at = log.find("MCIAVI_mciPlay ("); at != std::string::npos; at = log.find("MCIAVI_mciPlay (", at + 1))
+    ++plays;
+  EXPECT_GE(plays, 1) << "the video did not play";
+  EXPECT_LE(plays, 5) << "the video's plays end at once";
 }
 
 // Explorer's double-click and "Test" start a saver with "/S".

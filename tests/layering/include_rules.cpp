@@ -48,6 +48,7 @@ const TLibrary kLibraries[] = {
     {"ALSA", {"alsa/"}, {"backends/media"}},
     {"OpenMP", {"omp.h"}, {"backends/media"}},
     {"libpng", {"png.h"}, {"backends/sim"}},
+    {"the compiler's x86 vector intrinsics", {"emmintrin.h"}, {"support/JpgImg"}},
     {"libjpeg", {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h"},
      {"support/JpgImg", "tests/helpers", "tools/saverpack", "bench/jpeg"}},
     {"libexif", {"libexif/"}, {"tools/saverpack/av", "tests/saverpack"}},

@@ -113,12 +113,15 @@ TEST(WorkerPacer, CallsDueTogetherRunFromOneWakeUpByPriorityThenArming) {
   struct Timer { char name; platform::ThreadPriority priority; };
   const Timer timers[] = {{'a', -1}, {'b', 0}, {'c', -1}, {'d', 1}, {'e', 0}};
   std::vector<std::unique_ptr<platform::Pacer>> pacers;
-  for (const Timer& timer : timers)
-    pacers.push_back(loop.CreatePacer(PacerKind::Worker, timer.priority, [&order, timer] { order.push_back(timer.name); }));
+  for (const Timer& timer : timers) {
+    pacers.push_back(loop.CreatePacer(PacerKind::Worker, timer.priority,
+                                      [&order, timer] { order.push_back(timer.name); }));
+  }
   const Millis due = loop.Now() + 10;
   for (auto& pacer : pacers) pacer->Arm(due);
   pacers[1]->Arm(due);  // arming again moves it behind e
   EXPECT_TRUE(loop.RunUntil([&] { return order.size() == 5; }, 5000));
+  loop.RunFor(20);  // the count follows the post it counts
   EXPECT_EQ(std::string(order.begin(), order.end()), "debac");
   EXPECT_EQ(loop.posts, 1);
 }

@@ -85,7 +85,7 @@ TEST(ApplyOptions, SetsTheDecompressionParametersTheOptionsName) {
   }
 }
 
-// Plain libjpeg's RGB output of the same bytes and parameters, an independent reference.
+// Plain libjpeg's RGB (or grey) output of the same bytes and parameters, an independent reference.
 std::vector<gfx::Pixel> PlainRgb(const Bytes& jpeg, const TJpegOptions& options) {
   base::TMemoryStream in = testhelpers::MemoryStreamOf(jpeg);
   support::Decompressor d;
@@ -94,13 +94,16 @@ std::vector<gfx::Pixel> PlainRgb(const Bytes& jpeg, const TJpegOptions& options)
   support::ApplyOptions(d.Info(), options);
   d.Run(jpeg_start_decompress);
   const jpeg_decompress_struct& p = d.Info();
-  std::vector<JSAMPLE> row(p.output_width * 3);
+  const int channels = p.output_components;
+  std::vector<JSAMPLE> row(p.output_width * static_cast<JDIMENSION>(channels));
   std::vector<gfx::Pixel> pixels;
   while (p.output_scanline < p.output_height) {
     JSAMPROW rows[] = {row.data()};
     d.Run([&](j_decompress_ptr cinfo) { return jpeg_read_scanlines(cinfo, rows, 1); });
-    for (JDIMENSION x = 0; x < p.output_width; ++x)
-      pixels.push_back(gfx::MakePixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+    for (JDIMENSION x = 0; x < p.output_width; ++x) {
+      const JSAMPLE* at = row.data() + static_cast<std::size_t>(channels) * x;
+      pixels.push_back(channels == 1 ? gfx::MakePixel(at[0], at[0], at[0]) : gfx::MakePixel(at[0], at[1], at[2]));
+    }
   }
   return pixels;
 }
@@ -109,7 +112,7 @@ TEST(DecodeToBitmap, TrueColourPixelsAreTheLibrarysColoursWithAZeroTopByte) {
   const TJpegOptions saver{TNumOfColors::TrueColor, TDCTMethod::FastInteg, TDither::None, true, false, true, true};
   const TJpegOptions exact{TNumOfColors::TrueColor, TDCTMethod::Integ, TDither::FS, false, false, false, false};
   for (const TJpegOptions& options : {saver, exact})
-    for (int width : {1, 5, 48}) {
+    for (int width : {1, 5, 37, 48}) {
       const Bytes jpeg = EncodeJpeg(testhelpers::PhotoLikeBitmap(width, 19));
       const gfx::TBitmap picture = Decode(jpeg, options);
       EXPECT_EQ(picture.BitsPerPixel, 24);
@@ -159,8 +162,8 @@ TEST(DecodeToBitmap, GreyOutputWithoutReductionGetsAGreyRamp) {
     Bytes jpeg;
     bool grayScale;
   } cases[] = {
-      {"grey picture", EncodeJpeg(testhelpers::PhotoLikeBitmap(24, 16), grey), false},
-      {"colour picture decoded grey", EncodeJpeg(testhelpers::PhotoLikeBitmap(24, 16)), true},
+      {"grey picture", EncodeJpeg(testhelpers::PhotoLikeBitmap(37, 16), grey), false},
+      {"colour picture decoded grey", EncodeJpeg(testhelpers::PhotoLikeBitmap(37, 16)), true},
   };
   for (const auto& c : cases) {
     TJpegOptions options;
@@ -170,10 +173,8 @@ TEST(DecodeToBitmap, GreyOutputWithoutReductionGetsAGreyRamp) {
     EXPECT_EQ(picture.BitsPerPixel, 8) << c.what;
     ASSERT_EQ(picture.Palette.size(), 256u) << c.what;
     for (std::uint32_t i = 0; i < 256; ++i) EXPECT_EQ(picture.Palette[i], i * 0x010101u) << c.what << " " << i;
-    for (int i = 0; i < 24 * 16; ++i) {
-      const gfx::Pixel p = picture.Bits()[i];
-      ASSERT_TRUE(gfx::Red(p) == gfx::Green(p) && gfx::Green(p) == gfx::Blue(p)) << c.what << " " << std::hex << p;
-    }
+    const std::vector<gfx::Pixel> expected = PlainRgb(c.jpeg, options);
+    for (int i = 0; i < 37 * 16; ++i) ASSERT_EQ(picture.Bits()[i], expected[static_cast<std::size_t>(i)]) << c.what << " " << i;
   }
 }
 

@@ -72,17 +72,24 @@ public:
 
   void Play(std::function<void()> ended) override {
     ended_ = std::move(ended);
+    playedToEnd_ = false;
     MCI_PLAY_PARMS play{};
     play.dwCallback = DWORD_PTR(notify_);
     if (MCIERROR error = mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY, DWORD_PTR(&play)))
       throw base::EMCIDeviceError("Cannot play " + path_ + ": " + MciErrorText(error));
   }
 
+  // A play that ended by itself went to the end, wherever the device then puts its position:
+  // some leave it on the last frame, short of the length, from where a play ends at once.
   bool AtEnd() const override {
-    return Status(MCI_STATUS_POSITION) >= Status(MCI_STATUS_LENGTH);
+    return playedToEnd_ || Status(MCI_STATUS_POSITION) >= Status(MCI_STATUS_LENGTH);
   }
 
-  void Rewind() override { mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, 0); }
+  void Rewind() override {
+    MCI_SEEK_PARMS seek{};  // a device may refuse a seek without its block
+    mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, DWORD_PTR(&seek));
+    playedToEnd_ = false;
+  }
 
   void SetDisplay(Panel* panel, const TRect& destination) override {
     if (type_ != TMPDeviceTypes::dtAVIVideo) return;
@@ -116,6 +123,7 @@ private:
   // A play that a later one superseded, or that a close aborted, is not an end.
   void Notified(WPARAM how) {
     if (how == MCI_NOTIFY_SUPERSEDED || how == MCI_NOTIFY_ABORTED || !ended_) return;
+    playedToEnd_ = how == MCI_NOTIFY_SUCCESSFUL;
     std::function<void()> ended = std::move(ended_);
     ended_ = nullptr;
     ended();
@@ -135,6 +143,7 @@ private:
   MCIDEVICEID device_ = 0;
   std::string path_;
   std::function<void()> ended_;
+  bool playedToEnd_ = false;
 };
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace support {
 namespace {
@@ -34,23 +39,46 @@ std::vector<gfx::TColor> ColorTable(const jpeg_decompress_struct& cinfo) {
   return table;
 }
 
-// The library fills the fourth byte of each pixel; pixels keep it zero. Blocks of a fixed
-// length let the compiler use vector instructions even where it vectorises only such loops.
-void CopyClearingPadBytes(gfx::Pixel* out, const gfx::Pixel* in, int width) {
-  constexpr int kBlock = 16;
+// Four pixels in the vector unit. Every function that takes or returns one is internal to this
+// file, so the calling convention GCC warns about on targets without SSE2 is the same at both
+// ends of every call.
+using TQuad = gfx::Pixel __attribute__((vector_size(16)));
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The picture is written once and not read back here, so its rows are stored past the cache
+// where the processor can, as the library's own vector code does into aligned rows: a store
+// that misses the cache then costs no read of the line it fills. out is 16-byte aligned.
+void StreamQuad(gfx::Pixel* out, TQuad quad) {
+#if defined(__SSE2__)
+  _mm_stream_si128(reinterpret_cast<__m128i*>(out), reinterpret_cast<__m128i>(quad));
+#else
+  std::memcpy(out, &quad, sizeof quad);
+#endif
+}
+
+// Makes the streamed stores seen before any store that follows, such as the one that hands
+// the picture to another thread.
+void EndStreaming() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+// Writes pixel(x) for x < width to out; streamQuad(x, at) streams pixels x to x + 3 to at.
+template <class PixelAt, class QuadStreamer>
+void StreamRow(gfx::Pixel* out, int width, PixelAt pixel, QuadStreamer streamQuad) {
   int x = 0;
-  for (; x + kBlock <= width; x += kBlock)
-    for (int i = 0; i < kBlock; ++i) out[x + i] = in[x + i] & gfx::kPixelMask;
-  for (; x < width; ++x) out[x] = in[x] & gfx::kPixelMask;
+  for (; x < width && reinterpret_cast<std::uintptr_t>(out + x) % sizeof(TQuad) != 0; ++x) out[x] = pixel(x);
+  for (; x + 4 <= width; x += 4) streamQuad(x, out + x);
+  for (; x < width; ++x) out[x] = pixel(x);
 }
 
 // The library's vector code writes rows that start on a 32-byte boundary past the cache, so
-// reading them back to clear the pad bytes waits for memory. A picture that fits in the cache
-// is decoded through a row buffer whose rows start one pixel past a boundary, and keep that
-// offset from row to row; a larger one straight into its own rows, where streaming past the
-// cache saves as much as the pass back costs.
+// reading them back to clear the pad bytes would wait for memory. The output is decoded
+// through a row buffer whose rows start one pixel past a boundary, and keep that offset from
+// row to row: the library writes it through the cache, and the rows are streamed on into the
+// picture with their pad bytes cleared.
 constexpr std::size_t kRowAlignment = 8;  // pixels
-constexpr std::int64_t kBufferedPictureBytes = std::int64_t{4} << 20;
 
 }  // namespace
 
@@ -59,8 +87,7 @@ void UsePixelByteOrder(jpeg_decompress_struct& cinfo) {
 }
 
 PictureOutput::PictureOutput(const jpeg_decompress_struct& cinfo, gfx::TBitmap& picture)
-    : picture_(picture), indexed_(IsIndexed(cinfo)),
-      inPlace_(!indexed_ && std::int64_t{cinfo.output_width} * cinfo.output_height * 4 > kBufferedPictureBytes) {
+    : picture_(picture), indexed_(IsIndexed(cinfo)), grey_(indexed_ && !cinfo.quantize_colors) {
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
   if (picture_.Width() != width || picture_.Height() != height) picture_.Allocate(width, height);
@@ -75,8 +102,6 @@ PictureOutput::PictureOutput(const jpeg_decompress_struct& cinfo, gfx::TBitmap& 
     std::transform(picture_.Palette.begin(), picture_.Palette.end(), table_.begin(), gfx::PixelFromColor);
     indices_.resize(rowLength * static_cast<std::size_t>(batch));
     for (int i = 0; i < batch; ++i) rows_.push_back(indices_.data() + rowLength * i);
-  } else if (inPlace_) {
-    for (int y = 0; y < height; ++y) rows_.push_back(reinterpret_cast<JSAMPROW>(picture_.Scanline(y)));
   } else {
     colourStride_ = (rowLength + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     colours_.resize(colourStride_ * static_cast<std::size_t>(batch) + 1);
@@ -88,34 +113,44 @@ PictureOutput::PictureOutput(const jpeg_decompress_struct& cinfo, gfx::TBitmap& 
 void PictureOutput::ReadRows(j_decompress_ptr cinfo) {
   const JDIMENSION first = cinfo->output_scanline;
   const JDIMENSION left = cinfo->output_height - first;
-  if (inPlace_) {
-    const JDIMENSION count = jpeg_read_scanlines(cinfo, &rows_[first], left);
-    for (JDIMENSION y = first; y < first + count; ++y) {
-      gfx::Pixel* row = picture_.Scanline(static_cast<int>(y));
-      CopyClearingPadBytes(row, row, picture_.Width());
-    }
-    return;
-  }
   const JDIMENSION count = jpeg_read_scanlines(cinfo, rows_.data(), std::min<JDIMENSION>(left, rows_.size()));
   if (indexed_)
     StoreIndexedRows(first, count);
   else
     StoreColourRows(first, count);
+  EndStreaming();
 }
 
+// Unreduced grey levels need no table: level * 0x010101 is the grey pixel.
 void PictureOutput::StoreIndexedRows(JDIMENSION first, JDIMENSION count) {
-  const int width = picture_.Width();
+  using TLevels = JSAMPLE __attribute__((vector_size(4)));
   for (JDIMENSION i = 0; i < count; ++i) {
     const JSAMPLE* indices = rows_[i];
     gfx::Pixel* out = picture_.Scanline(static_cast<int>(first + i));
-    for (int x = 0; x < width; ++x) out[x] = table_[indices[x]];
+    if (!grey_) {
+      for (int x = 0; x < picture_.Width(); ++x) out[x] = table_[indices[x]];
+      continue;
+    }
+    StreamRow(out, picture_.Width(), [&](int x) { return indices[x] * 0x010101u; }, [&](int x, gfx::Pixel* at) {
+      TLevels levels;
+      std::memcpy(&levels, indices + x, sizeof levels);
+      const TQuad quad = __builtin_convertvector(levels, TQuad);
+      StreamQuad(at, quad | quad << 8 | quad << 16);
+    });
   }
 }
 
+// The library fills the fourth byte of each pixel; pixels keep it zero.
 void PictureOutput::StoreColourRows(JDIMENSION first, JDIMENSION count) {
-  for (JDIMENSION i = 0; i < count; ++i)
-    CopyClearingPadBytes(picture_.Scanline(static_cast<int>(first + i)), colours_.data() + 1 + colourStride_ * i,
-                         picture_.Width());
+  for (JDIMENSION i = 0; i < count; ++i) {
+    const gfx::Pixel* in = colours_.data() + 1 + colourStride_ * i;
+    StreamRow(picture_.Scanline(static_cast<int>(first + i)), picture_.Width(),
+              [&](int x) { return in[x] & gfx::kPixelMask; }, [&](int x, gfx::Pixel* at) {
+                TQuad pixels;
+                std::memcpy(&pixels, in + x, sizeof pixels);
+                StreamQuad(at, pixels & gfx::kPixelMask);
+              });
+  }
 }
 
 }  // namespace support

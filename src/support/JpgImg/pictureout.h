@@ -1,9 +1,8 @@
 #pragma once
 // Where a decode's output rows go. True-colour rows come from the library in the picture's
-// 32-bit layout (blue, green, red, pad: gfx/color.h) and get their pad byte cleared, through a
-// small row buffer that stays in the cache, or, for a large picture, in the picture's own rows;
-// colour-reduced and grey rows, one byte a pixel, go through a row buffer and the picture's
-// colour table.
+// 32-bit layout (blue, green, red, pad: gfx/color.h) into a small row buffer that stays in the
+// cache, and go on into the picture with their pad byte cleared; colour-reduced and grey rows,
+// one byte a pixel, go through a row buffer and the picture's colour table.
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -35,7 +34,7 @@ private:
 
   gfx::TBitmap& picture_;
   bool indexed_;
-  bool inPlace_;
+  bool grey_;  // unreduced grey: the table is the grey ramp
   std::vector<JSAMPROW> rows_;
   std::vector<JSAMPLE> indices_;
   std::vector<gfx::Pixel, gfx::TCacheLineAllocator<gfx::Pixel>> colours_;
