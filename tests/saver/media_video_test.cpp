@@ -97,6 +97,23 @@ TEST(SaverVideo, TheClipLoopsInThePanelScaledToTheWindowSize) {
   EXPECT_TRUE(std::filesystem::is_empty(run.Dirs.SystemDir()));
 }
 
+// Where the window draws the panel into its frames, every new picture makes the next frame
+// cover the panel, though the panel stays where it is.
+TEST(SaverVideo, APanelDrawnIntoTheFramesShowsEachPictureWithTheNextFrame) {
+  VideoRun run;
+  run.Start(WithVideo(Clip(run.Dirs.Root(), 16, 12), 0, 10, 8));
+  dynamic_cast<platform::sim::SimWindow&>(run.Form().Window()).SimVideoPanel().SetDrawnIntoFrames(true);
+  const struct {
+    platform::Millis at;
+    gfx::Pixel color;
+  } frames[] = {{60, kRed}, {160, kGreen}, {260, kBlue}, {360, kRed}, {460, kGreen}, {960, kRed}};
+  for (const auto& f : frames) {
+    run.At(f.at);
+    EXPECT_TRUE(PixelNear(run.ScreenWithPanel(), 20, 15, f.color)) << "at " << f.at;
+    EXPECT_TRUE(PixelNear(run.ScreenWithPanel(), 15, 11, f.color)) << "the panel's corner at " << f.at;
+  }
+}
+
 TEST(SaverVideo, TargetRunJumpsToTheTopLeftCornerAtTheFirstTick) {
   VideoRun run;
   run.Start(WithVideo(Clip(run.Dirs.Root()), 6));

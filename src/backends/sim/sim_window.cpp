@@ -20,15 +20,16 @@ TSpan Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t
           int(std::clamp<std::int64_t>(right, 0, width)), int(std::clamp<std::int64_t>(bottom, 0, height))};
 }
 
-// Copies the source's top-left part into the destination rectangle, clipped to both.
-void CopyClipped(const gfx::TBitmap& source, gfx::TBitmap& dest, const TRect& rect) {
-  const TSpan span = Clip(rect.Left, rect.Top,
-                          std::min<std::int64_t>(rect.Right, std::int64_t{rect.Left} + source.Width()),
-                          std::min<std::int64_t>(rect.Bottom, std::int64_t{rect.Top} + source.Height()),
+// Copies the source, placed with its top-left at (left, top), into the destination, clipped to
+// the clip rectangle and the destination.
+void CopyClipped(const gfx::TBitmap& source, gfx::TBitmap& dest, int left, int top, const TRect& clip) {
+  const TSpan span = Clip(std::max<std::int64_t>(clip.Left, left), std::max<std::int64_t>(clip.Top, top),
+                          std::min<std::int64_t>(clip.Right, std::int64_t{left} + source.Width()),
+                          std::min<std::int64_t>(clip.Bottom, std::int64_t{top} + source.Height()),
                           dest.Width(), dest.Height());
   if (span.Empty()) return;
   for (int y = span.top; y < span.bottom; ++y)
-    std::memcpy(dest.Scanline(y) + span.left, source.Scanline(y - rect.Top) + (span.left - rect.Left),
+    std::memcpy(dest.Scanline(y) + span.left, source.Scanline(y - top) + (span.left - left),
                 std::size_t(span.right - span.left) * sizeof(gfx::Pixel));
 }
 
@@ -71,15 +72,22 @@ void SimWindow::Present(const gfx::TBitmap& frame, std::span<const TRect> rects)
     if (span.Empty()) continue;
     for (int y = span.top; y < span.bottom; ++y)
       std::copy(frame.Scanline(y) + span.left, frame.Scanline(y) + span.right, frame_.Scanline(y) + span.left);
+    if (panel_.DrawnIntoFrames()) DrawPanel(frame_, rect);
   }
 }
 
 gfx::TBitmap SimWindow::Screen() const {
   gfx::TBitmap screen = frame_;
-  if (!panel_.Visible()) return screen;
-  FillClipped(screen, panel_.Bounds(), gfx::kBlackPixel);
-  CopyClipped(panel_.Picture(), screen, panel_.Bounds());
+  if (!panel_.DrawnIntoFrames()) DrawPanel(screen, {0, 0, screen.Width(), screen.Height()});
   return screen;
+}
+
+void SimWindow::DrawPanel(gfx::TBitmap& bitmap, const TRect& area) const {
+  if (!panel_.Visible()) return;
+  const TRect part = gfx::Intersect(gfx::Normalized(area), panel_.Bounds());
+  if (part.IsEmpty()) return;
+  FillClipped(bitmap, part, gfx::kBlackPixel);
+  CopyClipped(panel_.Picture(), bitmap, panel_.Bounds().Left, panel_.Bounds().Top, part);
 }
 
 }  // namespace platform::sim

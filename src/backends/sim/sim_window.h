@@ -2,6 +2,8 @@
 // Off-screen windows of deterministic runs: a window keeps the last frame presented to it, its
 // video panel the last picture presented to that, and Screen() composes what a monitor would
 // show.
+#include <utility>
+
 #include "gfx/bitmap.h"
 #include "platform/window.h"
 
@@ -13,17 +15,27 @@ public:
   TRect Bounds() const override { return bounds_; }
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Visible() const override { return visible_; }
-  void Present(const gfx::TBitmap& picture) override { picture_ = picture; }
-  bool TakeWaitingPicture() override { return false; }  // Screen() shows the last picture
+  void Present(const gfx::TBitmap& picture) override {
+    picture_ = picture;
+    waiting_ = drawnIntoFrames_;
+  }
+  bool TakeWaitingPicture() override { return std::exchange(waiting_, false); }
   void SetCursorHidden(bool hidden) override { cursorHidden_ = hidden; }
 
   const gfx::TBitmap& Picture() const { return picture_; }
   bool CursorHidden() const { return cursorHidden_; }
+  // By default the window's Screen() shows the panel as it is now. A panel drawn into the
+  // frames instead (as a window over a display server may draw it) shows as the frames last
+  // covered it, and each picture waits for a frame.
+  void SetDrawnIntoFrames(bool drawn) { drawnIntoFrames_ = drawn; }
+  bool DrawnIntoFrames() const { return drawnIntoFrames_; }
 
 private:
   TRect bounds_;
   bool visible_ = false;
   bool cursorHidden_ = false;
+  bool drawnIntoFrames_ = false;
+  bool waiting_ = false;
   gfx::TBitmap picture_;
 };
 
@@ -55,6 +67,7 @@ public:
   int PresentCount() const { return presentCount_; }
   const gfx::TBitmap& Frame() const { return frame_; }
   const SimPanel& SimVideoPanel() const { return panel_; }
+  SimPanel& SimVideoPanel() { return panel_; }
 
   // The last frame with the visible video panel over it: the panel black, its picture at the
   // panel's top-left, both clipped to the panel and the window.
@@ -62,6 +75,8 @@ public:
 
 private:
   void SetBlack(int width, int height);
+  // Draws the visible panel into the bitmap's part inside the area, as Screen() shows it.
+  void DrawPanel(gfx::TBitmap& bitmap, const TRect& area) const;
 
   gfx::TBitmap frame_;
   SimPanel panel_;
