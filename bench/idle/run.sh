@@ -35,6 +35,7 @@
 # (the default RelWithDebInfo build), Xvfb and feh (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/common.sh
 
 build=build
 seconds=60
@@ -62,8 +63,7 @@ while [ $# -gt 0 ]; do
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
-[[ "$seconds" =~ ^[0-9]+$ && "$seconds" -ge 5 ]] || { echo "run.sh: --seconds wants a number of at least 5" >&2; exit 2; }
-[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "run.sh: --rounds wants a number of at least 1" >&2; exit 2; }
+check_window_and_rounds "$seconds" "$rounds"
 [[ -z "$display" || "$display" =~ ^[0-9]+$ ]] || { echo "run.sh: --display wants a display number" >&2; exit 2; }
 for size in $sizes; do
   [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "run.sh: --sizes wants sizes such as 1920x1080, not '$size'" >&2; exit 2; }
@@ -71,12 +71,7 @@ done
 for case_name in $chosen; do
   [[ " $all_cases " == *" $case_name "* ]] || { echo "run.sh: --cases knows $all_cases; not '$case_name'" >&2; exit 2; }
 done
-pin=()
-if [ -n "$cpus" ]; then
-  command -v taskset >/dev/null || { echo "run.sh: --cpus needs taskset (util-linux)" >&2; exit 1; }
-  taskset -c "$cpus" true 2>/dev/null || { echo "run.sh: --cpus '$cpus' is not a processor list this machine has" >&2; exit 2; }
-  pin=(taskset -c "$cpus")
-fi
+pin_to_cpus "$cpus"
 engine=$build/bin/saverengine
 saverpack=$build/bin/saverpack
 photos=$build/bench/bench_idle_photos
@@ -185,23 +180,15 @@ changed_rates() {
 }
 
 start_xvfb() {
-  if [ -n "$display" ]; then
-    "${pin[@]}" Xvfb ":$display" -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    echo "$display" >"$work/display"
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-    if ! kill -0 "$xvfb" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X$display" ]; then
-      echo "run.sh: Xvfb did not start on :$display" >&2; cat "$work/xvfb.log" >&2; exit 1
-    fi
-  else
-    exec 3>"$work/display"
-    "${pin[@]}" Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  if [ -z "$display" ]; then start_free_xvfb "$1"; return; fi
+  "${pin[@]}" Xvfb ":$display" -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  echo "$display" >"$work/display"
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  if ! kill -0 "$xvfb" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X$display" ]; then
+    echo "run.sh: Xvfb did not start on :$display" >&2; cat "$work/xvfb.log" >&2; exit 1
   fi
-  DISPLAY=:$(head -n1 "$work/display")
+  DISPLAY=:$display
   export DISPLAY
 }
 
@@ -242,13 +229,6 @@ if wants camera || wants camera-feh; then
   make_photos "$work/camera" c 4000 3000 1
   wants camera && camera=$(slideshow "$work/camera" 6000)
 fi
-# The median and, over more than one round, the range of a column of numbers.
-summary() {
-  sort -g | awk -v d="$1" '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    if (NR == 1) printf "%." d "f", m; else printf "%." d "f [%." d "f-%." d "f]", m, v[1], v[NR] }'
-}
-
 row='%-10s %-28s %-20s %-20s %-18s %-14s %-9s %-9s %s\n'
 # shellcheck disable=SC2059  # the row format
 printf "$row" screen case program "cpu%" "X%" "window s" threads peakMB "Mpx/s changed/presented"

@@ -18,6 +18,7 @@
 # scripts/build-windows.sh, Wine and Xvfb (scripts/install-deps.sh), and perf for --profile.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/common.sh
 
 build=build
 exes=()
@@ -41,20 +42,14 @@ while [ $# -gt 0 ]; do
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
-[[ "$seconds" =~ ^[0-9]+$ && "$seconds" -ge 5 ]] || { echo "run.sh: --seconds wants a number of at least 5" >&2; exit 2; }
-[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "run.sh: --rounds wants a number of at least 1" >&2; exit 2; }
+check_window_and_rounds "$seconds" "$rounds"
 [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "run.sh: --size wants WIDTHxHEIGHT" >&2; exit 2; }
 [ ${#exes[@]} -gt 0 ] || exes=("engine=build-win32/bin/saverengine.exe")
 for exe in "${exes[@]}"; do
   [[ "$exe" =~ ^[A-Za-z0-9_.-]+= ]] || { echo "run.sh: --exe wants LABEL=ENGINE.exe, not '$exe'" >&2; exit 2; }
   [ -f "${exe#*=}" ] || { echo "run.sh: ${exe#*=} is missing: run scripts/build-windows.sh" >&2; exit 1; }
 done
-pin=()
-if [ -n "$cpus" ]; then
-  command -v taskset >/dev/null || { echo "run.sh: --cpus needs taskset (util-linux)" >&2; exit 1; }
-  taskset -c "$cpus" true 2>/dev/null || { echo "run.sh: --cpus '$cpus' is not a processor list this machine has" >&2; exit 2; }
-  pin=(taskset -c "$cpus")
-fi
+pin_to_cpus "$cpus"
 engine=$build/bin/saverengine
 saverpack=$build/bin/saverpack
 for program in "$engine" "$saverpack"; do
@@ -131,20 +126,9 @@ record_profile() {
   } >"$out"
 }
 
-summary() {
-  sort -g | awk -v d="$1" '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    if (NR == 1) printf "%." d "f", m; else printf "%." d "f [%." d "f-%." d "f]", m, v[1], v[NR] }'
-}
 saverpack_quiet() { "$saverpack" "$@" >/dev/null 2>"$work/saverpack.log" || { cat "$work/saverpack.log" >&2; exit 1; }; }
 
-exec 3>"$work/display"
-"${pin[@]}" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_free_xvfb "$size"
 echo "making the Wine prefix..." >&2
 mkdir -p "$WINEPREFIX"
 "${pin[@]}" wineserver -f -p &
