@@ -192,9 +192,12 @@ int WalkTheEdge(TEffectState& s, const TSweep& sweep, const TRowRegion& rows, bo
     if (piece.Right < s.AreaWidth) pair({piece.Right - 1, y}, {piece.Right, y});
     for (const int next : {y - 1, y + 1}) {
       if (next < 0 || next >= s.AreaHeight) continue;
+      // Only the row's pixels past either end of its neighbour row have the outside beside them.
       const TRowPiece beside = rows.At(next);
-      for (int x = piece.Left; x < piece.Right; ++x)
-        if (x < beside.Left || x >= beside.Right) pair({x, y}, {x, next});
+      const int leftEnd = beside.Empty() ? piece.Right : std::min(piece.Right, beside.Left);
+      for (int x = piece.Left; x < leftEnd; ++x) pair({x, y}, {x, next});
+      for (int x = beside.Empty() ? piece.Right : std::max(piece.Left, beside.Right); x < piece.Right; ++x)
+        pair({x, y}, {x, next});
     }
   }
   return whitePairs;
